@@ -1,0 +1,56 @@
+#include "app/Interazione.h"
+
+namespace {
+
+class InterazioneMuta final : public Interazione {
+public:
+    void messaggio(const QString&, QWidget*) override {}
+    int domanda(const QString&, const QString&, const QStringList&, int predefinito, int, QWidget*) override
+    {
+        return predefinito;
+    }
+    void beep() override {}
+    bool apriUrl(const QUrl&) override { return false; }
+    QString fileDaAprire(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString fileDaSalvare(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    bool dialogoStampa(QPrinter&, QWidget*) override { return false; }
+    bool dialogoFormatoPagina(QPrinter&, QWidget*) override { return false; }
+};
+
+std::unique_ptr<Interazione>& slot()
+{
+    static std::unique_ptr<Interazione> s = std::make_unique<InterazioneMuta>();
+    return s;
+}
+
+} // namespace
+
+Interazione& Interazione::corrente() { return *slot(); }
+
+std::unique_ptr<Interazione> Interazione::imposta(std::unique_ptr<Interazione> nuova)
+{
+    std::unique_ptr<Interazione> vecchia = std::move(slot());
+    slot() = nuova ? std::move(nuova) : std::make_unique<InterazioneMuta>();
+    return vecchia;
+}
+
+bool indirizzoApribile(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    const QString s = url.scheme().toLower();
+    if (s == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return (s == QLatin1String("http") || s == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+bool apriIndirizzo(const QUrl& url, QWidget* padre)
+{
+    if (!indirizzoApribile(url)) {
+        Interazione::corrente().messaggio(
+            QStringLiteral("Indirizzo non valido: si possono aprire solo indirizzi web (http, https) o di posta (mailto)."),
+            padre);
+        return false;
+    }
+    return Interazione::corrente().apriUrl(url);
+}

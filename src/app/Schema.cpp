@@ -1,0 +1,293 @@
+#include "app/Schema.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include "app/Transazione.h"
+
+namespace Schema {
+namespace {
+
+using Lista = std::vector<Colonna>;
+
+void aggiungi(Lista& l, const QString& nome, const char* tipo = "varchar")
+{
+    l.push_back({nome, QString::fromLatin1(tipo)});
+}
+
+// Block-wise numbered group: all rows of one field, then the next field.
+void gruppo(Lista& l, std::initializer_list<const char*> campi, int righe)
+{
+    for (const char* c : campi)
+        for (int r = 0; r < righe; ++r)
+            aggiungi(l, QString::fromLatin1(c) + QString::number(r));
+}
+
+Lista intestazioni()
+{
+    Lista l;
+    aggiungi(l, QStringLiteral("id"), "integer");
+    aggiungi(l, QStringLiteral("codfisc"));
+    aggiungi(l, QStringLiteral("cognome"));
+    aggiungi(l, QStringLiteral("nome"));
+    aggiungi(l, QStringLiteral("natogg"), "integer");
+    aggiungi(l, QStringLiteral("natomm"), "integer");
+    aggiungi(l, QStringLiteral("natoaaaa"), "integer");
+    for (const char* c : {"sesso", "comunenascita", "provnascita", "comunedomicilio", "provdomicilio", "viaecivico"})
+        aggiungi(l, QString::fromLatin1(c));
+    return l;
+}
+
+Lista banche(bool conIban)
+{
+    Lista l;
+    aggiungi(l, QStringLiteral("id"), "integer");
+    for (const char* c : {"nome", "agenzia", "prov", "abi", "cab", "cc"})
+        aggiungi(l, QString::fromLatin1(c));
+    if (conIban)
+        aggiungi(l, QStringLiteral("iban"));
+    return l;
+}
+
+void testaF24(Lista& l)
+{
+    aggiungi(l, QStringLiteral("id"), "integer");
+    aggiungi(l, QStringLiteral("idintestazione"), "integer");
+    aggiungi(l, QStringLiteral("codfisccoobl"));
+    aggiungi(l, QStringLiteral("codiceidentificativo"));
+}
+
+void semplici(Lista& l, std::initializer_list<const char*> campi)
+{
+    for (const char* c : campi)
+        aggiungi(l, QString::fromLatin1(c));
+}
+
+// deleghef24 up to `conto`/`annotazioni`, i.e. the layout of the oldest files.
+Lista deleghef24Base()
+{
+    Lista l;
+    testaF24(l);
+    gruppo(l, {"erariocodicetributo", "erariorateazione", "erarioanno", "erariodebito", "erariocredito"}, 6);
+    gruppo(l, {"inpscodicesede", "inpscausale", "inpsmatricola", "inpsda", "inpsa", "inpsdebito", "inpscredito"}, 4);
+    gruppo(l, {"regionicodice", "regionicodicetributo", "regionirateazione", "regionianno", "regionidebito", "regionicredito"}, 4);
+    gruppo(l, {"localicodente", "localiravv", "localivaria", "localiacc", "localisaldo", "localinimm",
+               "localicodicetributo", "localirateazione", "localianno", "localidebito", "localicredito"}, 4);
+    aggiungi(l, QStringLiteral("localidetrazioneici"));
+    gruppo(l, {"altricodsede", "altrinumeroass", "altriccass", "altrinumerorif", "altricaus", "altridebito", "altricredito"}, 3);
+    aggiungi(l, QStringLiteral("altricodente"));
+    semplici(l, {"altricodsede20", "altricodsede21", "altricausale0", "altricausale1", "altricodpos0", "altricodpos1",
+                 "altrida0", "altrida1", "altria0", "altria1", "altridebito20", "altridebito21", "altricredito20",
+                 "altricredito21"});
+    semplici(l, {"delegairrevocabile", "delegaagenzia", "delegaprovincia", "delegadata", "totalecomplessivo", "abi",
+                 "cab", "conto", "annotazioni"});
+    return l;
+}
+
+Lista deleghef24()
+{
+    Lista l = deleghef24Base();
+    semplici(l, {"abirisc", "cabrisc", "iban", "idoperaz", "erariocodiceufficio", "erariocodiceatto"});
+    return l;
+}
+
+// The first 146 columns, from id to iban: what upgrade step 3 creates.
+Lista deleghef24semplBase()
+{
+    Lista l;
+    testaF24(l);
+    for (int n = 0; n < 10; ++n)
+        for (const char* c : {"sezione", "codtrib", "codente", "ravv", "immob", "acc", "saldo", "numimmob",
+                              "rateazione", "annorif", "detrazione", "debito", "credito"})
+            aggiungi(l, QString::fromLatin1(c) + QString::number(n));
+    semplici(l, {"delegairrevocabile", "delegaagenzia", "delegaprovincia", "delegadata", "totalecomplessivo", "abi",
+                 "cab", "conto", "annotazioni", "abirisc", "cabrisc", "iban"});
+    return l;
+}
+
+Lista deleghef24sempl()
+{
+    Lista l = deleghef24semplBase();
+    aggiungi(l, QStringLiteral("idoperaz"));
+    aggiungi(l, QStringLiteral("selstampanota"), "boolean");
+    return l;
+}
+
+// The first 158 columns: what upgrade step 8 creates.
+Lista deleghef24eidBase()
+{
+    Lista l;
+    testaF24(l);
+    for (int n = 0; n < 28; ++n)
+        for (const char* c : {"tipo", "elementi", "codice", "anno", "importo"})
+            aggiungi(l, QString::fromLatin1(c) + QString::number(n));
+    semplici(l, {"delegairrevocabile", "delegaagenzia", "delegaprovincia", "delegadata", "totalecomplessivo", "abi",
+                 "cab", "conto", "annotazioni", "abirisc", "cabrisc", "iban", "idoperaz"});
+    aggiungi(l, QStringLiteral("selstampanota"), "boolean");
+    return l;
+}
+
+Lista deleghef24eid()
+{
+    Lista l = deleghef24eidBase();
+    semplici(l, {"codiceufficio", "codiceatto"});
+    return l;
+}
+
+Lista deleghef23(bool conRiscossione)
+{
+    Lista l;
+    aggiungi(l, QStringLiteral("id"), "integer");
+    aggiungi(l, QStringLiteral("idintestazione"), "integer");
+    aggiungi(l, QStringLiteral("idintestazione2"), "integer");
+    semplici(l, {"estremicodiceufficio", "estremisubcodice", "estremicodiceterritoriale", "estremicontenzioso",
+                 "estremicausale", "estremianno", "estreminumero"});
+    gruppo(l, {"erariocodicetributo", "erariorateazione", "erariodebito", "erariocoddest"}, 8);
+    semplici(l, {"totaleerariodebitolettere", "concessionariodi", "delegairrevocabile", "delegaagenzia",
+                 "delegaprovincia", "delegadata", "delegariferimento", "totaleerariodebito", "abi", "cab", "conto",
+                 "annotazioni"});
+    if (conRiscossione)
+        semplici(l, {"abirisc", "cabrisc"});
+    return l;
+}
+
+QString creazione(const QString& tabella, const Lista& l)
+{
+    QStringList parti;
+    for (const Colonna& c : l)
+        parti << c.nome + QLatin1Char(' ') + c.tipo;
+    return QStringLiteral("CREATE TABLE ") + tabella + QStringLiteral(" (") + parti.join(QStringLiteral(", "))
+        + QStringLiteral(", PRIMARY KEY(id))");
+}
+
+const QHash<QString, Lista>& layout()
+{
+    static const QHash<QString, Lista> h = {
+        {QStringLiteral("intestazioni"), intestazioni()},
+        {QStringLiteral("deleghef24"), deleghef24()},
+        {QStringLiteral("deleghef24sempl"), deleghef24sempl()},
+        {QStringLiteral("deleghef24eid"), deleghef24eid()},
+        {QStringLiteral("deleghef23"), deleghef23(true)},
+        {QStringLiteral("banche"), banche(true)},
+    };
+    return h;
+}
+
+void esegui(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(Transazione::testoErrore(q.lastError()));
+}
+
+// A test query "fails" when it yields no record set: a table or column that
+// does not exist.
+bool provaFallisce(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    return !q.exec(sql);
+}
+
+} // namespace
+
+const QStringList& tabelle()
+{
+    static const QStringList t = {QStringLiteral("intestazioni"), QStringLiteral("deleghef24"),
+                                  QStringLiteral("deleghef24sempl"), QStringLiteral("deleghef24eid"),
+                                  QStringLiteral("deleghef23"), QStringLiteral("banche")};
+    return t;
+}
+
+bool tabellaValida(const QString& nome) { return tabelle().contains(nome); }
+
+bool colonnaValida(const QString& tabella, const QString& nome)
+{
+    for (const Colonna& c : colonne(tabella))
+        if (c.nome == nome)
+            return true;
+    return false;
+}
+
+const std::vector<Colonna>& colonne(const QString& tabella)
+{
+    static const Lista vuota;
+    auto it = layout().find(tabella);
+    return it == layout().end() ? vuota : *it;
+}
+
+QStringList nomiColonne(const QString& tabella)
+{
+    QStringList n;
+    for (const Colonna& c : colonne(tabella))
+        n << c.nome;
+    return n;
+}
+
+QString istruzioneCreazione(const QString& tabella) { return creazione(tabella, colonne(tabella)); }
+
+void creaTabelle(QSqlDatabase db)
+{
+    Transazione t(db);
+    for (const QString& tab : tabelle())
+        esegui(db, istruzioneCreazione(tab));
+    t.commit();
+}
+
+void creaTabelleVersionePrecedente(QSqlDatabase db)
+{
+    Transazione t(db);
+    esegui(db, creazione(QStringLiteral("intestazioni"), intestazioni()));
+    esegui(db, creazione(QStringLiteral("deleghef24"), deleghef24Base()));
+    esegui(db, creazione(QStringLiteral("deleghef23"), deleghef23(false)));
+    esegui(db, creazione(QStringLiteral("banche"), banche(false)));
+    t.commit();
+}
+
+int aggiornaDatabase(QSqlDatabase db)
+{
+    struct Passo {
+        QString prova;
+        QStringList istruzioni;
+    };
+    const std::vector<Passo> passi = {
+        {QStringLiteral("select abirisc from deleghef23"),
+         {QStringLiteral("ALTER TABLE deleghef23 ADD abirisc varchar"), QStringLiteral("ALTER TABLE deleghef23 ADD cabrisc varchar"),
+          QStringLiteral("ALTER TABLE deleghef24 ADD abirisc varchar"), QStringLiteral("ALTER TABLE deleghef24 ADD cabrisc varchar")}},
+        {QStringLiteral("select iban from deleghef24"),
+         {QStringLiteral("ALTER TABLE deleghef24 ADD iban varchar"), QStringLiteral("ALTER TABLE banche ADD iban varchar")}},
+        {QStringLiteral("select * from deleghef24sempl"),
+         {creazione(QStringLiteral("deleghef24sempl"), deleghef24semplBase())}},
+        {QStringLiteral("select idoperaz from deleghef24sempl where id='1'"),
+         {QStringLiteral("ALTER TABLE deleghef24sempl ADD idoperaz varchar")}},
+        {QStringLiteral("select selstampanota from deleghef24sempl where id='1'"),
+         {QStringLiteral("ALTER TABLE deleghef24sempl ADD selstampanota boolean")}},
+        {QStringLiteral("select idoperaz from deleghef24 where id='1'"),
+         {QStringLiteral("ALTER TABLE deleghef24 ADD idoperaz varchar")}},
+        {QStringLiteral("select erariocodiceufficio from deleghef24 where id='1'"),
+         {QStringLiteral("ALTER TABLE deleghef24 ADD erariocodiceufficio varchar"),
+          QStringLiteral("ALTER TABLE deleghef24 ADD erariocodiceatto varchar")}},
+        {QStringLiteral("select idintestazione from deleghef24eid where id='1'"),
+         {creazione(QStringLiteral("deleghef24eid"), deleghef24eidBase())}},
+        {QStringLiteral("select codiceatto from deleghef24eid where id='1'"),
+         {QStringLiteral("ALTER TABLE deleghef24eid ADD codiceufficio varchar"),
+          QStringLiteral("ALTER TABLE deleghef24eid ADD codiceatto varchar")}},
+    };
+
+    int applicati = 0;
+    for (const Passo& p : passi) {
+        if (!provaFallisce(db, p.prova))
+            continue;
+        ++applicati;
+        // As the earlier versions did: every statement runs whatever the one
+        // before it did (a column may already exist), then one commit.
+        db.transaction();
+        for (const QString& sql : p.istruzioni) {
+            QSqlQuery q(db);
+            q.exec(sql);
+        }
+        db.commit();
+    }
+    return applicati;
+}
+
+} // namespace Schema

@@ -1,0 +1,163 @@
+#include "app/appoggioSQLite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "app/DbError.h"
+#include "app/Schema.h"
+#include "app/Transazione.h"
+
+namespace appoggioSQLite {
+namespace {
+bool g_apri = false;
+
+QString nome() { return QString::fromLatin1(NomeConnessione); }
+
+QSqlDatabase nuovaConnessione(const QString& modo)
+{
+    {
+        // Drop the previous connection object first.
+        if (QSqlDatabase::contains(nome())) {
+            QSqlDatabase vecchia = QSqlDatabase::database(nome(), false);
+            if (vecchia.isOpen())
+                vecchia.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome());
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome());
+    c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    QUrl url = QUrl::fromLocalFile(dbfile());
+    url.setQuery(QStringLiteral("mode=") + modo);
+    c.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    return c;
+}
+} // namespace
+
+QString dbfile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brivon.sdb");
+}
+
+QSqlDatabase db()
+{
+    if (!QSqlDatabase::contains(nome())) {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome());
+        Q_UNUSED(c);
+    }
+    return QSqlDatabase::database(nome(), false);
+}
+
+bool apri() { return g_apri; }
+
+bool connettidb()
+{
+    g_apri = false;
+    if (!QFile::exists(dbfile())) {
+        nuovaConnessione(QStringLiteral("rw"));
+        return false;
+    }
+    QSqlDatabase c = nuovaConnessione(QStringLiteral("rw"));
+    g_apri = c.open();
+    if (g_apri) {
+        // Reading the schema proves the file is a database, not just a file.
+        QSqlQuery q(c);
+        if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            c.close();
+            g_apri = false;
+        }
+    }
+    return g_apri;
+}
+
+bool creaDatabase(QString* errore)
+{
+    QDir().mkpath(QFileInfo(dbfile()).absolutePath());
+    QSqlDatabase c = nuovaConnessione(QStringLiteral("rwc"));
+    QString testo;
+    if (!c.open()) {
+        testo = Transazione::testoErrore(c.lastError());
+    } else {
+        try {
+            Schema::creaTabelle(c);
+            g_apri = true;
+            return true;
+        } catch (const DbError& e) {
+            testo = e.testo();
+        }
+        c.close();
+    }
+    // Never leave a half-made file behind: the next start would take it for
+    // a real one.
+    QFile::remove(dbfile());
+    nuovaConnessione(QStringLiteral("rw"));
+    g_apri = false;
+    if (errore)
+        *errore = testo;
+    return false;
+}
+
+void chiudi()
+{
+    QSqlDatabase c = db();
+    if (c.isOpen()) {
+        c.commit();
+        c.close();
+    }
+}
+
+void esegui(QSqlQuery& q)
+{
+    if (!q.exec())
+        throw DbError(Transazione::testoErrore(q.lastError()));
+}
+
+QSqlQuery prepara(const QString& sql)
+{
+    QSqlQuery q(db());
+    if (!q.prepare(sql))
+        throw DbError(Transazione::testoErrore(q.lastError()));
+    return q;
+}
+
+qint64 GetLastID(const QString& colonna, const QString& tabella)
+{
+    if (!Schema::tabellaValida(tabella) || !Schema::colonnaValida(tabella, colonna))
+        throw DbError(QStringLiteral("Nome di tabella o di colonna non valido: ") + tabella + QLatin1Char('.') + colonna);
+
+    QString sql = QStringLiteral("select max(") + colonna + QStringLiteral(") from ") + tabella;
+    if (tabella == QLatin1String("intestazioni") && colonna == QLatin1String("id")) {
+        sql = QStringLiteral(
+            "select max(m) from ("
+            "select max(id) as m from intestazioni"
+            " union all select max(idintestazione) from deleghef24"
+            " union all select max(idintestazione) from deleghef24sempl"
+            " union all select max(idintestazione) from deleghef24eid"
+            " union all select max(idintestazione) from deleghef23"
+            " union all select max(idintestazione2) from deleghef23)");
+    }
+    QSqlQuery q = prepara(sql);
+    esegui(q);
+    if (!q.next())
+        return 1;
+    return q.value(0).toLongLong() + 1;
+}
+
+} // namespace appoggioSQLite
+
+namespace appoggioSQLite {
+bool eliminaRiga(const QString& tabella, qint64 id)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
+    Transazione t(db());
+    QSqlQuery q = prepara(QStringLiteral("delete from ") + tabella + QStringLiteral(" where id = ?"));
+    q.addBindValue(id);
+    esegui(q);
+    const bool eliminata = q.numRowsAffected() > 0;
+    t.commit();
+    return eliminata;
+}
+} // namespace appoggioSQLite

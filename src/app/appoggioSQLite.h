@@ -1,0 +1,66 @@
+#pragma once
+// The program's one connection to the local database file "brivon.sdb", and
+// the procedures every window shares on it.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+class QTreeWidget;
+
+namespace appoggioSQLite {
+
+// Name of the connection in QSqlDatabase's registry.
+inline constexpr const char* NomeConnessione = "brivon";
+
+// "brivon.sdb" directly in the user's generic data folder.
+QString dbfile();
+
+// The connection (always a connection object once the program has started,
+// connected or not).
+QSqlDatabase db();
+
+// Result of the last connettidb(); nothing in the program depends on it.
+bool apri();
+
+// Opens the existing database file into a fresh connection, without ever
+// creating it. Returns whether it is open.
+bool connettidb();
+
+// Creates "brivon.sdb" with its six tables in one transaction. On failure the
+// half-made file is removed, the connection stays unconnected and the
+// database's error text is returned in `errore`.
+bool creaDatabase(QString* errore = nullptr);
+
+// Commit and close (end of the run, or before backup and restore copy the file).
+void chiudi();
+
+// Runs a prepared query; throws DbError with the database's text on failure.
+void esegui(QSqlQuery& q);
+// Prepares `sql` on the connection; throws DbError when it does not prepare.
+QSqlQuery prepara(const QString& sql);
+
+// The next id of `tabella`: the largest `colonna` plus one, 1 for an empty
+// table. For new taxpayers ("id", "intestazioni") the ids still named by any
+// stored form count too, so forms left behind by a deleted taxpayer never
+// attach to a new person. Both names must belong to the program's schema;
+// throws DbError otherwise or when the query fails.
+qint64 GetLastID(const QString& colonna, const QString& tabella);
+
+// Fills a list from the query positioned before its first row: every row
+// replaced, the column count set to the number of fields minus one, the first
+// field as the row's text and the next ones as further cells; the last field
+// (the row's id) lands in the hidden cell one column beyond the last visible
+// one. A query with no rows leaves the list untouched.
+void popolalista(QSqlQuery& q, QTreeWidget* lista);
+
+// Reads the id kept in the hidden last cell of a list row.
+QString idNascosto(const QTreeWidget* lista, int riga);
+
+} // namespace appoggioSQLite
+
+namespace appoggioSQLite {
+// Deletes the one row `id` of `tabella` (one of the six tables, checked) in
+// its own transaction; throws DbError with the database's text on failure.
+// Returns whether a row was deleted.
+bool eliminaRiga(const QString& tabella, qint64 id);
+} // namespace appoggioSQLite

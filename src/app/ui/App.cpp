@@ -1,0 +1,114 @@
+#include "app/ui/App.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "app/Impostazioni.h"
+#include "app/Interazione.h"
+#include "app/Schema.h"
+#include "app/appoggioSQLite.h"
+#include "app/ui/FinestraInfo.h"
+#include "app/ui/StampaListaUi.h"
+#include "backup/ui/EseguiBackUp.h"
+#include "backup/ui/EseguiRipristino.h"
+#include "navigation/ui/FinestraPrincipale.h"
+
+App::App() : QObject(qApp) { setObjectName(QStringLiteral("App")); }
+
+App* App::istanza()
+{
+    static App* a = new App();
+    return a;
+}
+
+void App::Event_Open()
+{
+    m_autoQuit = true;
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    if (QFile::exists(appoggioSQLite::dbfile())) {
+        if (appoggioSQLite::connettidb())
+            AggiornamentoDatabase();
+        else
+            Interazione::corrente().messaggio(
+                QStringLiteral("Errore di connessione al database. Se il problema persiste contattare l'assistenza di Brivon!"));
+    } else if (!appoggioSQLite::creaDatabase()) {
+        Interazione::corrente().messaggio(QStringLiteral("Database non creato"));
+    }
+
+    for (const QString& p : percorsiVecchioArchivio()) {
+        if (QFile::exists(p)) {
+            Interazione::corrente().messaggio(avvisoVecchioArchivio());
+            break;
+        }
+    }
+}
+
+void App::Event_Close() { appoggioSQLite::chiudi(); }
+
+void App::AggiornamentoDatabase() { Schema::aggiornaDatabase(appoggioSQLite::db()); }
+
+QString App::avvisoVecchioArchivio()
+{
+    return QStringLiteral("Attenzione!!!! Avviso importantissimo!!!") + QChar(13)
+        + QStringLiteral("Nella nuova versione di Brivon è stato aggiornato il motore del database. E' necessario quindi "
+                         "procedere a un aggiornamento del file di archivio che attualmente possedete. L'aggiornamento è "
+                         "gratuito e semplice e dovrà essere effettuato tramite un software che dovrete richiedere "
+                         "inviandoci una mail all'indirizzo ")
+        + Impostazioni::emailAssistenza()
+        + QStringLiteral(" . Il software di aggiornamento vi verrà inviato gratuitamente entro poche ore dalla richiesta.");
+}
+
+QStringList App::percorsiVecchioArchivio()
+{
+    QStringList p;
+    if (QCoreApplication::instance())
+        p << QCoreApplication::applicationDirPath() + QStringLiteral("/pagamenti.sdb");
+    p << QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pagamenti.sdb");
+    return p;
+}
+
+bool App::_BackUpRipristinoEseguireBackup_Action()
+{
+    EseguiBackUp* w = EseguiBackUp::istanza();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+bool App::_BackUpRipristinoEseguireripristino_Action()
+{
+    EseguiRipristino* w = EseguiRipristino::istanza();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+bool App::_ArchivioFormatodistampa_Action()
+{
+    StampaLista::GeneraFormatoDiStampa();
+    return true;
+}
+
+bool App::_ArchivioInfosuBrivon_Action()
+{
+    FinestraInfo* w = FinestraInfo::istanza();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}
+
+void App::esci()
+{
+    if (FinestraPrincipale* p = FinestraPrincipale::aperta()) {
+        if (!p->close())
+            return;
+    }
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The application object: start-up of the local database, shut-down, and the
+// four menu items the application handles (backup, restore, print format,
+// about box).
+#include <QObject>
+#include <QString>
+
+class App : public QObject {
+    Q_OBJECT
+public:
+    // The one application object, created on first use.
+    static App* istanza();
+
+    // Start-up: opens (and upgrades) or creates "brivon.sdb", then warns about
+    // a data file of the former database engine.
+    void Event_Open();
+    // Shut-down: commit and close the database.
+    void Event_Close();
+    // Brings a file of an earlier version to the current tables, in place.
+    void AggiornamentoDatabase();
+
+    bool _BackUpRipristinoEseguireBackup_Action();
+    bool _BackUpRipristinoEseguireripristino_Action();
+    bool _ArchivioFormatodistampa_Action();
+    bool _ArchivioInfosuBrivon_Action();
+
+    // The quit command: closes the main window (which may ask and refuse)
+    // and, once it is gone, ends the program.
+    void esci();
+
+    bool AutoQuit() const { return m_autoQuit; }
+
+    // The warning shown while "pagamenti.sdb" exists.
+    static QString avvisoVecchioArchivio();
+    // Where "pagamenti.sdb" is looked for: the program's folder and the data folder.
+    static QStringList percorsiVecchioArchivio();
+
+private:
+    App();
+    bool m_autoQuit = false;
+};

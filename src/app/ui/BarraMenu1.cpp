@@ -1,0 +1,177 @@
+#include "app/ui/BarraMenu1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "app/ui/App.h"
+
+namespace {
+
+enum class Modifica { Annulla, Taglia, Copia, Incolla, Cancella };
+
+void applicaModifica(Modifica m)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        switch (m) {
+        case Modifica::Annulla: e->undo(); break;
+        case Modifica::Taglia: e->cut(); break;
+        case Modifica::Copia: e->copy(); break;
+        case Modifica::Incolla: e->paste(); break;
+        case Modifica::Cancella: e->del(); break;
+        }
+    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        switch (m) {
+        case Modifica::Annulla: t->undo(); break;
+        case Modifica::Taglia: t->cut(); break;
+        case Modifica::Copia: t->copy(); break;
+        case Modifica::Incolla: t->paste(); break;
+        case Modifica::Cancella: t->textCursor().removeSelectedText(); break;
+        }
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        switch (m) {
+        case Modifica::Annulla: p->undo(); break;
+        case Modifica::Taglia: p->cut(); break;
+        case Modifica::Copia: p->copy(); break;
+        case Modifica::Incolla: p->paste(); break;
+        case Modifica::Cancella: p->textCursor().removeSelectedText(); break;
+        }
+    }
+}
+
+bool testoConFuoco()
+{
+    QWidget* w = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+}
+
+// The shared actions, built once for the whole run.
+class Azioni : public QObject {
+public:
+    QHash<QString, QAction*> perNome;
+
+    Azioni() : QObject(qApp)
+    {
+        auto nuova = [this](const char* nome, const QString& testo, const QKeySequence& k = {}) {
+            auto* a = new QAction(testo, this);
+            a->setObjectName(QString::fromLatin1(nome));
+            a->setShortcut(k);
+            perNome.insert(a->objectName(), a);
+            return a;
+        };
+        QAction* formato = nuova("ArchivioFormatodistampa", QStringLiteral("Formato di stampa"), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QAction* esci = nuova("FileQuit", QStringLiteral("Esci"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        esci->setMenuRole(QAction::QuitRole);
+        QAction* info = nuova("ArchivioInfosuBrivon", QStringLiteral("Info su Brivon"));
+        info->setMenuRole(QAction::AboutRole);
+        QAction* vuota = nuova("UntitledMenu4", QString());
+        vuota->setEnabled(false);
+
+        const std::pair<const char*, std::pair<QString, QKeySequence>> modifiche[] = {
+            {"EditUndo", {QStringLiteral("Annulla"), QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+            {"EditCut", {QStringLiteral("Taglia"), QKeySequence(Qt::CTRL | Qt::Key_X)}},
+            {"EditCopy", {QStringLiteral("Copia"), QKeySequence(Qt::CTRL | Qt::Key_C)}},
+            {"EditPaste", {QStringLiteral("Incolla"), QKeySequence(Qt::CTRL | Qt::Key_V)}},
+            {"EditClear", {QStringLiteral("Cancella"), QKeySequence()}},
+        };
+        const Modifica tipi[] = {Modifica::Annulla, Modifica::Taglia, Modifica::Copia, Modifica::Incolla, Modifica::Cancella};
+        for (int i = 0; i < 5; ++i) {
+            QAction* a = nuova(modifiche[i].first, modifiche[i].second.first, modifiche[i].second.second);
+            const Modifica m = tipi[i];
+            connect(a, &QAction::triggered, this, [m] { applicaModifica(m); });
+        }
+        QAction* vuota3 = nuova("UntitledMenu3", QString());
+        vuota3->setEnabled(false);
+        QAction* backup = nuova("BackUpRipristinoEseguireBackup", QStringLiteral("Eseguire Backup"));
+        QAction* ripristino = nuova("BackUpRipristinoEseguireripristino", QStringLiteral("Eseguire ripristino"));
+
+        App* app = App::istanza();
+        connect(formato, &QAction::triggered, app, [app] { app->_ArchivioFormatodistampa_Action(); });
+        connect(info, &QAction::triggered, app, [app] { app->_ArchivioInfosuBrivon_Action(); });
+        connect(backup, &QAction::triggered, app, [app] { app->_BackUpRipristinoEseguireBackup_Action(); });
+        connect(ripristino, &QAction::triggered, app, [app] { app->_BackUpRipristinoEseguireripristino_Action(); });
+        connect(esci, &QAction::triggered, app, [app] { app->esci(); });
+
+        aggiornaModifiche();
+        connect(qApp, &QApplication::focusChanged, this, [this] { aggiornaModifiche(); });
+    }
+
+    void aggiornaModifiche()
+    {
+        const bool attivo = testoConFuoco();
+        for (const char* n : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"})
+            perNome.value(QString::fromLatin1(n))->setEnabled(attivo);
+    }
+};
+
+Azioni& azioni()
+{
+    static QPointer<Azioni> a;
+    if (!a)
+        a = new Azioni();
+    return *a;
+}
+
+} // namespace
+
+BarraMenu1::BarraMenu1(QWidget* parent) : QMenuBar(parent)
+{
+    setObjectName(QStringLiteral("BarraMenu1"));
+    Untitled0();
+    Untitled1();
+    Untitled2();
+    Untitled3();
+    Untitled4();
+}
+
+BarraMenu1* BarraMenu1::applica(QMainWindow* finestra)
+{
+    auto* b = new BarraMenu1(finestra);
+    finestra->setMenuBar(b);
+    // The shortcuts must work in this window even before a menu is opened.
+    for (QAction* a : azioni().perNome)
+        finestra->addAction(a);
+    return b;
+}
+
+QAction* BarraMenu1::azione(const QString& nome) { return azioni().perNome.value(nome); }
+
+// The two empty top-level menus are left out: they have no items and no
+// caption to show.
+void BarraMenu1::Untitled0() {}
+
+void BarraMenu1::Untitled1()
+{
+    QMenu* m = addMenu(QStringLiteral("&Archivio"));
+    m->setObjectName(QStringLiteral("FileMenu"));
+    m->addAction(azione(QStringLiteral("ArchivioFormatodistampa")));
+    m->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
+    m->addAction(azione(QStringLiteral("FileQuit")));
+    m->addAction(azione(QStringLiteral("ArchivioInfosuBrivon")));
+}
+
+void BarraMenu1::Untitled2()
+{
+    QMenu* m = addMenu(QStringLiteral("&Composizione"));
+    m->setObjectName(QStringLiteral("EditMenu"));
+    m->addAction(azione(QStringLiteral("EditUndo")));
+    m->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
+    for (const char* n : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
+        m->addAction(azione(QString::fromLatin1(n)));
+    connect(m, &QMenu::aboutToShow, this, [] { azioni().aggiornaModifiche(); });
+}
+
+void BarraMenu1::Untitled3() {}
+
+void BarraMenu1::Untitled4()
+{
+    QMenu* m = addMenu(QStringLiteral("BackUp/Ripristino"));
+    m->setObjectName(QStringLiteral("BackUpRipristinoMenu"));
+    m->addAction(azione(QStringLiteral("BackUpRipristinoEseguireBackup")));
+    m->addAction(azione(QStringLiteral("BackUpRipristinoEseguireripristino")));
+}

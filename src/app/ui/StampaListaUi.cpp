@@ -1,0 +1,5 @@
+#include "app/ui/StampaListaUi.h"
+
+namespace StampaLista {
+void GeneraFormatoDiStampa() {}
+} // namespace StampaLista

@@ -1,0 +1,22 @@
+#include <QApplication>
+
+#include "app/Versione.h"
+#include "app/ui/App.h"
+#include "app/ui/InterazioneQt.h"
+#include "navigation/ui/FinestraPrincipale.h"
+
+int main(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(Versione::NomeProgramma());
+    QApplication::setApplicationVersion(Versione::ShortVersion());
+    QApplication::setOrganizationName(QStringLiteral("Dravonte"));
+    Interazione::imposta(std::make_unique<InterazioneQt>());
+
+    App* app = App::istanza();
+    app->Event_Open();
+    FinestraPrincipale::istanza()->show();
+    const int esito = QApplication::exec();
+    app->Event_Close();
+    return esito;
+}
