@@ -3,10 +3,27 @@
 #include <QLayout>
 #include <QShortcut>
 
+void misurePixel(QWidget* radice)
+{
+    // Designer writes font sizes in points; on screen one point of the
+    // window's layout is one logical pixel, whatever the screen's dpi.
+    const auto figli = radice->findChildren<QWidget*>();
+    for (QWidget* w : figli) {
+        if (!w->testAttribute(Qt::WA_SetFont))
+            continue;
+        QFont f = w->font();
+        if (f.pointSize() > 0) {
+            f.setPixelSize(f.pointSize());
+            w->setFont(f);
+        }
+    }
+}
+
 FinestraBase::FinestraBase(QWidget* parent) : QMainWindow(parent) {}
 
 void FinestraBase::impostaContenuto(QWidget* contenuto, int larghezza, int altezza)
 {
+    misurePixel(contenuto);
     contenuto->setFixedSize(larghezza, altezza);
     setCentralWidget(contenuto);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -4,6 +4,10 @@
 // a menu bar above them never shifts their positions.
 #include <QMainWindow>
 
+// Turns the point sizes of fonts set on `radice`'s children (as Designer
+// writes them) into pixel sizes of the same number.
+void misurePixel(QWidget* radice);
+
 // A plain window that shows its controls in a fixed-size central widget and
 // may carry the menu bar: the same shape without Command+W.
 class FinestraBase : public QMainWindow {
@@ -11,7 +15,7 @@ class FinestraBase : public QMainWindow {
 public:
     explicit FinestraBase(QWidget* parent = nullptr);
     // Puts `contenuto` in the centre at its fixed size and fixes the window's
-    // size around it (menu bar included).
+    // size around it (menu bar included); font sizes become pixel sizes.
     void impostaContenuto(QWidget* contenuto, int larghezza, int altezza);
 };
 
