@@ -2,7 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/appoggioSQLite.h"
-#include "support/Fixture.h"
+#include "common/Fixture.h"
 
 class AppoggioTest : public BancaDatiProva {};
 

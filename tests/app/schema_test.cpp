@@ -4,7 +4,7 @@
 
 #include "app/Schema.h"
 #include "app/appoggioSQLite.h"
-#include "support/Fixture.h"
+#include "common/Fixture.h"
 
 namespace {
 

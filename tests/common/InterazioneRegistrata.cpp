@@ -1,4 +1,4 @@
-#include "support/InterazioneRegistrata.h"
+#include "common/InterazioneRegistrata.h"
 
 void InterazioneRegistrata::messaggio(const QString& testo, QWidget*)
 {

@@ -1,4 +1,4 @@
-#include "support/Fixture.h"
+#include "common/Fixture.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

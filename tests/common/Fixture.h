@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "support/InterazioneRegistrata.h"
-#include "support/StampaQt.h"
+#include "common/InterazioneRegistrata.h"
+#include "common/StampaQt.h"
 
 class CartellaDatiProva : public ::testing::Test {
 protected:
