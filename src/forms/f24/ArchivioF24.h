@@ -1,0 +1,90 @@
+#pragma once
+// Storage of the ordinary F24 in `deleghef24`: storing a new form or a copy,
+// replacing a stored one under its id, each in one transaction with the
+// taxpayer added to `intestazioni` when its tax code is not yet stored; the
+// taxpayer lookups, the bank read and the load of a stored form. Every
+// function throws DbError with the database's own text when a statement
+// fails; nothing is then left written.
+#include <QString>
+#include <optional>
+
+#include "forms/f24/CampiF24.h"
+#include "forms/f24/RigaF24.h"
+
+namespace ArchivioF24
+{
+
+// What the window shows when the tax code is empty and nothing was stored.
+inline QString messaggioCodiceFiscale()
+{
+    return QStringLiteral("Devi compilare il codice fiscale!!!");
+}
+// What the window shows after "Duplica".
+inline QString messaggioDuplicata()
+{
+    return QStringLiteral("Delega duplicata correttamente");
+}
+
+struct Esito {
+    enum Stato {
+        Archiviata, // the form row is stored (and committed)
+        CodiceFiscaleMancante, // empty or blank tax code: nothing written
+        NessunaDelega, // update without a loaded form: nothing written
+    };
+    Stato stato = Archiviata;
+    qint64 idDelega = 0; // id of the stored row
+    qint64 idIntestazione = 0; // taxpayer the row is linked to
+    bool nuovoContribuente = false; // the taxpayer row was added by this store
+};
+
+// "Archivia": stores the window's values (control name -> text) as a new row;
+// the database numbers it. The taxpayer is the stored one whose tax code is
+// exactly the typed one, letter case of ASCII letters aside (a typed "%" or
+// "_" is an ordinary character); otherwise a new taxpayer row, numbered by
+// appoggioSQLite::GetLastID, is added from the taxpayer block and committed
+// with the form. An existing taxpayer row is never changed.
+Esito archivia(const ValoriF24& valori);
+
+// "Duplica": stores a copy exactly as archivia() does; the window then loads
+// the row `idDelega` of the result, so it names the copy just stored.
+Esito duplica(const ValoriF24& valori);
+
+// "Modifica": replaces the stored row `idDelega` with the window's values
+// under the same id (delete and insert in one transaction: the stored form is
+// either replaced or left exactly as it was). A row no longer stored is
+// inserted again under its id. `idDelega` <= 0 writes nothing.
+Esito modifica(qint64 idDelega, const ValoriF24& valori);
+
+// A taxpayer row: its id and the twelve fields of the taxpayer block
+// (control name -> text; a NULL column gives the empty text, the birth-date
+// integers their decimal digits).
+struct Contribuente {
+    qint64 id = 0;
+    ValoriF24 campi;
+};
+
+// The taxpayer lookups on Tab: the stored taxpayer with the lowest id whose
+// tax code (or surname) contains the typed text, as typed and literally (a
+// "%", "_" or "\" matches only itself), ASCII letter case aside. Empty or
+// blank text runs no query and gives nothing.
+std::optional<Contribuente> cercaPerCodiceFiscale(const QString& testo);
+std::optional<Contribuente> cercaPerCognome(const QString& testo);
+
+// The bank chosen in the bank picker: the nine fields of the bank block
+// (control name -> text; `abiRisc` and `cabRisc` take the bank's `abi` and
+// `cab`). Nothing when no bank has that id. `DelegaData` is not part of it.
+std::optional<ValoriF24> leggiBanca(qint64 idBanca);
+
+// A stored form as the window loads it.
+struct DelegaCaricata {
+    RigaF24 riga; // the form row (id, taxpayer link, texts)
+    bool contribuenteTrovato = false; // false: link 0 or a deleted taxpayer
+    ValoriF24 contribuente; // the twelve taxpayer fields; all empty
+                            // when the taxpayer was not found
+};
+
+// The row `idDelega` of `deleghef24` with its taxpayer; nothing when no
+// stored form has that id.
+std::optional<DelegaCaricata> carica(qint64 idDelega);
+
+} // namespace ArchivioF24
