@@ -90,7 +90,7 @@ bool App::_BackUpRipristinoEseguireripristino_Action()
 
 bool App::_ArchivioFormatodistampa_Action()
 {
-    StampaLista::GeneraFormatoDiStampa();
+    StampaLista::GeneraFormatoDiStampa(QApplication::activeWindow());
     return true;
 }
 

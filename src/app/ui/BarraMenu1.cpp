@@ -14,16 +14,42 @@ namespace {
 
 enum class Modifica { Annulla, Taglia, Copia, Incolla, Cancella };
 
-void applicaModifica(Modifica m)
+// The focused text control, and whether it can be changed.
+QWidget* testoConFuoco(bool* modificabile = nullptr)
 {
     QWidget* w = QApplication::focusWidget();
+    bool rw = false;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        rw = !e->isReadOnly();
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        rw = !t->isReadOnly();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        rw = !p->isReadOnly();
+    else
+        w = nullptr;
+    if (modificabile)
+        *modificabile = rw;
+    return w;
+}
+
+void applicaModifica(Modifica m)
+{
+    bool modificabile = false;
+    QWidget* w = testoConFuoco(&modificabile);
+    // The widgets' own cut, paste and delete do not look at read-only: only
+    // copying is allowed from a field the user cannot change.
+    if (!w || (!modificabile && m != Modifica::Copia))
+        return;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         switch (m) {
         case Modifica::Annulla: e->undo(); break;
         case Modifica::Taglia: e->cut(); break;
         case Modifica::Copia: e->copy(); break;
         case Modifica::Incolla: e->paste(); break;
-        case Modifica::Cancella: e->del(); break;
+        case Modifica::Cancella:
+            if (e->hasSelectedText())
+                e->del();
+            break;
         }
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         switch (m) {
@@ -42,12 +68,6 @@ void applicaModifica(Modifica m)
         case Modifica::Cancella: p->textCursor().removeSelectedText(); break;
         }
     }
-}
-
-bool testoConFuoco()
-{
-    QWidget* w = QApplication::focusWidget();
-    return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
 }
 
 // The shared actions, built once for the whole run.
@@ -103,9 +123,11 @@ public:
 
     void aggiornaModifiche()
     {
-        const bool attivo = testoConFuoco();
-        for (const char* n : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"})
-            perNome.value(QString::fromLatin1(n))->setEnabled(attivo);
+        bool modificabile = false;
+        const bool testo = testoConFuoco(&modificabile) != nullptr;
+        for (const char* n : {"EditUndo", "EditCut", "EditPaste", "EditClear"})
+            perNome.value(QString::fromLatin1(n))->setEnabled(testo && modificabile);
+        perNome.value(QStringLiteral("EditCopy"))->setEnabled(testo);
     }
 };
 

@@ -1,36 +1,71 @@
 #include "app/ui/FinestraConfermaElimina.h"
 
+#include <QPointer>
+#include <QPushButton>
+
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/Schema.h"
 #include "app/appoggioSQLite.h"
+#include "app/ui/FinestraChiusura.h"
 #include "app/ui/FinestreModulo.h"
+#include "ui_FinestraConfermaElimina.h"
 
-// Placeholder: the dialog's controls come with its own form.
-FinestraConfermaElimina::FinestraConfermaElimina(QWidget* padre) : QWidget(padre, Qt::Dialog) {}
+namespace {
+QPointer<FinestraConfermaElimina>& corrente()
+{
+    static QPointer<FinestraConfermaElimina> c;
+    return c;
+}
+} // namespace
+
+FinestraConfermaElimina::FinestraConfermaElimina(QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
+      m_ui(std::make_unique<Ui::FinestraConfermaElimina>())
+{
+    m_ui->setupUi(this);
+    misurePixel(this);
+    setFixedSize(300, 130);
+    setModal(true);
+    connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraConfermaElimina::PushButton1_Action);
+    connect(m_ui->PushButton2, &QPushButton::clicked, this, &FinestraConfermaElimina::PushButton2_Action);
+}
+
 FinestraConfermaElimina::~FinestraConfermaElimina() = default;
+
+FinestraConfermaElimina* FinestraConfermaElimina::aperta() { return corrente().data(); }
 
 bool FinestraConfermaElimina::conferma(QWidget* padre, const QString& tabella, qint64 id)
 {
     FinestraConfermaElimina w(padre);
-    w.tabella = tabella;
     w.IdElemento = QString::number(id);
-    w.PushButton2_Action();
+    w.tabella = tabella;
+    corrente() = &w;
+    w.exec();
+    corrente() = nullptr;
     return w.eliminata();
 }
 
-void FinestraConfermaElimina::PushButton1_Action() { close(); }
+void FinestraConfermaElimina::reject() {}
+
+void FinestraConfermaElimina::PushButton1_Action() { done(QDialog::Rejected); }
 
 void FinestraConfermaElimina::PushButton2_Action()
 {
     bool ok = false;
-    const qint64 id = IdElemento.toLongLong(&ok);
-    try {
-        if (ok)
+    const qint64 id = IdElemento.trimmed().toLongLong(&ok);
+    if (!Schema::tabellaValida(tabella)) {
+        Interazione::corrente().messaggio(QStringLiteral("Tabella non valida: ") + tabella, this);
+    } else if (!ok) {
+        Interazione::corrente().messaggio(QStringLiteral("Identificativo non valido: ") + IdElemento, this);
+    } else {
+        try {
             m_eliminata = appoggioSQLite::eliminaRiga(tabella, id);
-        if (m_eliminata)
-            FinestreModulo::chiudiSeMostra(tabella, id);
-    } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+            if (m_eliminata)
+                FinestreModulo::chiudiSeMostra(tabella, id);
+        } catch (const DbError& e) {
+            Interazione::corrente().messaggio(e.testo(), this);
+        }
     }
-    close();
+    done(m_eliminata ? QDialog::Accepted : QDialog::Rejected);
 }

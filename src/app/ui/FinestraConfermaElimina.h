@@ -1,20 +1,29 @@
 #pragma once
 // The program's one delete confirmation: given a table and a row id, it asks,
 // and on "Sì, elimina" deletes that one row in a transaction, then closes a
-// form window only when it shows the deleted row.
-#include <QWidget>
+// form window only when it shows the deleted row. "No" (also Return) closes
+// it with nothing deleted; Escape and the window's close do nothing.
+#include <QDialog>
 #include <memory>
 
-class FinestraConfermaElimina : public QWidget {
+namespace Ui {
+class FinestraConfermaElimina;
+}
+
+class FinestraConfermaElimina : public QDialog {
     Q_OBJECT
 public:
     // Shows the dialog modal over `padre` for row `id` of `tabella` and
     // returns once it has closed: true when the row was deleted.
     static bool conferma(QWidget* padre, const QString& tabella, qint64 id);
 
-    FinestraConfermaElimina(QWidget* padre = nullptr);
+    // The dialog while it is shown (tests answer it through this), or nullptr.
+    static FinestraConfermaElimina* aperta();
+
+    explicit FinestraConfermaElimina(QWidget* padre = nullptr);
     ~FinestraConfermaElimina() override;
 
+    // One of the six tables, and the decimal id of the row to delete.
     QString tabella;
     QString IdElemento;
     bool eliminata() const { return m_eliminata; }
@@ -22,6 +31,10 @@ public:
     void PushButton1_Action(); // "No"
     void PushButton2_Action(); // "Sì, elimina"
 
+    // Escape presses no button.
+    void reject() override;
+
 private:
+    std::unique_ptr<Ui::FinestraConfermaElimina> m_ui;
     bool m_eliminata = false;
 };

@@ -1,0 +1,282 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include "app/Impostazioni.h"
+#include "app/Schema.h"
+#include "app/StampaLista.h"
+#include "app/appoggioSQLite.h"
+#include "app/ui/App.h"
+#include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraInfo.h"
+#include "backup/ui/EseguiBackUp.h"
+#include "backup/ui/EseguiRipristino.h"
+#include "common/Fixture.h"
+
+namespace {
+
+const QString ErroreConnessione =
+    QStringLiteral("Errore di connessione al database. Se il problema persiste contattare l'assistenza di Brivon!");
+
+QByteArray contenuto(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void scrivi(const QString& percorso, const QByteArray& dati)
+{
+    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dati);
+}
+
+template <class W>
+W* figlio(QWidget* w, const char* nome)
+{
+    return w->findChild<W*>(QString::fromLatin1(nome));
+}
+
+int colonne(const QString& tabella)
+{
+    return appoggioSQLite::db().record(tabella).count();
+}
+
+void chiudiFinestre()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class AppTest : public CartellaDatiProva {
+protected:
+    void TearDown() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        chiudiFinestre();
+        CartellaDatiProva::TearDown();
+    }
+    void avvia()
+    {
+        App::istanza()->Event_Open();
+        // Test runs have no main loop to end; keep nested loops running.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    QString file() const { return cartellaDati() + QStringLiteral("/brivon.sdb"); }
+};
+
+TEST_F(AppTest, PrimoAvvioCreaIlFileConLeSeiTabelle)
+{
+    ASSERT_FALSE(QFile::exists(file()));
+    App::istanza()->Event_Open();
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+    EXPECT_TRUE(App::istanza()->AutoQuit());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    EXPECT_TRUE(seam->messaggi.isEmpty()) << seam->messaggi.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(appoggioSQLite::dbfile(), file());
+    EXPECT_TRUE(QFile::exists(file()));
+    EXPECT_TRUE(appoggioSQLite::db().isOpen());
+    const std::pair<const char*, int> attese[] = {{"intestazioni", 13}, {"deleghef24", 182}, {"deleghef24sempl", 148},
+                                                  {"deleghef24eid", 160}, {"deleghef23", 56}, {"banche", 8}};
+    for (const auto& [t, n] : attese)
+        EXPECT_EQ(colonne(QString::fromLatin1(t)), n) << t;
+
+    // A second start finds the file and changes nothing.
+    App::istanza()->Event_Close();
+    const QByteArray prima = contenuto(file());
+    avvia();
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_TRUE(appoggioSQLite::db().isOpen());
+    App::istanza()->Event_Close();
+    EXPECT_EQ(contenuto(file()), prima);
+}
+
+TEST_F(AppTest, FileDiVersionePrecedenteVieneAggiornato)
+{
+    {
+        QDir().mkpath(cartellaDati());
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vecchio"));
+        c.setDatabaseName(file());
+        ASSERT_TRUE(c.open());
+        Schema::creaTabelleVersionePrecedente(c);
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into banche (id, nome) values (4, 'Banca Vecchia')")));
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vecchio"));
+
+    avvia();
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_EQ(colonne(QStringLiteral("deleghef24")), 182);
+    EXPECT_EQ(colonne(QStringLiteral("deleghef24eid")), 160);
+    EXPECT_EQ(colonne(QStringLiteral("banche")), 8);
+    QSqlQuery q(appoggioSQLite::db());
+    ASSERT_TRUE(q.exec(QStringLiteral("select nome from banche where id = 4")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Banca Vecchia"));
+}
+
+TEST_F(AppTest, FileCheNonSiApreDaUnSoloMessaggioENonVieneToccato)
+{
+    const QByteArray rovinato("questo non e' un database SQLite, ma un file qualunque\n");
+    scrivi(file(), rovinato);
+    avvia();
+    EXPECT_EQ(seam->messaggi, QStringList{ErroreConnessione});
+    EXPECT_FALSE(appoggioSQLite::db().isOpen());
+    EXPECT_EQ(contenuto(file()), rovinato);
+    App::istanza()->Event_Close(); // nothing to commit: no failure either
+}
+
+TEST_F(AppTest, CreazioneFallitaNonLasciaFile)
+{
+    // The data folder is a plain file: nothing can be created in it.
+    scrivi(cartellaDati(), "non una cartella");
+    avvia();
+    EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("Database non creato")});
+    EXPECT_FALSE(appoggioSQLite::db().isOpen());
+    EXPECT_FALSE(QFileInfo(file()).exists());
+}
+
+TEST_F(AppTest, AvvisoVecchioArchivioDopoIMessaggiDelDatabase)
+{
+    Impostazioni::imposta(QStringLiteral("Generale/EmailAssistenza"), QStringLiteral("aiuto@esempio.it"));
+    scrivi(file(), "rovinato");
+    scrivi(cartellaDati() + QStringLiteral("/pagamenti.sdb"), "vecchio");
+    avvia();
+    ASSERT_EQ(seam->messaggi.size(), 2);
+    EXPECT_EQ(seam->messaggi[0], ErroreConnessione);
+    const QString avviso = seam->messaggi[1];
+    EXPECT_TRUE(avviso.startsWith(QStringLiteral("Attenzione!!!! Avviso importantissimo!!!") + QChar(13)
+                                  + QStringLiteral("Nella nuova versione di Brivon")));
+    EXPECT_TRUE(avviso.contains(QStringLiteral("inviandoci una mail all'indirizzo aiuto@esempio.it . Il software")));
+    EXPECT_TRUE(avviso.endsWith(QStringLiteral("entro poche ore dalla richiesta.")));
+    EXPECT_EQ(contenuto(cartellaDati() + QStringLiteral("/pagamenti.sdb")), QByteArray("vecchio"));
+
+    // Shown at every start while the file is there, after a creation too.
+    seam->messaggi.clear();
+    QFile::remove(file());
+    avvia();
+    EXPECT_EQ(seam->messaggi, QStringList{App::avvisoVecchioArchivio()});
+
+    QFile::remove(cartellaDati() + QStringLiteral("/pagamenti.sdb"));
+    seam->messaggi.clear();
+    avvia();
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(AppTest, ChiusuraConfermaEChiude)
+{
+    avvia();
+    {
+        QSqlDatabase db = appoggioSQLite::db();
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into banche (id, nome) values (1, 'In sospeso')")));
+    }
+    App::istanza()->Event_Close();
+    EXPECT_FALSE(appoggioSQLite::db().isOpen());
+
+    ASSERT_TRUE(appoggioSQLite::connettidb());
+    QSqlQuery r(appoggioSQLite::db());
+    ASSERT_TRUE(r.exec(QStringLiteral("select nome from banche where id = 1")));
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.value(0).toString(), QStringLiteral("In sospeso"));
+}
+
+// The four items the application object serves, whichever window is in front.
+class GestoriMenuTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        avvia();
+        StampaLista::formatodistampa().clear();
+    }
+};
+
+TEST_F(GestoriMenuTest, BackupDueVolteUnaFinestra)
+{
+    App* app = App::istanza();
+    EXPECT_TRUE(app->_BackUpRipristinoEseguireBackup_Action());
+    EseguiBackUp* w = EseguiBackUp::aperta();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(figlio<QLineEdit>(w, "NomeFileBackUp")->text(), EseguiBackUp::nomeProposto(QDate::currentDate()));
+    figlio<QLineEdit>(w, "NomeFileBackUp")->setText(QStringLiteral("scritto a mano"));
+
+    EXPECT_TRUE(app->_BackUpRipristinoEseguireBackup_Action());
+    EXPECT_EQ(EseguiBackUp::aperta(), w);
+    EXPECT_EQ(figlio<QLineEdit>(w, "NomeFileBackUp")->text(), QStringLiteral("scritto a mano"));
+
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(EseguiBackUp::aperta(), nullptr);
+    EXPECT_TRUE(app->_BackUpRipristinoEseguireBackup_Action());
+    EXPECT_EQ(figlio<QLineEdit>(EseguiBackUp::aperta(), "NomeFileBackUp")->text(), EseguiBackUp::nomeProposto(QDate::currentDate()));
+}
+
+TEST_F(GestoriMenuTest, RipristinoDueVolteUnaFinestra)
+{
+    EXPECT_TRUE(App::istanza()->_BackUpRipristinoEseguireripristino_Action());
+    EseguiRipristino* w = EseguiRipristino::aperta();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(App::istanza()->_BackUpRipristinoEseguireripristino_Action());
+    EXPECT_EQ(EseguiRipristino::aperta(), w);
+}
+
+TEST_F(GestoriMenuTest, InfoDueVolteUnaFinestra)
+{
+    EXPECT_TRUE(App::istanza()->_ArchivioInfosuBrivon_Action());
+    FinestraInfo* w = FinestraInfo::aperta();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(App::istanza()->_ArchivioInfosuBrivon_Action());
+    EXPECT_EQ(FinestraInfo::aperta(), w);
+    EXPECT_EQ(FinestraInfo::istanza(), w);
+}
+
+TEST_F(GestoriMenuTest, FormatoDiStampaMostraIlDialogoEScriveIlFile)
+{
+    seam->esitiDialoghi = {false};
+    EXPECT_TRUE(App::istanza()->_ArchivioFormatodistampa_Action());
+    EXPECT_EQ(seam->dialoghiFormato, 1);
+    EXPECT_TRUE(QFile::exists(StampaLista::percorsoPreferenze()));
+}
+
+TEST_F(GestoriMenuTest, LeVociDelMenuChiamanoIGestori)
+{
+    BarraMenu1::azione(QStringLiteral("BackUpRipristinoEseguireBackup"))->trigger();
+    EXPECT_NE(EseguiBackUp::aperta(), nullptr);
+    BarraMenu1::azione(QStringLiteral("BackUpRipristinoEseguireripristino"))->trigger();
+    EXPECT_NE(EseguiRipristino::aperta(), nullptr);
+    BarraMenu1::azione(QStringLiteral("ArchivioInfosuBrivon"))->trigger();
+    EXPECT_NE(FinestraInfo::aperta(), nullptr);
+    BarraMenu1::azione(QStringLiteral("ArchivioFormatodistampa"))->trigger();
+    EXPECT_EQ(seam->dialoghiFormato, 1);
+}
+
+TEST_F(GestoriMenuTest, CtrlPInUnaFinestraConLaBarraApreIlFormato)
+{
+    seam->esitiDialoghi = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        FinestraBase w;
+        auto* contenuto = new QWidget(&w);
+        auto* campo = new QLineEdit(contenuto);
+        w.impostaContenuto(contenuto, 200, 100);
+        BarraMenu1::applica(&w);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(seam->dialoghiFormato, i + 1);
+    }
+}
