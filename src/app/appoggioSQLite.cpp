@@ -89,6 +89,7 @@ bool creaDatabase(QString* errore)
         }
         c.close();
     }
+    c = QSqlDatabase(); // let go of it before the connection is replaced
     // Never leave a half-made file behind: the next start would take it for
     // a real one.
     QFile::remove(dbfile());
