@@ -1,0 +1,46 @@
+#pragma once
+// The bank register on table `banche`: storing, changing and loading one
+// bank, and the queries behind the bank list and the bank picker.
+#include <QSqlQuery>
+#include <QString>
+#include <optional>
+
+// One bank as its entry window shows it; every value as typed.
+struct Banca {
+    qint64 id = 0;
+    QString nome;
+    QString agenzia;
+    QString prov;
+    QString abi;
+    QString cab;
+    QString cc;
+    QString iban;
+};
+
+namespace ArchivioBanche
+{
+
+// Stores a new bank in one transaction (SQLite gives the id) and returns its
+// id. Throws DbError with the database's text; nothing is stored then.
+qint64 inserisci(const Banca& b);
+
+// Writes the seven text columns of row `id` in one transaction. Returns
+// false, writing nothing, when the row no longer exists. Throws DbError.
+bool aggiorna(qint64 id, const Banca& b);
+
+// The bank with id `id`, or nothing. Throws DbError when the query fails.
+std::optional<Banca> carica(qint64 id);
+// The same for an id given as decimal text (as the lists and the picker hold
+// it); text that is not a number finds nothing.
+std::optional<Banca> carica(const QString& idTesto);
+
+// Executed queries, positioned before their first row, for
+// appoggioSQLite::popolalista; each throws DbError when it fails.
+// Every bank by name: nome, agenzia, id.
+QSqlQuery elenco();
+// The banks whose name contains `filtro` as typed (letters A-Z in either
+// case; "%", "_" and "\" are ordinary characters), by name: nome, agenzia, id.
+// An empty filter gives every bank.
+QSqlQuery cerca(const QString& filtro);
+
+} // namespace ArchivioBanche

@@ -1,0 +1,115 @@
+#include "registers/ui/FinestraElencoAnagrafiche.h"
+
+#include <QEvent>
+
+#include "app/DbError.h"
+#include "app/Interazione.h"
+#include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraConfermaElimina.h"
+#include "app/ui/Istanza.h"
+#include "registers/ArchivioAnagrafiche.h"
+#include "registers/ui/FinestraNuovaAnagrafica.h"
+#include "registers/ui/ListeRegistro.h"
+#include "ui_FinestraElencoAnagrafiche.h"
+
+namespace
+{
+// The layout as designed; the list follows the window on both axes, "Chiudi"
+// keeps to the bottom left, "Elimina" and "Vedi" to the bottom right.
+constexpr int LarghezzaProgetto = 300;
+constexpr int AltezzaProgetto = 300;
+} // namespace
+
+FinestraElencoAnagrafiche* FinestraElencoAnagrafiche::istanza()
+{
+    return Istanza<FinestraElencoAnagrafiche>::ottieni();
+}
+FinestraElencoAnagrafiche* FinestraElencoAnagrafiche::aperta()
+{
+    return Istanza<FinestraElencoAnagrafiche>::aperta();
+}
+
+FinestraElencoAnagrafiche::FinestraElencoAnagrafiche()
+    : m_ui(std::make_unique<Ui::FinestraElencoAnagrafiche>())
+{
+    BarraMenu1::applica(this);
+    m_contenuto = new QWidget(this);
+    m_ui->setupUi(m_contenuto);
+    setWindowTitle(m_contenuto->windowTitle());
+    ListeRegistro::impostaContenutoRidimensionabile(this, m_contenuto, LarghezzaProgetto, AltezzaProgetto);
+    m_contenuto->installEventFilter(this);
+    ListeRegistro::colonneUguali(m_ui->ListaF24);
+    ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
+
+    connect(m_ui->ListaF24, &QTreeWidget::itemDoubleClicked, this, &FinestraElencoAnagrafiche::ListaF24_DoubleClick);
+    connect(m_ui->ListaF24, &QTreeWidget::itemSelectionChanged, this, &FinestraElencoAnagrafiche::ListaF24_Change);
+    connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraElencoAnagrafiche::PushButton1_Action);
+    connect(m_ui->BottoneVedi, &QPushButton::clicked, this, &FinestraElencoAnagrafiche::BottoneVedi_Action);
+    connect(m_ui->BottoneElimina, &QPushButton::clicked, this, &FinestraElencoAnagrafiche::BottoneElimina_Action);
+
+    RiempiElenco();
+}
+
+FinestraElencoAnagrafiche::~FinestraElencoAnagrafiche() = default;
+
+bool FinestraElencoAnagrafiche::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_contenuto && evento->type() == QEvent::Resize) {
+        const int dx = m_contenuto->width() - LarghezzaProgetto;
+        const int dy = m_contenuto->height() - AltezzaProgetto;
+        m_ui->ListaF24->setGeometry(20, 14, qMax(0, 260 + dx), qMax(0, 236 + dy));
+        m_ui->PushButton1->move(20, 262 + dy);
+        m_ui->BottoneElimina->move(130 + dx, 262 + dy);
+        m_ui->BottoneVedi->move(211 + dx, 262 + dy);
+    }
+    return FinestraChiusura::eventFilter(oggetto, evento);
+}
+
+void FinestraElencoAnagrafiche::RiempiElenco()
+{
+    try {
+        QSqlQuery q = ArchivioAnagrafiche::elenco();
+        ListeRegistro::riempi(m_ui->ListaF24, q);
+    } catch (const DbError& e) {
+        Interazione::corrente().messaggio(e.testo(), this);
+    }
+    ListaF24_Change();
+}
+
+void FinestraElencoAnagrafiche::ListaF24_Change()
+{
+    IdSchedaSelezionata = ListeRegistro::idSelezionato(m_ui->ListaF24);
+    m_ui->BottoneVedi->setEnabled(!IdSchedaSelezionata.isEmpty());
+    m_ui->BottoneElimina->setEnabled(!IdSchedaSelezionata.isEmpty());
+}
+
+void FinestraElencoAnagrafiche::ListaF24_DoubleClick()
+{
+    ListaF24_Change();
+    if (!IdSchedaSelezionata.isEmpty())
+        BottoneVedi_Action();
+}
+
+void FinestraElencoAnagrafiche::PushButton1_Action()
+{
+    close();
+}
+
+void FinestraElencoAnagrafiche::BottoneVedi_Action()
+{
+    if (IdSchedaSelezionata.isEmpty())
+        return;
+    FinestraNuovaAnagrafica* w = FinestraNuovaAnagrafica::istanza();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->RecuperoDatiDaDB(IdSchedaSelezionata);
+}
+
+void FinestraElencoAnagrafiche::BottoneElimina_Action()
+{
+    if (!IdSchedaSelezionata.isEmpty())
+        FinestraConfermaElimina::conferma(this, QStringLiteral("intestazioni"), IdSchedaSelezionata.toLongLong());
+    m_ui->ListaF24->clear();
+    RiempiElenco();
+}

@@ -1,0 +1,91 @@
+#include "registers/ui/FinestraElencoBanche.h"
+
+#include "app/DbError.h"
+#include "app/Interazione.h"
+#include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraConfermaElimina.h"
+#include "app/ui/Istanza.h"
+#include "registers/ArchivioBanche.h"
+#include "registers/ui/FinestraNuovaBanca.h"
+#include "registers/ui/ListeRegistro.h"
+#include "ui_FinestraElencoBanche.h"
+
+FinestraElencoBanche* FinestraElencoBanche::istanza()
+{
+    return Istanza<FinestraElencoBanche>::ottieni();
+}
+FinestraElencoBanche* FinestraElencoBanche::aperta()
+{
+    return Istanza<FinestraElencoBanche>::aperta();
+}
+
+FinestraElencoBanche::FinestraElencoBanche()
+    : m_ui(std::make_unique<Ui::FinestraElencoBanche>())
+{
+    BarraMenu1::applica(this);
+    auto* contenuto = new QWidget(this);
+    m_ui->setupUi(contenuto);
+    setWindowTitle(contenuto->windowTitle());
+    ListeRegistro::impostaContenutoRidimensionabile(this, contenuto, 300, 300);
+    ListeRegistro::colonneUguali(m_ui->ListaF24);
+    ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
+
+    connect(m_ui->ListaF24, &QTreeWidget::itemDoubleClicked, this, &FinestraElencoBanche::ListaF24_DoubleClick);
+    connect(m_ui->ListaF24, &QTreeWidget::itemSelectionChanged, this, &FinestraElencoBanche::ListaF24_Change);
+    connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraElencoBanche::PushButton1_Action);
+    connect(m_ui->BottoneVedi, &QPushButton::clicked, this, &FinestraElencoBanche::BottoneVedi_Action);
+    connect(m_ui->BottoneElimina, &QPushButton::clicked, this, &FinestraElencoBanche::BottoneElimina_Action);
+
+    RiempiElenco();
+}
+
+FinestraElencoBanche::~FinestraElencoBanche() = default;
+
+void FinestraElencoBanche::RiempiElenco()
+{
+    try {
+        QSqlQuery q = ArchivioBanche::elenco();
+        ListeRegistro::riempi(m_ui->ListaF24, q);
+    } catch (const DbError& e) {
+        Interazione::corrente().messaggio(e.testo(), this);
+    }
+    ListaF24_Change();
+}
+
+void FinestraElencoBanche::ListaF24_Change()
+{
+    IdSchedaSelezionata = ListeRegistro::idSelezionato(m_ui->ListaF24);
+    m_ui->BottoneVedi->setEnabled(!IdSchedaSelezionata.isEmpty());
+    m_ui->BottoneElimina->setEnabled(!IdSchedaSelezionata.isEmpty());
+}
+
+void FinestraElencoBanche::ListaF24_DoubleClick()
+{
+    ListaF24_Change();
+    if (!IdSchedaSelezionata.isEmpty())
+        BottoneVedi_Action();
+}
+
+void FinestraElencoBanche::PushButton1_Action()
+{
+    close();
+}
+
+void FinestraElencoBanche::BottoneVedi_Action()
+{
+    if (IdSchedaSelezionata.isEmpty())
+        return;
+    FinestraNuovaBanca* w = FinestraNuovaBanca::istanza();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->RecuperoDatiDaDB(IdSchedaSelezionata);
+}
+
+void FinestraElencoBanche::BottoneElimina_Action()
+{
+    if (!IdSchedaSelezionata.isEmpty())
+        FinestraConfermaElimina::conferma(this, QStringLiteral("banche"), IdSchedaSelezionata.toLongLong());
+    m_ui->ListaF24->clear();
+    RiempiElenco();
+}

@@ -1,0 +1,247 @@
+#include "registers/ui/FinestraNuovaAnagrafica.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "app/DbError.h"
+#include "app/Interazione.h"
+#include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraConfermaElimina.h"
+#include "app/ui/Istanza.h"
+#include "registers/ArchivioAnagrafiche.h"
+#include "registers/ui/ListeRegistro.h"
+#include "ui_FinestraNuovaAnagrafica.h"
+
+namespace
+{
+QString testoNonTrovata()
+{
+    return QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
+}
+} // namespace
+
+FinestraNuovaAnagrafica* FinestraNuovaAnagrafica::istanza()
+{
+    return Istanza<FinestraNuovaAnagrafica>::ottieni();
+}
+FinestraNuovaAnagrafica* FinestraNuovaAnagrafica::aperta()
+{
+    return Istanza<FinestraNuovaAnagrafica>::aperta();
+}
+
+FinestraNuovaAnagrafica::FinestraNuovaAnagrafica()
+    : m_ui(std::make_unique<Ui::FinestraNuovaAnagrafica>())
+{
+    BarraMenu1::applica(this);
+    auto* contenuto = new QWidget(this);
+    m_ui->setupUi(contenuto);
+    setWindowTitle(contenuto->windowTitle());
+    impostaContenuto(contenuto, 700, 450);
+
+    for (QTreeWidget* l : { m_ui->ListaF24, m_ui->ListaF23 }) {
+        // Two columns sharing the width equally; the user does not resize them.
+        l->header()->setSectionResizeMode(QHeaderView::Stretch);
+        l->header()->setSectionsMovable(false);
+        ListeRegistro::deselezionaSuAreaVuota(l);
+    }
+
+    // Tab is seen here before the focus moves on.
+    m_ui->codfisc->installEventFilter(this);
+
+    connect(m_ui->ListaF24, &QTreeWidget::itemDoubleClicked, this, &FinestraNuovaAnagrafica::ListaF24_DoubleClick);
+    connect(m_ui->ListaF24, &QTreeWidget::itemSelectionChanged, this, &FinestraNuovaAnagrafica::ListaF24_Change);
+    connect(m_ui->BottoneVediF24, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::BottoneVediF24_Action);
+    connect(m_ui->BottoneEliminaF24, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::BottoneEliminaF24_Action);
+    connect(m_ui->ListaF23, &QTreeWidget::itemDoubleClicked, this, &FinestraNuovaAnagrafica::ListaF23_DoubleClick);
+    connect(m_ui->ListaF23, &QTreeWidget::itemSelectionChanged, this, &FinestraNuovaAnagrafica::ListaF23_Change);
+    connect(m_ui->BottoneVediF23, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::BottoneVediF23_Action);
+    connect(m_ui->BottoneEliminaF23, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::BottoneEliminaF23_Action);
+    connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::PushButton1_Action);
+    connect(m_ui->PushButton2, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::PushButton2_Action);
+    connect(m_ui->PushButton3, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::PushButton3_Action);
+}
+
+FinestraNuovaAnagrafica::~FinestraNuovaAnagrafica() = default;
+
+QLineEdit* FinestraNuovaAnagrafica::campo(const QString& nome) const
+{
+    return centralWidget()->findChild<QLineEdit*>(nome);
+}
+
+bool FinestraNuovaAnagrafica::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_ui->codfisc && evento->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            codfisc_Tab();
+    }
+    // The key always goes on: Tab still moves the focus to the next field.
+    return FinestraChiusura::eventFilter(oggetto, evento);
+}
+
+Anagrafica FinestraNuovaAnagrafica::leggiCampi() const
+{
+    Anagrafica a;
+    a.id = IdIntestazione;
+    for (const auto& c : ArchivioAnagrafiche::campi())
+        a.imposta(QString::fromLatin1(c.colonna), campo(QString::fromLatin1(c.controllo))->text());
+    return a;
+}
+
+void FinestraNuovaAnagrafica::mostra(const Anagrafica& a)
+{
+    for (const auto& c : ArchivioAnagrafiche::campi())
+        ListeRegistro::impostaTestoIntero(
+            campo(QString::fromLatin1(c.controllo)), a.valore(QString::fromLatin1(c.colonna)));
+    IdIntestazione = a.id;
+}
+
+void FinestraNuovaAnagrafica::codfisc_Tab()
+{
+    // Nothing typed, nothing looked up.
+    const QString frammento = m_ui->codfisc->text();
+    if (frammento.trimmed().isEmpty())
+        return;
+    try {
+        if (const auto a = ArchivioAnagrafiche::cerca(frammento))
+            mostra(*a);
+    } catch (const DbError& e) {
+        Interazione::corrente().messaggio(e.testo(), this);
+    }
+}
+
+void FinestraNuovaAnagrafica::PushButton1_Action()
+{
+    if (IdIntestazione != 0)
+        return;
+    if (m_ui->codfisc->text().trimmed().isEmpty()) {
+        Interazione::corrente().messaggio(QStringLiteral("Devi compilare il codice fiscale!!!"), this);
+        return;
+    }
+    try {
+        ArchivioAnagrafiche::inserisci(leggiCampi());
+    } catch (const DbError& e) {
+        // Nothing was stored: the window stays as the user left it.
+        Interazione::corrente().messaggio(e.testo(), this);
+        return;
+    }
+    close();
+}
+
+void FinestraNuovaAnagrafica::PushButton2_Action()
+{
+    if (IdIntestazione <= 0) {
+        Interazione::corrente().beep();
+        return;
+    }
+    if (m_ui->codfisc->text().trimmed().isEmpty()) {
+        Interazione::corrente().messaggio(QStringLiteral("Devi compilare il codice fiscale!!!"), this);
+        return;
+    }
+    try {
+        // A taxpayer deleted meanwhile is not written back.
+        ArchivioAnagrafiche::aggiorna(IdIntestazione, leggiCampi());
+    } catch (const DbError& e) {
+        Interazione::corrente().messaggio(e.testo(), this);
+    }
+}
+
+void FinestraNuovaAnagrafica::PushButton3_Action()
+{
+    close();
+}
+
+void FinestraNuovaAnagrafica::RecuperoDatiDaDB(const QString& id)
+{
+    bool ok = false;
+    const qint64 valore = id.trimmed().toLongLong(&ok);
+    std::optional<Anagrafica> a;
+    try {
+        if (ok)
+            a = ArchivioAnagrafiche::carica(valore);
+    } catch (const DbError& e) {
+        Interazione::corrente().messaggio(e.testo(), this);
+        return;
+    }
+    if (!a) {
+        Interazione::corrente().messaggio(testoNonTrovata(), this);
+        return;
+    }
+    mostra(*a);
+    riempiListe(a->id);
+}
+
+void FinestraNuovaAnagrafica::riempiListe(qint64 idIntestazione)
+{
+    const struct {
+        QTreeWidget* lista;
+        QSqlQuery (*query)(qint64);
+    } liste[] = { { m_ui->ListaF24, &ArchivioAnagrafiche::delegheF24 },
+        { m_ui->ListaF23, &ArchivioAnagrafiche::delegheF23 } };
+    for (const auto& l : liste) {
+        try {
+            QSqlQuery q = l.query(idIntestazione);
+            ListeRegistro::riempi(l.lista, q);
+        } catch (const DbError& e) {
+            Interazione::corrente().messaggio(e.testo(), this);
+        }
+    }
+    // After a refill no row is selected.
+    ListaF24_Change();
+    ListaF23_Change();
+}
+
+void FinestraNuovaAnagrafica::ListaF24_Change()
+{
+    IdF24Selezionato = ListeRegistro::idSelezionato(m_ui->ListaF24);
+    m_ui->BottoneVediF24->setEnabled(!IdF24Selezionato.isEmpty());
+    m_ui->BottoneEliminaF24->setEnabled(!IdF24Selezionato.isEmpty());
+}
+
+void FinestraNuovaAnagrafica::ListaF23_Change()
+{
+    IdF23Selezionato = ListeRegistro::idSelezionato(m_ui->ListaF23);
+    m_ui->BottoneVediF23->setEnabled(!IdF23Selezionato.isEmpty());
+    m_ui->BottoneEliminaF23->setEnabled(!IdF23Selezionato.isEmpty());
+}
+
+void FinestraNuovaAnagrafica::ListaF24_DoubleClick()
+{
+    ListaF24_Change();
+    if (!IdF24Selezionato.isEmpty())
+        BottoneVediF24_Action();
+}
+
+void FinestraNuovaAnagrafica::ListaF23_DoubleClick()
+{
+    ListaF23_Change();
+    if (!IdF23Selezionato.isEmpty())
+        BottoneVediF23_Action();
+}
+
+void FinestraNuovaAnagrafica::BottoneVediF24_Action()
+{
+    // The stored form opens in the ordinary F24 window (shown, then loaded
+    // with IdF24Selezionato) once that window is part of the program; until
+    // then there is no window to open it in and the button does nothing.
+}
+
+void FinestraNuovaAnagrafica::BottoneVediF23_Action()
+{
+    // The stored form opens in the F23 window (shown, then loaded with
+    // IdF23Selezionato) once that window is part of the program; until then
+    // there is no window to open it in and the button does nothing.
+}
+
+void FinestraNuovaAnagrafica::BottoneEliminaF24_Action()
+{
+    FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef24"), IdF24Selezionato.toLongLong());
+    // Only the lists are read again: what the user typed in the fields stays.
+    riempiListe(IdIntestazione);
+}
+
+void FinestraNuovaAnagrafica::BottoneEliminaF23_Action()
+{
+    FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef23"), IdF23Selezionato.toLongLong());
+    riempiListe(IdIntestazione);
+}
