@@ -9,6 +9,6 @@ inline constexpr int BugVersion = 1;
 inline constexpr int NonReleaseVersion = 139; // build number
 inline constexpr int StageCode = 3;           // final release
 inline QString ShortVersion() { return QStringLiteral("2022.12.1"); }
-inline QString LongVersion() { return QStringLiteral("Brivon 2022.12.1 © Dravonte. Tutti i diritti riservati."); }
+inline QString LongVersion() { return QStringLiteral("2022.12.1 © Dravonte"); }
 inline QString NomeProgramma() { return QStringLiteral("Brivon"); }
 } // namespace Versione

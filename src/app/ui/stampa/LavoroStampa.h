@@ -1,0 +1,47 @@
+#pragma once
+// A print job on the printer: the stored page setup, the print dialog (or
+// none, for batch printing), the drawing on the sheet in points from its
+// top-left corner, and one message box when the job cannot run.
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "app/stampa/Disegno.h"
+
+class QWidget;
+
+namespace LavoroStampa
+{
+
+// What one print draws.
+struct Lavoro {
+    // Run before the job is opened: an empty text when everything the print
+    // needs is at hand (its page images), otherwise the message to show.
+    std::function<QString()> prepara;
+    // Draws every page; may throw ErroreStampa.
+    std::function<void(Disegno&)> disegna;
+};
+
+struct Opzioni {
+    bool senzaDialogo = false; // batch print: no print dialog
+    QString filePdf; // when set, the job is written to this PDF file
+                     // (in a batch, each job over the previous one)
+    QWidget* padre = nullptr;
+};
+
+enum class Esito {
+    Stampato,
+    Annullato, // the print dialog was cancelled: nothing printed, nothing said
+    Fallito, // nothing printed; the reason was shown in a message box
+};
+
+// One print job. The page setup comes from the stored print format; the sheet's
+// paper and margins move nothing, since every print draws from the corner of
+// the sheet.
+Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni);
+
+// One job per form, without dialogs, in order; stops at the first failure.
+// `stampati` gets the number of forms printed.
+Esito eseguiLotto(const QList<Lavoro>& lavori, const Opzioni& opzioni, int* stampati = nullptr);
+
+} // namespace LavoroStampa

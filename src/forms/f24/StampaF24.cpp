@@ -1,0 +1,343 @@
+#include "forms/f24/StampaF24.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "app/Immagini.h"
+#include "app/Importi.h"
+#include "app/stampa/RegoleStampa.h"
+
+using RegoleStampa::cm;
+
+namespace StampaF24
+{
+namespace
+{
+
+// How a value is drawn.
+enum class Modo {
+    Testo, // as typed, one piece
+    Maiuscolo, // upper-cased, one piece
+    Caselle, // as typed, one character per box
+    CaselleMaiuscolo, // upper-cased, one character per box
+    Importo, // print amount text ending at x, only when not empty
+};
+
+// A value of the form at a fixed place.
+struct Voce {
+    const char* chiave;
+    Modo modo;
+    const char* x;
+    const char* y;
+    int passo = 0;
+};
+
+// A column of a section's rows: the key of row r is `gruppo` followed by r.
+struct Colonna {
+    const char* gruppo;
+    Modo modo;
+    const char* x;
+    int passo = 0;
+};
+
+// A section: fixed values before the rows, the rows on `yRighe` + 12 r, then
+// the sign, the debit and credit totals and the balance on `yTotali`.
+struct Sezione {
+    std::vector<Voce> prima;
+    const char* yRighe;
+    int righe;
+    std::vector<Colonna> colonne;
+    const char* debito; // amount groups summed by the totals
+    const char* credito;
+    const char* yTotali;
+    const char* xSaldo;
+};
+
+constexpr int PassoRighe = 12;
+const char* const XDebito = "13,67";
+const char* const XCredito = "16,65";
+const char* const XSegno = "16,7";
+
+QString t(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+QString valore(const Valori& v, const QString& chiave)
+{
+    return v.value(chiave);
+}
+
+// Sums in cents that stop at the limits of 64 bits instead of wrapping.
+qint64 somma(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return r;
+}
+
+qint64 differenza(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(a, b, &r))
+        return b < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return r;
+}
+
+void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo)
+{
+    switch (modo) {
+    case Modo::Testo:
+        d.testo(testo, qreal(x), qreal(y));
+        break;
+    case Modo::Maiuscolo:
+        d.testo(testo.toUpper(), qreal(x), qreal(y));
+        break;
+    case Modo::Caselle:
+        RegoleStampa::SpaziaLettere(testo, passo, d, x, y);
+        break;
+    case Modo::CaselleMaiuscolo:
+        RegoleStampa::SpaziaLettere(testo.toUpper(), passo, d, x, y);
+        break;
+    case Modo::Importo:
+        if (!testo.isEmpty())
+            RegoleStampa::aDestra(d, RegoleStampa::testoImporto(testo), x, y);
+        break;
+    }
+}
+
+void disegnaVoci(Disegno& d, const Valori& v, const std::vector<Voce>& voci)
+{
+    for (const Voce& voce : voci)
+        disegnaVoce(d, voce.modo, valore(v, t(voce.chiave)), cm(t(voce.x)), cm(t(voce.y)), voce.passo);
+}
+
+// A total or balance is printed only above zero.
+void totale(Disegno& d, qint64 centesimi, const char* x, qint64 y)
+{
+    if (centesimi > 0)
+        RegoleStampa::aDestra(d, RegoleStampa::testoImporto(centesimi), cm(t(x)), y);
+}
+
+// Draws a section and returns its balance in cents.
+qint64 disegnaSezione(Disegno& d, const Valori& v, const Sezione& s)
+{
+    disegnaVoci(d, v, s.prima);
+    const qint64 base = cm(t(s.yRighe));
+    qint64 scarto = 0;
+    qint64 debito = 0;
+    qint64 credito = 0;
+    for (int r = 0; r < s.righe; ++r) {
+        for (const Colonna& c : s.colonne)
+            disegnaVoce(d, c.modo, valore(v, t(c.gruppo) + QString::number(r)), cm(t(c.x)), base + scarto, c.passo);
+        debito = somma(debito, Importi::leggiOZero(valore(v, t(s.debito) + QString::number(r))));
+        credito = somma(credito, Importi::leggiOZero(valore(v, t(s.credito) + QString::number(r))));
+        scarto += PassoRighe;
+    }
+    const qint64 netto = differenza(debito, credito);
+    const qint64 y = cm(t(s.yTotali));
+    d.testo(netto < 0 ? QStringLiteral("-") : QStringLiteral("+"), qreal(cm(t(XSegno))), qreal(y));
+    totale(d, debito, XDebito, y);
+    totale(d, credito, XCredito, y);
+    totale(d, netto, s.xSaldo, y);
+    return netto;
+}
+
+const std::vector<Voce>& contribuente()
+{
+    static const std::vector<Voce> v = {
+        { "codfisc", Modo::CaselleMaiuscolo, "4", "4,2", 14 },
+        { "cognome", Modo::Maiuscolo, "4", "5" },
+        { "nome", Modo::Maiuscolo, "14,4", "5" },
+    };
+    return v;
+}
+
+const std::vector<Voce>& contribuenteSegue()
+{
+    static const std::vector<Voce> v = {
+        { "sesso", Modo::Maiuscolo, "8,4", "5,8" },
+        { "comunenascita", Modo::Maiuscolo, "9,5", "5,8" },
+        { "provnascita", Modo::CaselleMaiuscolo, "18,5", "5,8", 14 },
+        { "comunedomicilio", Modo::Maiuscolo, "4", "6,7" },
+        { "provdomicilio", Modo::CaselleMaiuscolo, "11,4", "6,7", 14 },
+        { "viaecivico", Modo::Maiuscolo, "12,6", "6,7" },
+        { "codfisccoobl", Modo::CaselleMaiuscolo, "6,5", "7,5", 14 },
+        { "codiceidentificativo", Modo::CaselleMaiuscolo, "18,6", "7,5", 14 },
+        { "idoperaz", Modo::CaselleMaiuscolo, "11", "17,6", 14 },
+    };
+    return v;
+}
+
+const std::vector<Sezione>& sezioni()
+{
+    static const std::vector<Sezione> s = {
+        // Erario
+        { { { "erariocodiceufficio", Modo::Caselle, "0,8", "11,3", 14 },
+              { "erariocodiceatto", Modo::Caselle, "2,8", "11,3", 14 } },
+            "8,8", 6,
+            { { "erariocodicetributo", Modo::Testo, "5,5" }, { "erariorateazione", Modo::Testo, "7,7" },
+                { "erarioanno", Modo::Testo, "9,4" }, { "erariodebito", Modo::Importo, XDebito },
+                { "erariocredito", Modo::Importo, XCredito } },
+            "erariodebito", "erariocredito", "11,31", "19,55" },
+        // INPS
+        { {}, "12,6", 4,
+            { { "inpscodicesede", Modo::Testo, "0,9" }, { "inpscausale", Modo::Maiuscolo, "2,1" },
+                { "inpsmatricola", Modo::Testo, "3,3" }, { "inpsda", Modo::Testo, "7,6" },
+                { "inpsa", Modo::Testo, "9,3" }, { "inpsdebito", Modo::Importo, XDebito },
+                { "inpscredito", Modo::Importo, XCredito } },
+            "inpsdebito", "inpscredito", "14,25", "19,5" },
+        // Regioni
+        { {}, "15,5", 4,
+            { { "regionicodice", Modo::Caselle, "0,9", 14 }, { "regionicodicetributo", Modo::Maiuscolo, "5,6" },
+                { "regionirateazione", Modo::Testo, "7,8" }, { "regionianno", Modo::Testo, "9,5" },
+                { "regionidebito", Modo::Importo, XDebito }, { "regionicredito", Modo::Importo, XCredito } },
+            "regionidebito", "regionicredito", "17,2", "19,5" },
+        // Local taxes
+        { {}, "18,45", 4,
+            { { "localicodente", Modo::Caselle, "0,9", 10 }, { "localiravv", Modo::Maiuscolo, "2,6" },
+                { "localivaria", Modo::Maiuscolo, "3,1" }, { "localiacc", Modo::Maiuscolo, "3,6" },
+                { "localisaldo", Modo::Maiuscolo, "4" }, { "localinimm", Modo::Maiuscolo, "4,6" },
+                { "localicodicetributo", Modo::Maiuscolo, "5,5" }, { "localirateazione", Modo::Maiuscolo, "7,8" },
+                { "localianno", Modo::Maiuscolo, "9,5" }, { "localidebito", Modo::Importo, XDebito },
+                { "localicredito", Modo::Importo, XCredito } },
+            "localidebito", "localicredito", "20,15", "19,5" },
+        // INAIL
+        { {}, "21,5", 3,
+            { { "altricodsede", Modo::Maiuscolo, "3,6" }, { "altrinumeroass", Modo::Maiuscolo, "5" },
+                { "altriccass", Modo::Maiuscolo, "7,3" }, { "altrinumerorif", Modo::Maiuscolo, "8,3" },
+                { "altricaus", Modo::Maiuscolo, "9,9" }, { "altridebito", Modo::Importo, XDebito },
+                { "altricredito", Modo::Importo, XCredito } },
+            "altridebito", "altricredito", "22,7", "19,5" },
+        // Other bodies, second block (its groups end in 2: "altricodsede20")
+        { { { "altricodente", Modo::Caselle, "0,9", "23,45", 10 } }, "23,45", 2,
+            { { "altricodsede2", Modo::Maiuscolo, "2,4" }, { "altricausale", Modo::Maiuscolo, "3,8" },
+                { "altricodpos", Modo::Maiuscolo, "5,1" }, { "altrida", Modo::Maiuscolo, "7,6" },
+                { "altria", Modo::Maiuscolo, "9,3" }, { "altridebito2", Modo::Importo, XDebito },
+                { "altricredito2", Modo::Importo, XCredito } },
+            "altridebito2", "altricredito2", "24,35", "19,5" },
+    };
+    return s;
+}
+
+const std::vector<Voce>& delega()
+{
+    static const std::vector<Voce> v = {
+        { "delegairrevocabile", Modo::Maiuscolo, "11,8", "2,0" },
+        { "delegaagenzia", Modo::Maiuscolo, "11,8", "2,85" },
+        { "delegaprovincia", Modo::Maiuscolo, "17,9", "2,85" },
+        { "delegadata", Modo::Caselle, "1,1", "27,7", 14 },
+        { "abirisc", Modo::Testo, "6", "27,7" },
+        { "cabrisc", Modo::Testo, "9", "27,7" },
+    };
+    return v;
+}
+
+// A date part read as a number (empty or not a number: 0) with leading zeros
+// up to `cifre` digits.
+QString parteData(const QString& testo, int cifre)
+{
+    bool ok = false;
+    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(testo.trimmed(), &ok);
+    qint64 n = 0;
+    if (ok && std::isfinite(v) && std::fabs(v) < 1e15)
+        n = qRound64(v);
+    const QString cifreTesto = QString::number(n < 0 ? -n : n).rightJustified(cifre, QLatin1Char('0'));
+    return n < 0 ? QLatin1Char('-') + cifreTesto : cifreTesto;
+}
+
+void dataNascita(Disegno& d, const Valori& v)
+{
+    const QString gg = valore(v, QStringLiteral("natogg"));
+    if (gg.isEmpty() || gg == QLatin1String("0") || gg == QLatin1String("00"))
+        return;
+    const QString data = parteData(gg, 2) + parteData(valore(v, QStringLiteral("natomm")), 2)
+        + parteData(valore(v, QStringLiteral("natoaaaa")), 4);
+    RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
+}
+
+} // namespace
+
+const QStringList& chiaviIntestazione()
+{
+    static const QStringList c = { QStringLiteral("codfisc"), QStringLiteral("cognome"), QStringLiteral("nome"),
+        QStringLiteral("natogg"), QStringLiteral("natomm"), QStringLiteral("natoaaaa"), QStringLiteral("sesso"),
+        QStringLiteral("comunenascita"), QStringLiteral("provnascita"), QStringLiteral("comunedomicilio"),
+        QStringLiteral("provdomicilio"), QStringLiteral("viaecivico") };
+    return c;
+}
+
+const QImage& immagine(int pagina)
+{
+    switch (pagina) {
+    case 1:
+        return Immagini::Nf24icimodc();
+    case 2:
+        return Immagini::Nf24icimodc2();
+    default:
+        return Immagini::Nf24icimodc3();
+    }
+}
+
+namespace
+{
+QString erroreImmagine(int pagina)
+{
+    return QStringLiteral("Impossibile caricare l'immagine della pagina %1 del modello F24: stampa annullata.")
+        .arg(pagina);
+}
+} // namespace
+
+QString verificaImmagini()
+{
+    for (int p = 1; p <= 3; ++p)
+        if (immagine(p).isNull())
+            return erroreImmagine(p);
+    return {};
+}
+
+void disegnaValori(const Valori& valori, int pagina, Disegno& d)
+{
+    disegnaVoci(d, valori, contribuente());
+    dataNascita(d, valori);
+    disegnaVoci(d, valori, contribuenteSegue());
+
+    qint64 complessivo = 0;
+    const auto& s = sezioni();
+    for (size_t i = 0; i < s.size(); ++i) {
+        complessivo = somma(complessivo, disegnaSezione(d, valori, s[i]));
+        if (i == 3) {
+            // The deduction of the local taxes, printed only above zero.
+            totale(d, Importi::leggiOZero(valore(valori, QStringLiteral("localidetrazioneici"))), "5,1",
+                cm(QStringLiteral("20,65")));
+        }
+    }
+
+    // The grand total is printed whatever its value.
+    RegoleStampa::aDestra(
+        d, RegoleStampa::testoImporto(complessivo), cm(QStringLiteral("19,5")), cm(QStringLiteral("25,2")));
+    disegnaVoci(d, valori, delega());
+    if (pagina == 1)
+        RegoleStampa::SpaziaLettere(RegoleStampa::ibanStampa(valore(valori, QStringLiteral("iban"))), 7, d,
+            cm(QStringLiteral("4,75")), cm(QStringLiteral("28,5")));
+}
+
+void disegna(const Valori& valori, Disegno& d)
+{
+    const QImage& prima = immagine(1);
+    for (int p = 1; p <= 3; ++p) {
+        const QImage& img = immagine(p);
+        if (img.isNull() || prima.isNull())
+            throw ErroreStampa(erroreImmagine(img.isNull() ? p : 1));
+        RegoleStampa::immaginePagina(d, img, prima);
+        RegoleStampa::impostazioniTesto(d);
+        disegnaValori(valori, p, d);
+        if (p < 3)
+            d.nuovaPagina();
+    }
+}
+
+} // namespace StampaF24
