@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -315,8 +316,10 @@ TEST_F(BancaTest, AiutoMostraIlSuoTestoInUnaSolaFinestraSenzaBloccare)
     EXPECT_TRUE(ctrl<QLabel>(a, "StaticText1")->wordWrap());
     EXPECT_EQ(ctrl<QLabel>(a, "StaticText1")->textInteractionFlags(), Qt::NoTextInteraction);
 
+    QPointer<AiutoPiva> vecchia = a;
     QTest::mouseClick(ctrl<QPushButton>(a, "PushButton1"), Qt::LeftButton);
     smaltisci();
     EXPECT_EQ(AiutoPiva::aperta(), nullptr);
-    EXPECT_NE(AiutoPiva::istanza(), a);
+    EXPECT_TRUE(vecchia.isNull()); // the closed window is gone; the next call builds a new one
+    EXPECT_NE(AiutoPiva::istanza(), nullptr);
 }
