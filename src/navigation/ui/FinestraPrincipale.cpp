@@ -1,14 +1,279 @@
 #include "navigation/ui/FinestraPrincipale.h"
 
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/Immagini.h"
+#include "app/Impostazioni.h"
+#include "app/Interazione.h"
+#include "app/Versione.h"
+#include "app/ui/App.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/Istanza.h"
+#include "navigation/FGSourceListItem.h"
+#include "navigation/ui/FGSourceList.h"
+#include "navigation/ui/TimerVersione.h"
+#include "support/ControlloVersione.h"
+#include "support/InvioMailGlob.h"
+#include "support/ThreadInvioMail.h"
+#include "ui_FinestraPrincipale.h"
 
-FinestraPrincipale* FinestraPrincipale::istanza() { return Istanza<FinestraPrincipale>::ottieni(); }
-FinestraPrincipale* FinestraPrincipale::aperta() { return Istanza<FinestraPrincipale>::aperta(); }
+namespace
+{
+// The content area's size when the window opens.
+constexpr int Larghezza = 300;
+constexpr int Altezza = 400;
+// Space kept below the navigation tree; the logo sits in the bottom-left corner.
+constexpr int MargineSottoMenu = 100;
+} // namespace
+
+FinestraPrincipale* FinestraPrincipale::istanza()
+{
+    return Istanza<FinestraPrincipale>::ottieni();
+}
+FinestraPrincipale* FinestraPrincipale::aperta()
+{
+    return Istanza<FinestraPrincipale>::aperta();
+}
 
 FinestraPrincipale::FinestraPrincipale()
+    : m_ui(std::make_unique<Ui::FinestraPrincipale>())
 {
-    setWindowTitle(QStringLiteral("Brivon"));
     BarraMenu1::applica(this);
-    impostaContenuto(new QWidget(this), 205, 400);
+    setWindowTitle(QStringLiteral("Brivon - Menù principale"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    m_contenuto = new QWidget(this);
+    m_ui->setupUi(m_contenuto);
+    misurePixel(m_contenuto);
+    QPalette bianco = m_contenuto->palette();
+    bianco.setColor(QPalette::Window, Qt::white);
+    m_contenuto->setPalette(bianco);
+    m_contenuto->setAutoFillBackground(true);
+    setCentralWidget(m_contenuto);
+    m_contenuto->installEventFilter(this);
+
+    m_ui->Canvas1->impostaSfondo(Immagini::logobackdrop());
+
+    FGSourceList* menu = m_ui->MenuPrincipale;
+    menu->SetStyle(1);
+    connect(menu, &FGSourceList::DoubleClickedItem, this, &FinestraPrincipale::MenuPrincipale_DoubleClickedItem);
+    connect(menu, &FGSourceList::SelectedItem, this, &FinestraPrincipale::MenuPrincipale_SelectedItem);
+    connect(menu, &FGSourceList::Open, this, &FinestraPrincipale::MenuPrincipale_Open);
+
+    TimerVersione1 = new TimerVersione(this);
+
+    TimerInvioMail = new QTimer(this);
+    TimerInvioMail->setObjectName(QStringLiteral("TimerInvioMail"));
+    TimerInvioMail->setInterval(5000);
+    connect(TimerInvioMail, &QTimer::timeout, this, &FinestraPrincipale::TimerInvioMail_Action);
+
+    TimerFinestraInvioMail = new QTimer(this);
+    TimerFinestraInvioMail->setObjectName(QStringLiteral("TimerFinestraInvioMail"));
+    TimerFinestraInvioMail->setInterval(5000);
+    connect(TimerFinestraInvioMail, &QTimer::timeout, this, &FinestraPrincipale::TimerFinestraInvioMail_Action);
+    // The worker switches this timer from its own thread: the signal reaches
+    // the window on the main thread.
+    connect(
+        InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::timerFinestraInvioMail, this, [this](bool acceso) {
+            if (acceso)
+                TimerFinestraInvioMail->start();
+            else
+                TimerFinestraInvioMail->stop();
+        });
+
+    ThreadInvioMail = new ::ThreadInvioMail(this);
+
+    resize(Larghezza, Altezza + (menuBar() ? menuBar()->sizeHint().height() : 0));
+    disponi();
+
+    TimerVersione1->start();
+    TimerInvioMail->start();
+}
+
+FinestraPrincipale::~FinestraPrincipale()
+{
+    TimerInvioMail->stop();
+    ThreadInvioMail->wait();
+}
+
+QString FinestraPrincipale::testoChiusura()
+{
+    return QStringLiteral("Sei sicuro di voler chiudere Brivon?");
+}
+
+QString FinestraPrincipale::spiegazioneChiusura()
+{
+    return QStringLiteral("Eventuali dati non modificati o confermati verranno persi");
+}
+
+FGSourceList* FinestraPrincipale::MenuPrincipale() const
+{
+    return m_ui->MenuPrincipale;
+}
+
+void FinestraPrincipale::MenuPrincipale_Open()
+{
+    SL_AggiungiPrincipale();
+    SL_AggiungiFunzioni();
+}
+
+namespace
+{
+
+FGSourceListItem::Ptr voce(const QString& nome, const QImage& icona, qint64 tag = 0)
+{
+    auto v = std::make_shared<FGSourceListItem>();
+    v->Name = nome;
+    v->Icon = icona;
+    if (tag != 0)
+        v->Tag = tag;
+    return v;
+}
+
+} // namespace
+
+void FinestraPrincipale::SL_AggiungiPrincipale()
+{
+    FGSourceList* menu = MenuPrincipale();
+    const QString titolo = QStringLiteral("Brivon v") + Versione::LongVersion();
+    menu->AppendSection(titolo, false, false);
+    const std::pair<QString, qint64> voci[] = {
+        { QStringLiteral("Info su Brivon ") + Versione::LongVersion(), InfoSuBrivon },
+        { QStringLiteral("Assistenza"), Assistenza },
+        { QStringLiteral("Sito web"), SitoWeb },
+        { QStringLiteral("Quit"), Quit },
+    };
+    for (const auto& [nome, tag] : voci)
+        menu->AppendItem(voce(nome, Immagini::books(), tag), titolo, -1, -1);
+}
+
+void FinestraPrincipale::SL_AggiungiFunzioni()
+{
+    struct Gruppo {
+        QString nome;
+        std::pair<QString, qint64> voci[2];
+    };
+    const QString nuovo = QStringLiteral("Nuovo");
+    const QString nuova = QStringLiteral("Nuova");
+    const QString elenco = QStringLiteral("Elenco");
+    const Gruppo gruppi[] = {
+        { QStringLiteral("Modelli F24"), { { nuovo, NuovoF24 }, { elenco, ElencoF24 } } },
+        { QStringLiteral("Modelli F24 semplificati"), { { nuovo, NuovoF24Sempl }, { elenco, ElencoF24Sempl } } },
+        { QStringLiteral("Modelli F24 Elementi Identificativi"), { { nuovo, NuovoF24EI }, { elenco, ElencoF24EI } } },
+        { QStringLiteral("Modelli F23"), { { nuovo, NuovoF23 }, { elenco, ElencoF23 } } },
+        { QStringLiteral("Anagrafiche"), { { nuova, NuovaAnagrafica }, { elenco, ElencoAnagrafiche } } },
+        { QStringLiteral("Banche"), { { nuova, NuovaBanca }, { elenco, ElencoBanche } } },
+        { QStringLiteral("Importazione dati"),
+            { { QStringLiteral("Per F24 semplificati"), ImportazioneF24Sempl },
+                { QStringLiteral("Per F23"), ImportazioneF23 } } },
+    };
+    FGSourceList* menu = MenuPrincipale();
+    const QString sezione = QStringLiteral("Funzioni");
+    menu->AppendSection(sezione, false, false);
+    for (const Gruppo& g : gruppi) {
+        menu->AppendItem(voce(g.nome, Immagini::folder1()), sezione, -1, -1);
+        const qint64 posizione = menu->LastItemIndex();
+        for (const auto& [nome, tag] : g.voci)
+            menu->AppendItem(voce(nome, Immagini::books(), tag), sezione, posizione, -1);
+    }
+}
+
+void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
+{
+    if (!item)
+        return;
+    // Only the tag decides, never the text; groups and sections carry none (0).
+    switch (item->Tag.toLongLong()) {
+    case InfoSuBrivon:
+        App::istanza()->_ArchivioInfosuBrivon_Action();
+        break;
+    case SitoWeb:
+        apriIndirizzo(QUrl(Impostazioni::sitoWeb()), this);
+        break;
+    case Quit:
+        // The quit confirmation of this window decides.
+        App::istanza()->esci();
+        break;
+    case Assistenza: // the ticket history
+    case NuovoF24: // the ordinary F24 window, "Archivia" on and "Modifica" off
+    case ElencoF24: // stored ordinary F24 forms
+    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
+    case ElencoF24Sempl: // stored simplified F24 forms
+    case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
+    case ElencoF23: // stored F23 forms
+    case NuovaAnagrafica: // the taxpayer entry window
+    case ElencoAnagrafiche: // the taxpayer list
+    case NuovaBanca: // the bank entry window
+    case ElencoBanche: // the bank list
+    case ImportazioneF24Sempl: // import of simplified F24 forms
+    case ImportazioneF23: // import of F23 forms
+    case NuovoF24EI: // the identification-elements window, buttons left as they are
+    case ElencoF24EI: // stored identification-elements forms
+        // These windows are not part of the program yet: the entry does nothing.
+        break;
+    default:
+        break;
+    }
+}
+
+void FinestraPrincipale::MenuPrincipale_DoubleClickedItem(FGSourceListItem* item)
+{
+    FGSourceList* menu = MenuPrincipale();
+    const qint64 riga = menu->ListIndex();
+    if (riga == -1 || !item || !item->Collapsible)
+        return;
+    if (item->Expanded())
+        menu->CollapseItemAtRow(riga);
+    else
+        menu->ExpandItemAtRow(riga);
+}
+
+void FinestraPrincipale::TimerInvioMail_Action()
+{
+    ThreadInvioMail->avviaSeLibero();
+}
+
+void FinestraPrincipale::TimerFinestraInvioMail_Action()
+{
+    if (!InvioMailGlob::InvioInCorso)
+        return;
+    TimerFinestraInvioMail->stop();
+}
+
+bool FinestraPrincipale::Event_CancelClose(bool)
+{
+    if (ForzaQuit)
+        return false;
+    const QStringList pulsanti = { QStringLiteral("Quit!"), QStringLiteral("Annulla") };
+    const int scelta
+        = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura(), pulsanti, 1, -1, nullptr);
+    return scelta == 1;
+}
+
+void FinestraPrincipale::closeEvent(QCloseEvent* e)
+{
+    if (Event_CancelClose(false)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+bool FinestraPrincipale::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_contenuto && e->type() == QEvent::Resize)
+        disponi();
+    return FinestraBase::eventFilter(o, e);
+}
+
+void FinestraPrincipale::disponi()
+{
+    // The logo keeps its size in the bottom-left corner; the navigation tree
+    // grows and shrinks with the window.
+    const int h = m_contenuto->height();
+    m_ui->Canvas1->move(0, h - m_ui->Canvas1->height());
+    m_ui->MenuPrincipale->setGeometry(0, 0, m_contenuto->width(), std::max(0, h - MargineSottoMenu));
 }

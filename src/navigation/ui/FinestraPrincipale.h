@@ -1,11 +1,92 @@
 #pragma once
-// The main window.
+// The main window: the navigation tree, the logo, the quit confirmation, the
+// one-shot version check and the timers that drive the notification mail.
+#include <QPointer>
+#include <memory>
+
 #include "app/ui/FinestraChiusura.h"
 
-class FinestraPrincipale : public FinestraBase {
+class QTimer;
+class FGSourceList;
+class FGSourceListItem;
+class TimerVersione;
+class ThreadInvioMail;
+namespace Ui
+{
+class FinestraPrincipale;
+}
+
+class FinestraPrincipale : public FinestraBase
+{
     Q_OBJECT
 public:
+    // The one main window, built and shown on first use.
     static FinestraPrincipale* istanza();
+    // The open main window, or nullptr; never builds one.
     static FinestraPrincipale* aperta();
+
     FinestraPrincipale();
+    ~FinestraPrincipale() override;
+
+    // The navigation tree: built when the control opens; a click on an
+    // entry runs its action, chosen by the entry's tag; a double-click
+    // expands or collapses the entry.
+    void MenuPrincipale_DoubleClickedItem(FGSourceListItem* item);
+    void MenuPrincipale_SelectedItem(FGSourceListItem* item);
+    void MenuPrincipale_Open();
+    void SL_AggiungiPrincipale();
+    void SL_AggiungiFunzioni();
+    FGSourceList* MenuPrincipale() const;
+
+    // The tags of the navigation entries.
+    enum Voce : qint64 {
+        NuovoF24 = 1,
+        ElencoF24 = 2,
+        NuovoF24Sempl = 3,
+        ElencoF24Sempl = 4,
+        NuovoF23 = 5,
+        ElencoF23 = 6,
+        NuovaAnagrafica = 7,
+        ElencoAnagrafiche = 8,
+        NuovaBanca = 9,
+        ElencoBanche = 10,
+        ImportazioneF24Sempl = 11,
+        ImportazioneF23 = 12,
+        NuovoF24EI = 13,
+        ElencoF24EI = 14,
+        Assistenza = 9996,
+        Quit = 9997,
+        InfoSuBrivon = 9998,
+        SitoWeb = 9999,
+    };
+
+    // Every 5 seconds: starts the mail worker when no sending is in progress
+    // and its previous run has ended.
+    void TimerInvioMail_Action();
+    // While a sending is in progress: switches itself off (the sending-status
+    // window comes with the mail sending).
+    void TimerFinestraInvioMail_Action();
+    // Asked before the window closes: true keeps it open.
+    bool Event_CancelClose(bool appQuitting);
+
+    // The controls, by their names.
+    Ui::FinestraPrincipale* ui() const { return m_ui.get(); }
+    TimerVersione* TimerVersione1 = nullptr;
+    QTimer* TimerInvioMail = nullptr;
+    QTimer* TimerFinestraInvioMail = nullptr;
+    ::ThreadInvioMail* ThreadInvioMail = nullptr;
+
+    // The quit question and its buttons.
+    static QString testoChiusura();
+    static QString spiegazioneChiusura();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void disponi();
+
+    std::unique_ptr<Ui::FinestraPrincipale> m_ui;
+    QWidget* m_contenuto = nullptr;
 };

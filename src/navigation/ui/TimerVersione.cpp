@@ -1,0 +1,70 @@
+#include "navigation/ui/TimerVersione.h"
+
+#include <QWidget>
+
+#include "app/Interazione.h"
+#include "app/Versione.h"
+#include "app/ui/App.h"
+#include "support/ControlloVersione.h"
+
+TimerVersione::TimerVersione(QObject* parent)
+    : QTimer(parent)
+{
+    setObjectName(QStringLiteral("TimerVersione1"));
+    setSingleShot(true);
+    setInterval(10000);
+    connect(this, &QTimer::timeout, this, &TimerVersione::Event_Action);
+}
+
+void TimerVersione::Event_Action()
+{
+    using namespace ControlloVersione;
+    const QString nome = nomeApplicazione();
+    const Risultato r = controlla(nome, Versione::ShortVersion());
+    QWidget* padre = qobject_cast<QWidget*>(parent());
+    Interazione& ui = Interazione::corrente();
+
+    switch (r.esito) {
+    case Esito::NessunaConnessione:
+    case Esito::Aggiornata:
+        return;
+    case Esito::ErroreLettura:
+        ui.messaggio(r.errore, padre);
+        return;
+    case Esito::NonTrovata:
+        ui.messaggio(testoNonTrovata(), padre);
+        return;
+    case Esito::NuovaVersione:
+        break;
+    }
+
+    const QString spiegazione
+        = ObbligoQuit ? QStringLiteral("AGGIORNAMENTO OBBLIGATORIO") : QStringLiteral("Vuoi scaricarla?");
+    const QStringList pulsanti = ObbligoQuit ? QStringList { QStringLiteral("Scarica") }
+                                             : QStringList { QStringLiteral("Più tardi"), QStringLiteral("Scarica") };
+    const int iScarica = static_cast<int>(pulsanti.size()) - 1;
+    const int scelta
+        = ui.domanda(testoNuovaVersione(nome, r.remota.versione), spiegazione, pulsanti, iScarica, -1, padre);
+    if (scelta == iScarica)
+        scarica(r.remota.download);
+    else if (!ObbligoQuit && scelta == 0)
+        ui.messaggio(testoPiuTardi(nome), padre);
+}
+
+void TimerVersione::scarica(const QString& indirizzo)
+{
+    QWidget* padre = qobject_cast<QWidget*>(parent());
+    const QUrl url(indirizzo.trimmed(), QUrl::StrictMode);
+    // Only a web address is handed to the browser; anything else is refused
+    // and the program goes on.
+    if (!ControlloVersione::indirizzoScaricabile(url)) {
+        Interazione::corrente().messaggio(ControlloVersione::testoIndirizzoNonValido(), padre);
+        return;
+    }
+    if (!apriIndirizzo(url, padre)) {
+        Interazione::corrente().messaggio(QStringLiteral("Impossibile aprire l'indirizzo ") + url.toString(), padre);
+        return;
+    }
+    ForzaQuit = true;
+    App::istanza()->esci();
+}

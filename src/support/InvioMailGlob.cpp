@@ -1,0 +1,118 @@
+#include "support/InvioMailGlob.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <utility>
+
+namespace InvioMailGlob
+{
+
+std::atomic<bool> InvioInCorso { false };
+
+namespace
+{
+
+struct Stato {
+    QMutex mutex;
+    QList<MessaggioEmail> coda;
+    QList<MessaggioEmail> lotto;
+    Inviatore inviatore;
+};
+
+Stato& stato()
+{
+    static Stato s;
+    return s;
+}
+
+} // namespace
+
+void accoda(const MessaggioEmail& m)
+{
+    QMutexLocker l(&stato().mutex);
+    stato().coda.append(m);
+}
+
+void restituisci(const QList<MessaggioEmail>& nonInviati)
+{
+    QMutexLocker l(&stato().mutex);
+    stato().coda = nonInviati + stato().coda;
+}
+
+QList<MessaggioEmail> CodaMessaggi()
+{
+    QMutexLocker l(&stato().mutex);
+    return stato().coda;
+}
+
+QList<MessaggioEmail> messaggidainviare()
+{
+    QMutexLocker l(&stato().mutex);
+    return stato().lotto;
+}
+
+int numeroMessaggiDaInviare()
+{
+    QMutexLocker l(&stato().mutex);
+    return static_cast<int>(stato().lotto.size());
+}
+
+void impostaInviatore(Inviatore inviatore)
+{
+    QMutexLocker l(&stato().mutex);
+    stato().inviatore = std::move(inviatore);
+}
+
+void fineInvio()
+{
+    InvioInCorso = false;
+}
+
+void InvioMailOk()
+{
+    Stato& s = stato();
+    QList<MessaggioEmail> lotto;
+    Inviatore inviatore;
+    {
+        // The hand-over happens under the lock: a message appended meanwhile
+        // is either in this batch or still queued for the next run.
+        QMutexLocker l(&s.mutex);
+        s.lotto.clear();
+        if (s.coda.isEmpty()) {
+            InvioInCorso = false;
+            l.unlock();
+            emit Segnali::istanza()->timerFinestraInvioMail(false);
+            return;
+        }
+        s.lotto = std::exchange(s.coda, {});
+        lotto = s.lotto;
+        inviatore = s.inviatore;
+        InvioInCorso = true;
+    }
+    emit Segnali::istanza()->timerFinestraInvioMail(true);
+    if (inviatore) {
+        inviatore(lotto);
+        return;
+    }
+    // Nobody can send yet: the messages wait in the queue, nothing is lost.
+    restituisci(lotto);
+    InvioInCorso = false;
+    emit Segnali::istanza()->timerFinestraInvioMail(false);
+}
+
+void azzera()
+{
+    QMutexLocker l(&stato().mutex);
+    stato().coda.clear();
+    stato().lotto.clear();
+    stato().inviatore = nullptr;
+    InvioInCorso = false;
+}
+
+Segnali* Segnali::istanza()
+{
+    static Segnali* s = new Segnali();
+    return s;
+}
+
+} // namespace InvioMailGlob

@@ -1,0 +1,64 @@
+#pragma once
+// The outgoing notification mail: the queue the ticket windows append to, the
+// batch the worker hands to the sender, and the flag of a sending in progress.
+//
+// The main thread appends to the queue while the worker thread takes it over,
+// so the queue and the batch are guarded by one mutex; the flag is atomic.
+#include <QList>
+#include <QObject>
+#include <atomic>
+#include <functional>
+
+#include "support/MessaggioEmail.h"
+
+namespace InvioMailGlob
+{
+
+// True while a batch is being sent; the worker is not started meanwhile.
+extern std::atomic<bool> InvioInCorso;
+
+// Appends a message at the end of the queue.
+void accoda(const MessaggioEmail& m);
+// Puts messages that could not be sent back at the front of the queue, in
+// their order, so the next run sends them first.
+void restituisci(const QList<MessaggioEmail>& nonInviati);
+// A copy of the queue (CodaMessaggi) and of the last batch (messaggidainviare).
+QList<MessaggioEmail> CodaMessaggi();
+QList<MessaggioEmail> messaggidainviare();
+int numeroMessaggiDaInviare();
+
+// The sender that takes a batch: it starts the sending and returns at once;
+// when the sending ends it calls fineInvio() (and restituisci() for what was
+// not sent). Without a sender a taken batch goes back into the queue.
+using Inviatore = std::function<void(const QList<MessaggioEmail>& lotto)>;
+void impostaInviatore(Inviatore inviatore);
+
+// The end of a sending: InvioInCorso becomes false.
+void fineInvio();
+
+// The worker's run: empties the batch; with an empty queue sets InvioInCorso
+// to false and switches the status-window timer off; otherwise moves the whole
+// queue into the batch, sets InvioInCorso, switches the status-window timer on
+// and hands the batch to the sender.
+void InvioMailOk();
+
+// Forgets queue, batch, flag and sender (tests).
+void azzera();
+
+// Signals of the mail module, delivered in the thread of the receiver: the
+// worker runs on its own thread and the main window's timer lives on the
+// main thread.
+class Segnali : public QObject
+{
+    Q_OBJECT
+public:
+    static Segnali* istanza();
+signals:
+    // Switch the main window's TimerFinestraInvioMail on (repeating) or off.
+    void timerFinestraInvioMail(bool acceso);
+
+private:
+    Segnali() = default;
+};
+
+} // namespace InvioMailGlob

@@ -1,0 +1,163 @@
+// The version check the main window runs after start-up, against a real
+// support database: what the user sees and what follows each answer.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "app/Versione.h"
+#include "common/Fixture.h"
+#include "navigation/ui/FinestraPrincipale.h"
+#include "navigation/ui/TimerVersione.h"
+#include "support/BancaSupportoProva.h"
+#include "support/ControlloVersione.h"
+
+namespace
+{
+
+class ControlloVersioneFinestra : public CartellaDatiProva
+{
+protected:
+    void SetUp() override
+    {
+        CartellaDatiProva::SetUp();
+        ForzaQuit = false;
+        ASSERT_NO_FATAL_FAILURE(pg.crea());
+        w = FinestraPrincipale::istanza();
+        w->show();
+        nome = ControlloVersione::nomeApplicazione();
+    }
+    void TearDown() override
+    {
+        if (FinestraPrincipale::aperta()) {
+            ForzaQuit = true;
+            FinestraPrincipale::aperta()->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ForzaQuit = false;
+        pg.elimina();
+        CartellaDatiProva::TearDown();
+    }
+    void offri(const QString& versione, const QString& download = QStringLiteral("https://www.dravonte.it/brivon.dmg"))
+    {
+        pg.sql(QStringLiteral("INSERT INTO prodotti (nomesw, versione, download, downloadwin) VALUES (?, ?, ?, '')"),
+            { nome, versione, download });
+    }
+    bool niente() { return seam->messaggi.isEmpty() && seam->domande.isEmpty() && seam->indirizzi.isEmpty(); }
+
+    BancaSupportoProva pg;
+    FinestraPrincipale* w = nullptr;
+    QString nome;
+};
+
+TEST_F(ControlloVersioneFinestra, NuovaVersioneOffreLoScaricamento)
+{
+    offri(QStringLiteral("2099.1.1"));
+    seam->risposte.push_back(0); // "Più tardi"
+    // the check runs when the window's one-shot timer fires
+    w->TimerVersione1->start(10);
+    QTRY_COMPARE(seam->messaggi.size(), 1);
+
+    ASSERT_EQ(seam->domande.size(), 1);
+    const auto& d = seam->domande.front();
+    EXPECT_EQ(d.testo, QStringLiteral("È disponibile una nuova versione di ") + nome + QStringLiteral(" 2099.1.1"));
+    EXPECT_EQ(d.dettaglio, QStringLiteral("Vuoi scaricarla?"));
+    EXPECT_EQ(d.pulsanti, (QStringList { QStringLiteral("Più tardi"), QStringLiteral("Scarica") }));
+    EXPECT_EQ(d.pulsanti.value(d.predefinito), QStringLiteral("Scarica"));
+    EXPECT_EQ(seam->messaggi.front(),
+        QStringLiteral("Il controllo della nuova versione avverrà al prossimo avvio di ") + nome);
+    EXPECT_TRUE(seam->indirizzi.isEmpty());
+    EXPECT_FALSE(ForzaQuit);
+    EXPECT_EQ(FinestraPrincipale::aperta(), w);
+    // single-shot: no second check
+    QTest::qWait(50);
+    EXPECT_EQ(seam->domande.size(), 1);
+}
+
+TEST_F(ControlloVersioneFinestra, ScaricaApreLIndirizzoEChiudeSenzaChiedere)
+{
+    offri(QStringLiteral("2099.1.1"));
+    seam->risposte.push_back(1); // "Scarica"
+    w->TimerVersione1->Event_Action();
+    EXPECT_EQ(seam->indirizzi, QList<QUrl> { QUrl(QStringLiteral("https://www.dravonte.it/brivon.dmg")) });
+    EXPECT_TRUE(ForzaQuit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
+    EXPECT_EQ(seam->domande.size(), 1); // the offer only: no quit question
+}
+
+TEST_F(ControlloVersioneFinestra, AggiornamentoObbligatorioHaSoloScarica)
+{
+    offri(QStringLiteral("2099.1.1"));
+    w->TimerVersione1->ObbligoQuit = true;
+    seam->risposte.push_back(-1); // the dialog closed otherwise: nothing
+    w->TimerVersione1->Event_Action();
+    ASSERT_EQ(seam->domande.size(), 1);
+    EXPECT_EQ(seam->domande.front().dettaglio, QStringLiteral("AGGIORNAMENTO OBBLIGATORIO"));
+    EXPECT_EQ(seam->domande.front().pulsanti, QStringList { QStringLiteral("Scarica") });
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_TRUE(seam->indirizzi.isEmpty());
+    EXPECT_FALSE(ForzaQuit);
+}
+
+TEST_F(ControlloVersioneFinestra, IndirizzoNonWebNonSiApreENonSiEsce)
+{
+    for (const QString& download : { QStringLiteral(""), QStringLiteral("file:///etc/passwd"),
+             QStringLiteral("mailto:info@dravonte.it"), QStringLiteral("/Applications/x") }) {
+        pg.sql(QStringLiteral("DELETE FROM prodotti"));
+        offri(QStringLiteral("2099.1.1"), download);
+        seam->messaggi.clear();
+        seam->risposte.push_back(1); // "Scarica"
+        w->TimerVersione1->Event_Action();
+        EXPECT_TRUE(seam->indirizzi.isEmpty()) << download.toStdString();
+        ASSERT_EQ(seam->messaggi.size(), 1) << download.toStdString();
+        EXPECT_EQ(seam->messaggi.front(), ControlloVersione::testoIndirizzoNonValido());
+        EXPECT_FALSE(ForzaQuit);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(FinestraPrincipale::aperta(), w);
+    }
+}
+
+TEST_F(ControlloVersioneFinestra, StessaVersioneNonMostraNulla)
+{
+    offri(Versione::ShortVersion().toUpper());
+    w->TimerVersione1->Event_Action();
+    EXPECT_TRUE(niente());
+}
+
+TEST_F(ControlloVersioneFinestra, NessunaRigaDiceApplicazioneNonTrovata)
+{
+    pg.sql(QStringLiteral("INSERT INTO prodotti (nomesw, versione) VALUES ('AltroProgramma', '2099.1.1')"));
+    w->TimerVersione1->Event_Action();
+    EXPECT_EQ(seam->messaggi, QStringList { QStringLiteral("Applicazione non trovata sui nostri server. Spiacente.") });
+    EXPECT_TRUE(seam->domande.isEmpty());
+}
+
+TEST_F(ControlloVersioneFinestra, TabellaMancanteMostraIlTestoDelServer)
+{
+    pg.sql(QStringLiteral("DROP TABLE prodotti"));
+    w->TimerVersione1->Event_Action();
+    ASSERT_EQ(seam->messaggi.size(), 1);
+    EXPECT_TRUE(seam->messaggi.front().contains(QStringLiteral("prodotti"))) << seam->messaggi.front().toStdString();
+}
+
+TEST_F(ControlloVersioneFinestra, ServerNonRaggiungibileNonMostraNullaEntroIlLimite)
+{
+    offri(QStringLiteral("2099.1.1"));
+    const std::pair<QString, QString> guasti[] = {
+        { QStringLiteral("Password"), QStringLiteral("sbagliata") },
+        { QStringLiteral("Porta"), QStringLiteral("1") }, // nothing listens there
+    };
+    for (const auto& [chiave, valore] : guasti) {
+        pg.impostaServer();
+        BancaSupportoProva::imposta(chiave, valore);
+        QElapsedTimer t;
+        t.start();
+        w->TimerVersione1->Event_Action();
+        EXPECT_LT(t.elapsed(), 4000) << chiave.toStdString();
+        EXPECT_TRUE(niente()) << chiave.toStdString();
+        EXPECT_EQ(FinestraPrincipale::aperta(), w);
+    }
+}
+
+} // namespace
