@@ -1,3 +1,7 @@
+#include "registers/ui/FinestraElencoAnagrafiche.h"
+#include "registers/ui/FinestraElencoBanche.h"
+#include "registers/ui/FinestraNuovaAnagrafica.h"
+#include "registers/ui/FinestraNuovaBanca.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
 #include <QCloseEvent>
@@ -181,6 +185,17 @@ void FinestraPrincipale::SL_AggiungiFunzioni()
     }
 }
 
+namespace {
+// Shows a window (created on first use) and brings it to the front with its
+// content unchanged.
+void mostraDavanti(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+} // namespace
+
 void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
 {
     if (!item)
@@ -204,10 +219,18 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoF24Sempl: // stored simplified F24 forms
     case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
     case ElencoF23: // stored F23 forms
-    case NuovaAnagrafica: // the taxpayer entry window
-    case ElencoAnagrafiche: // the taxpayer list
-    case NuovaBanca: // the bank entry window
-    case ElencoBanche: // the bank list
+    case NuovaAnagrafica:
+        mostraDavanti(FinestraNuovaAnagrafica::istanza());
+        break;
+    case ElencoAnagrafiche:
+        mostraDavanti(FinestraElencoAnagrafiche::istanza());
+        break;
+    case NuovaBanca:
+        mostraDavanti(FinestraNuovaBanca::istanza());
+        break;
+    case ElencoBanche:
+        mostraDavanti(FinestraElencoBanche::istanza());
+        break;
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
     case NuovoF24EI: // the identification-elements window, buttons left as they are

@@ -7,7 +7,14 @@
 #include "app/Immagini.h"
 #include "app/Impostazioni.h"
 #include "app/Versione.h"
+#include "app/appoggioSQLite.h"
 #include "app/ui/FinestraInfo.h"
+#include "app/ui/Istanza.h"
+#include "registers/ui/FinestraElencoAnagrafiche.h"
+#include "registers/ui/FinestraElencoBanche.h"
+#include "registers/ui/FinestraNuovaAnagrafica.h"
+#include "registers/ui/FinestraNuovaBanca.h"
+#include <functional>
 #include "common/Fixture.h"
 #include "navigation/FGSourceListItem.h"
 #include "navigation/ui/FGSourceList.h"
@@ -143,8 +150,8 @@ TEST_F(NavigazioneProva, OgniVoceFaLaSuaAzione)
     for (const QString& t : { QStringLiteral("Funzioni"), QStringLiteral("Modelli F24"), QStringLiteral("Banche") })
         clic(riga(t));
     clic(20);
-    menu->ExpandItemAtRow(riga(QStringLiteral("Banche")));
-    clic(riga(QStringLiteral("Banche")) + 1);
+    menu->ExpandItemAtRow(riga(QStringLiteral("Importazione dati")));
+    clic(riga(QStringLiteral("Importazione dati")) + 1);
     clic(riga(QStringLiteral("Assistenza")));
     EXPECT_EQ(FinestraInfo::aperta(), nullptr);
     EXPECT_TRUE(seam->indirizzi.isEmpty());
@@ -178,6 +185,38 @@ TEST_F(NavigazioneProva, OgniVoceFaLaSuaAzione)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FinestraPrincipale::aperta(), w);
     EXPECT_EQ(righe(menu), prima);
+}
+
+TEST_F(NavigazioneProva, LeVociDeiRegistriApronoLaLoroFinestraUnaVolta)
+{
+    struct Caso {
+        QString gruppo;
+        int voce; // 1 "Nuova", 2 "Elenco"
+        std::function<QWidget*()> aperta;
+    };
+    const Caso casi[] = {
+        {QStringLiteral("Anagrafiche"), 1, [] { return static_cast<QWidget*>(Istanza<FinestraNuovaAnagrafica>::aperta()); }},
+        {QStringLiteral("Anagrafiche"), 2, [] { return static_cast<QWidget*>(Istanza<FinestraElencoAnagrafiche>::aperta()); }},
+        {QStringLiteral("Banche"), 1, [] { return static_cast<QWidget*>(Istanza<FinestraNuovaBanca>::aperta()); }},
+        {QStringLiteral("Banche"), 2, [] { return static_cast<QWidget*>(Istanza<FinestraElencoBanche>::aperta()); }},
+    };
+    ASSERT_TRUE(appoggioSQLite::creaDatabase());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.gruppo.toStdString() + " " + std::to_string(c.voce));
+        EXPECT_EQ(c.aperta(), nullptr);
+        const qint64 g = riga(c.gruppo);
+        if (righe(menu).value(int(g) + 1) != QStringLiteral("Nuova"))
+            menu->ExpandItemAtRow(g);
+        clic(riga(c.gruppo) + c.voce);
+        QWidget* f = c.aperta();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isVisible());
+        clic(riga(c.gruppo) + c.voce);
+        EXPECT_EQ(c.aperta(), f);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 
 } // namespace
