@@ -1,0 +1,397 @@
+#include "forms/f24/ui/FinestraNuovoF24.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+
+#include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestreModulo.h"
+#include "app/ui/Istanza.h"
+#include "forms/f24/ui/LimiteDigitazione.h"
+#include "ui_FinestraNuovoF24.h"
+
+FinestraNuovoF24* FinestraNuovoF24::istanza()
+{
+    return Istanza<FinestraNuovoF24>::ottieni();
+}
+FinestraNuovoF24* FinestraNuovoF24::aperta()
+{
+    return Istanza<FinestraNuovoF24>::aperta();
+}
+
+FinestraNuovoF24* FinestraNuovoF24::apriPerNuovo()
+{
+    FinestraNuovoF24* w = istanza();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->BottoneModifica()->setEnabled(false);
+    w->BottoneArchivia()->setEnabled(true);
+    return w;
+}
+
+FinestraNuovoF24::FinestraNuovoF24()
+    : m_ui(std::make_unique<Ui::FinestraNuovoF24>())
+{
+    // Nothing is connected until every control has its properties, its
+    // limit and its place in the registry, so building the window raises no
+    // handler.
+    BarraMenu1::applica(this);
+    m_contenuto = new QWidget(this);
+    m_ui->setupUi(m_contenuto);
+    setWindowTitle(m_contenuto->windowTitle());
+    impostaContenuto(m_contenuto, m_contenuto->width(), m_contenuto->height());
+
+    const auto figli = m_contenuto->findChildren<QWidget*>();
+    for (QWidget* w : figli) {
+        const QString nome = w->objectName();
+        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")))
+            continue;
+        m_controlli.insert(nome, w);
+        const QVariant indice = w->property("Index");
+        if (indice.isValid()) {
+            const QString matrice = nome.left(nome.lastIndexOf(QLatin1Char('_')));
+            if (!m_righe.contains(matrice))
+                m_matrici << matrice;
+            m_righe[matrice] = qMax(m_righe.value(matrice), indice.toInt() + 1);
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            LimiteDigitazione::applica(e, e->property("lunghezzaMassima").toInt());
+    }
+
+    collegaGestori();
+    FinestreModulo::registra(this, QStringLiteral("deleghef24"), [this] { return IdDelegaInModifica; });
+}
+
+FinestraNuovoF24::~FinestraNuovoF24() = default;
+
+void FinestraNuovoF24::collegaGestori()
+{
+    // Key handlers see the key through an event filter, before Tab moves
+    // the focus or Return reaches the field.
+    const std::pair<const char*, GestoreTasto> tasti[] = {
+        { "codfisc", &FinestraNuovoF24::codfisc_KeyDown },
+        { "cognome", &FinestraNuovoF24::cognome_KeyDown },
+        { "DelegaIrrevocabile", &FinestraNuovoF24::DelegaIrrevocabile_KeyDown },
+        { "codfiscCoobl", &FinestraNuovoF24::codfiscCoobl_KeyDown },
+    };
+    for (const auto& [nome, gestore] : tasti) {
+        QLineEdit* c = campo(QString::fromLatin1(nome));
+        m_tasti.insert(c, gestore);
+        c->installEventFilter(this);
+    }
+
+    // Every row of an amount column reports each change of its text, typed
+    // or set by the program.
+    const std::pair<const char*, GestoreTesto> importi[] = {
+        { "ErarioDebito", &FinestraNuovoF24::ErarioDebito_TextChange },
+        { "ErarioCredito", &FinestraNuovoF24::ErarioCredito_TextChange },
+        { "InpsDebito", &FinestraNuovoF24::InpsDebito_TextChange },
+        { "InpsCredito", &FinestraNuovoF24::InpsCredito_TextChange },
+        { "RegioniDebito", &FinestraNuovoF24::RegioniDebito_TextChange },
+        { "RegioniCredito", &FinestraNuovoF24::RegioniCredito_TextChange },
+        { "LocaliDebito", &FinestraNuovoF24::LocaliDebito_TextChange },
+        { "LocaliCredito", &FinestraNuovoF24::LocaliCredito_TextChange },
+        { "AltriDebito", &FinestraNuovoF24::AltriDebito_TextChange },
+        { "AltriCredito", &FinestraNuovoF24::AltriCredito_TextChange },
+        { "AltriDebito2", &FinestraNuovoF24::AltriDebito2_TextChange },
+        { "AltriCredito2", &FinestraNuovoF24::AltriCredito2_TextChange },
+    };
+    for (const auto& [nome, gestore] : importi) {
+        const QString matrice = QString::fromLatin1(nome);
+        for (int r = 0; r < righe(matrice); ++r) {
+            const GestoreTesto g = gestore;
+            connect(campo(matrice, r), &QLineEdit::textChanged, this, [this, g, r] { (this->*g)(r); });
+        }
+    }
+
+    connect(PushButton5(), &QPushButton::clicked, this, &FinestraNuovoF24::PushButton5_Action);
+    connect(BottoneArchivia(), &QPushButton::clicked, this, &FinestraNuovoF24::BottoneArchivia_Action);
+    connect(BottoneModifica(), &QPushButton::clicked, this, &FinestraNuovoF24::BottoneModifica_Action);
+    connect(PushButton3(), &QPushButton::clicked, this, &FinestraNuovoF24::PushButton3_Action);
+    connect(PushButton4(), &QPushButton::clicked, this, &FinestraNuovoF24::PushButton4_Action);
+}
+
+bool FinestraNuovoF24::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        const auto it = m_tasti.constFind(oggetto);
+        if (it != m_tasti.constEnd()) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            QString tasto = k->text();
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+                tasto = QStringLiteral("\t");
+            else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                tasto = QStringLiteral("\r");
+            if ((this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto))
+                return true;
+        }
+    }
+    return FinestraChiusura::eventFilter(oggetto, evento);
+}
+
+// ---- Controls
+
+QString FinestraNuovoF24::nomeControllo(const QString& nome, int riga)
+{
+    return riga < 0 ? nome : nome + QLatin1Char('_') + QString::number(riga);
+}
+
+QWidget* FinestraNuovoF24::controllo(const QString& nome, int riga) const
+{
+    if (riga >= 0 && riga >= m_righe.value(nome))
+        return nullptr;
+    if (riga < 0 && m_righe.contains(nome))
+        return nullptr;
+    return m_controlli.value(nomeControllo(nome, riga));
+}
+
+QLineEdit* FinestraNuovoF24::campo(const QString& nome, int riga) const
+{
+    return qobject_cast<QLineEdit*>(controllo(nome, riga));
+}
+
+QLabel* FinestraNuovoF24::etichetta(const QString& nome) const
+{
+    return qobject_cast<QLabel*>(controllo(nome));
+}
+
+QPushButton* FinestraNuovoF24::pulsante(const QString& nome) const
+{
+    return qobject_cast<QPushButton*>(controllo(nome));
+}
+
+int FinestraNuovoF24::righe(const QString& matrice) const
+{
+    return m_righe.value(matrice);
+}
+QStringList FinestraNuovoF24::matrici() const
+{
+    return m_matrici;
+}
+
+QTabWidget* FinestraNuovoF24::TabPanel1() const
+{
+    return m_ui->TabPanel1;
+}
+QPlainTextEdit* FinestraNuovoF24::Annotazioni() const
+{
+    return m_ui->Annotazioni;
+}
+QLineEdit* FinestraNuovoF24::totalecomplessivo() const
+{
+    return m_ui->totalecomplessivo;
+}
+QPushButton* FinestraNuovoF24::BottoneArchivia() const
+{
+    return m_ui->BottoneArchivia;
+}
+QPushButton* FinestraNuovoF24::BottoneModifica() const
+{
+    return m_ui->BottoneModifica;
+}
+QPushButton* FinestraNuovoF24::PushButton3() const
+{
+    return m_ui->PushButton3;
+}
+QPushButton* FinestraNuovoF24::PushButton4() const
+{
+    return m_ui->PushButton4;
+}
+QPushButton* FinestraNuovoF24::PushButton5() const
+{
+    return m_ui->PushButton5;
+}
+
+QAction* FinestraNuovoF24::voceMenu(const QString& nome) const
+{
+    const std::function<QAction*(const QList<QAction*>&)> cerca = [&](const QList<QAction*>& voci) -> QAction* {
+        for (QAction* a : voci) {
+            if (a->objectName() == nome)
+                return a;
+            if (QMenu* m = a->menu()) {
+                if (m->objectName() == nome)
+                    return a;
+                if (QAction* trovata = cerca(m->actions()))
+                    return trovata;
+            }
+        }
+        return nullptr;
+    };
+    return menuBar() ? cerca(menuBar()->actions()) : nullptr;
+}
+
+// ---- Values
+
+QHash<QString, QString> FinestraNuovoF24::valori() const
+{
+    QHash<QString, QString> v;
+    for (auto it = m_controlli.constBegin(); it != m_controlli.constEnd(); ++it) {
+        if (auto* e = qobject_cast<QLineEdit*>(it.value()))
+            v.insert(it.key(), e->text());
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(it.value()))
+            v.insert(it.key(), t->toPlainText());
+    }
+    return v;
+}
+
+QString FinestraNuovoF24::valore(const QString& nomeControllo) const
+{
+    QWidget* w = m_controlli.value(nomeControllo);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    return {};
+}
+
+bool FinestraNuovoF24::impostaValore(const QString& nomeControllo, const QString& testo)
+{
+    QWidget* w = m_controlli.value(nomeControllo);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(testo);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setPlainText(testo);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(testo);
+    else
+        return false;
+    return true;
+}
+
+void FinestraNuovoF24::impostaValori(const std::vector<std::pair<QString, QString>>& valori)
+{
+    for (const auto& [nome, testo] : valori)
+        impostaValore(nome, testo);
+}
+
+void FinestraNuovoF24::impostaValori(const QHash<QString, QString>& valori)
+{
+    for (auto it = valori.constBegin(); it != valori.constEnd(); ++it)
+        impostaValore(it.key(), it.value());
+}
+
+// ---- Event handlers: the lookups, totals, storing and printing they run
+// are filled in with those features.
+
+bool FinestraNuovoF24::codfisc_KeyDown(QLineEdit*, const QString&)
+{
+    return false;
+}
+bool FinestraNuovoF24::cognome_KeyDown(QLineEdit*, const QString&)
+{
+    return false;
+}
+
+void FinestraNuovoF24::ErarioDebito_TextChange(int)
+{
+    AggiornaCalcoliErario();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::ErarioCredito_TextChange(int)
+{
+    AggiornaCalcoliErario();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::InpsDebito_TextChange(int)
+{
+    AggiornaCalcoliINPS();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::InpsCredito_TextChange(int)
+{
+    AggiornaCalcoliINPS();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::RegioniDebito_TextChange(int)
+{
+    AggiornaCalcoliRegioni();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::RegioniCredito_TextChange(int)
+{
+    AggiornaCalcoliRegioni();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::LocaliDebito_TextChange(int)
+{
+    AggiornaCalcoliLocali();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::LocaliCredito_TextChange(int)
+{
+    AggiornaCalcoliLocali();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::AltriDebito_TextChange(int)
+{
+    AggiornaCalcoliAltri();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::AltriCredito_TextChange(int)
+{
+    AggiornaCalcoliAltri();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::AltriDebito2_TextChange(int)
+{
+    AggiornaCalcoliAltri2();
+    AggiornaTotale();
+}
+
+void FinestraNuovoF24::AltriCredito2_TextChange(int)
+{
+    AggiornaCalcoliAltri2();
+    AggiornaTotale();
+}
+
+bool FinestraNuovoF24::DelegaIrrevocabile_KeyDown(QLineEdit*, const QString&)
+{
+    return false;
+}
+void FinestraNuovoF24::PushButton5_Action() { }
+bool FinestraNuovoF24::codfiscCoobl_KeyDown(QLineEdit*, const QString&)
+{
+    return false;
+}
+void FinestraNuovoF24::BottoneArchivia_Action() { }
+void FinestraNuovoF24::BottoneModifica_Action() { }
+void FinestraNuovoF24::PushButton3_Action()
+{
+    close();
+}
+void FinestraNuovoF24::PushButton4_Action()
+{
+    StampaModulo(false);
+}
+
+// ---- Methods
+
+void FinestraNuovoF24::AggiornaCalcoliErario() { }
+void FinestraNuovoF24::AggiornaCalcoliINPS() { }
+void FinestraNuovoF24::AggiornaCalcoliRegioni() { }
+void FinestraNuovoF24::AggiornaCalcoliLocali() { }
+void FinestraNuovoF24::AggiornaCalcoliAltri() { }
+void FinestraNuovoF24::AggiornaCalcoliAltri2() { }
+void FinestraNuovoF24::AggiornaTotale() { }
+void FinestraNuovoF24::RecuperoDatiDaDB(const QString&) { }
+void FinestraNuovoF24::StampaModulo(bool) { }
