@@ -9,6 +9,7 @@ ENV_FILE="$BRIVON_SERVICES_DIR/env"
 case "${1:-}" in
   start)
     : > "$ENV_FILE"
+    chmod 600 "$ENV_FILE"
     for s in scripts/services/*.sh; do
       [ -e "$s" ] || continue
       bash "$s" start "$BRIVON_SERVICES_DIR" >> "$ENV_FILE"
