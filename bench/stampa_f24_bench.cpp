@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "Resoconto.h"
 #include <cstdio>
 #include <map>
 #include <string>
@@ -99,25 +101,6 @@ void BM_SolePagine(benchmark::State& stato)
 }
 BENCHMARK(BM_SolePagine)->Unit(benchmark::kMillisecond);
 
-// The console report, keeping each benchmark's time (the mean when repeated).
-class Resoconto : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> tempi;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                continue;
-            const std::string nome = r.run_name.function_name;
-            if (r.run_type == Run::RT_Iteration && !tempi.count(nome + "/mean"))
-                tempi[nome] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean")
-                tempi[nome] = tempi[nome + "/mean"] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -103,27 +103,35 @@ FGSourceListModel::Ptr FGSourceListModel::GetSection(const QString& name)
     return FirstSectionNamed(name);
 }
 
-void FGSourceListModel::AppendSection(const QString& name, bool collapsible, bool allowChildDragReordering)
+FGSourceListModel::Ptr FGSourceListModel::NuovaSezione(const QString& name, bool collapsible)
 {
-    ResetErrors();
     if (!mRoot)
-        return;
+        return nullptr;
     if (name.isEmpty()) {
         SetError(3, QStringLiteral("Section names cannot be nil."));
-        return;
+        return nullptr;
     }
     if (SectionWithNameExists(name)) {
         SetError(1, QStringLiteral("Section names must be unique within a source list."));
-        return;
+        return nullptr;
     }
     auto sezione = std::make_shared<FGSourceListItem>();
     sezione->Name = name;
     sezione->Collapsible = collapsible;
-    sezione->AllowChildDragReordering = allowChildDragReordering;
     sezione->SetExpanded(true);
     sezione->Level = 0;
     sezione->Parent = mRoot;
     sezione->Section = true;
+    return sezione;
+}
+
+void FGSourceListModel::AppendSection(const QString& name, bool collapsible, bool allowChildDragReordering)
+{
+    ResetErrors();
+    auto sezione = NuovaSezione(name, collapsible);
+    if (!sezione)
+        return;
+    sezione->AllowChildDragReordering = allowChildDragReordering;
     mRoot->Children.append(sezione);
     // The new, empty section is the last node of the depth-first order.
     AppendRow(name);
@@ -133,27 +141,13 @@ void FGSourceListModel::AppendSection(const QString& name, bool collapsible, boo
 void FGSourceListModel::InsertEmptySection(const QString& name, qint64 index, bool collapsible)
 {
     ResetErrors();
-    if (!mRoot)
+    auto sezione = NuovaSezione(name, collapsible);
+    if (!sezione)
         return;
-    if (name.isEmpty()) {
-        SetError(3, QStringLiteral("Section names cannot be nil."));
-        return;
-    }
-    if (SectionWithNameExists(name)) {
-        SetError(1, QStringLiteral("Section names must be unique within a source list."));
-        return;
-    }
     if (index < 0 || index > mRoot->Children.size()) {
         SetError(10, QStringLiteral("Cannot insert section as specified index is invalid."));
         return;
     }
-    auto sezione = std::make_shared<FGSourceListItem>();
-    sezione->Name = name;
-    sezione->Collapsible = collapsible;
-    sezione->SetExpanded(true);
-    sezione->Level = 0;
-    sezione->Parent = mRoot;
-    sezione->Section = true;
     mRoot->Children.insert(index, sezione);
     // Rows that no longer match the tree (a removal not yet rebuilt) must not
     // send the new row past the end of the list.

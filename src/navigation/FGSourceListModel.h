@@ -85,6 +85,9 @@ private:
     void AppendRow(const QString& text);
     QList<Ptr> VisibleOrder() const;
     Ptr FirstSectionNamed(const QString& name) const;
+    // A new, expanded section checked for a non-empty, unique name (null
+    // with the error set otherwise); not yet part of the tree.
+    Ptr NuovaSezione(const QString& name, bool collapsible);
     void ToggleAtRow(qint64 row, Azione azione);
     void ToggleAtIndex(
         Azione azione, bool allDescendants, const QString& sectionName, qint64 level1Index, qint64 level2Index);
