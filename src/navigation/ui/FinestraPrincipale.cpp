@@ -1,3 +1,4 @@
+#include "forms/f24/ui/FinestraNuovoF24.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -212,13 +213,9 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
         // The quit confirmation of this window decides.
         App::istanza()->esci();
         break;
-    case Assistenza: // the ticket history
     case NuovoF24: // the ordinary F24 window, "Archivia" on and "Modifica" off
-    case ElencoF24: // stored ordinary F24 forms
-    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
-    case ElencoF24Sempl: // stored simplified F24 forms
-    case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
-    case ElencoF23: // stored F23 forms
+        FinestraNuovoF24::apriPerNuovo();
+        break;
     case NuovaAnagrafica:
         mostraDavanti(FinestraNuovaAnagrafica::istanza());
         break;
@@ -231,6 +228,12 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoBanche:
         mostraDavanti(FinestraElencoBanche::istanza());
         break;
+    case Assistenza: // the ticket history
+    case ElencoF24: // stored ordinary F24 forms
+    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
+    case ElencoF24Sempl: // stored simplified F24 forms
+    case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
+    case ElencoF23: // stored F23 forms
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
     case NuovoF24EI: // the identification-elements window, buttons left as they are

@@ -8,6 +8,7 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "forms/f24/ui/FinestraNuovoF24.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/ListeRegistro.h"
 #include "ui_FinestraNuovaAnagrafica.h"
@@ -221,9 +222,14 @@ void FinestraNuovaAnagrafica::ListaF23_DoubleClick()
 
 void FinestraNuovaAnagrafica::BottoneVediF24_Action()
 {
-    // The stored form opens in the ordinary F24 window (shown, then loaded
-    // with IdF24Selezionato) once that window is part of the program; until
-    // then there is no window to open it in and the button does nothing.
+    // The stored form opens in the ordinary F24 window: shown, then loaded.
+    if (IdF24Selezionato.isEmpty())
+        return;
+    FinestraNuovoF24* f = FinestraNuovoF24::istanza();
+    f->show();
+    f->raise();
+    f->activateWindow();
+    f->RecuperoDatiDaDB(IdF24Selezionato);
 }
 
 void FinestraNuovaAnagrafica::BottoneVediF23_Action()

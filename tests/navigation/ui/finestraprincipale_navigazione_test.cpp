@@ -1,6 +1,8 @@
 // The navigation tree of the main window: its rows, expanding and collapsing
 // the groups, and what a click on each entry does.
 #include <QApplication>
+#include <QSet>
+#include <QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/Istanza.h"
+#include "forms/f24/ui/FinestraNuovoF24.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -154,6 +157,7 @@ TEST_F(NavigazioneProva, OgniVoceFaLaSuaAzione)
     clic(riga(QStringLiteral("Importazione dati")) + 1);
     clic(riga(QStringLiteral("Assistenza")));
     EXPECT_EQ(FinestraInfo::aperta(), nullptr);
+    EXPECT_EQ(Istanza<FinestraNuovaAnagrafica>::aperta(), nullptr);
     EXPECT_TRUE(seam->indirizzi.isEmpty());
     EXPECT_TRUE(seam->domande.isEmpty());
     EXPECT_TRUE(seam->messaggi.isEmpty());
@@ -187,6 +191,30 @@ TEST_F(NavigazioneProva, OgniVoceFaLaSuaAzione)
     EXPECT_EQ(righe(menu), prima);
 }
 
+TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
+{
+    auto visibili = [] {
+        QSet<QWidget*> v;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                v.insert(w);
+        return v;
+    };
+    const QSet<QWidget*> prima = visibili();
+    for (const QString& g : {QStringLiteral("Modelli F24 semplificati"), QStringLiteral("Modelli F24 Elementi Identificativi"),
+                             QStringLiteral("Modelli F23"), QStringLiteral("Importazione dati")}) {
+        menu->ExpandItemAtRow(riga(g));
+        clic(riga(g) + 1);
+        clic(riga(g) + 2);
+        menu->CollapseItemAtRow(riga(g));
+    }
+    menu->ExpandItemAtRow(riga(QStringLiteral("Modelli F24")));
+    clic(riga(QStringLiteral("Modelli F24")) + 2); // "Elenco"
+    clic(riga(QStringLiteral("Assistenza")));
+    EXPECT_EQ(visibili(), prima);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
 TEST_F(NavigazioneProva, LeVociDeiRegistriApronoLaLoroFinestraUnaVolta)
 {
     struct Caso {
@@ -216,6 +244,35 @@ TEST_F(NavigazioneProva, LeVociDeiRegistriApronoLaLoroFinestraUnaVolta)
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(NavigazioneProva, NuovoNeiModelliF24ApreLaFinestraPerUnNuovoModello)
+{
+    ASSERT_TRUE(appoggioSQLite::creaDatabase());
+    const qint64 g = riga(QStringLiteral("Modelli F24"));
+    if (righe(menu).value(int(g) + 1) != QStringLiteral("Nuovo"))
+        menu->ExpandItemAtRow(g);
+    ASSERT_EQ(righe(menu).value(int(g) + 1), QStringLiteral("Nuovo"));
+    EXPECT_EQ(FinestraNuovoF24::aperta(), nullptr);
+    clic(g + 1);
+    FinestraNuovoF24* f = FinestraNuovoF24::aperta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->BottoneArchivia()->text(), QStringLiteral("Archivia"));
+    EXPECT_TRUE(f->BottoneArchivia()->isEnabled());
+    EXPECT_FALSE(f->BottoneModifica()->isEnabled());
+    EXPECT_EQ(FinestraNuovaAnagrafica::aperta(), nullptr);
+
+    // Clicked again while open: the same window with what it holds.
+    f->impostaValore(QStringLiteral("codfisc"), QStringLiteral("RSSMRA80A01H501U"));
+    f->BottoneModifica()->setEnabled(true);
+    clic(g + 1);
+    EXPECT_EQ(FinestraNuovoF24::aperta(), f);
+    EXPECT_EQ(f->valore(QStringLiteral("codfisc")), QStringLiteral("RSSMRA80A01H501U"));
+    EXPECT_FALSE(f->BottoneModifica()->isEnabled());
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "forms/f24/ui/FinestraNuovoF24.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -308,6 +309,37 @@ TEST_F(AnagraficaTest, EliminaUnModuloRiempieSoloLeListe)
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef24")).toInt(), 2);
     EXPECT_EQ(ctrl<QTreeWidget>(w, "ListaF23")->topLevelItemCount(), 0);
+}
+
+TEST_F(AnagraficaTest, VediEDoppioClicApronoIlModelloF24NellaSuaFinestra)
+{
+    contribuentiConModuli();
+    FinestraNuovaAnagrafica* w = mostrata();
+    w->RecuperoDatiDaDB(QStringLiteral("4"));
+    ctrl<QTabWidget>(w, "TabPanel1")->setCurrentIndex(1);
+    QTreeWidget* l = ctrl<QTreeWidget>(w, "ListaF24");
+    EXPECT_EQ(FinestraNuovoF24::aperta(), nullptr);
+
+    l->topLevelItem(0)->setSelected(true);
+    const qint64 primo = w->IdF24Selezionato.toLongLong();
+    QTest::mouseClick(ctrl<QPushButton>(w, "BottoneVediF24"), Qt::LeftButton);
+    FinestraNuovoF24* f = FinestraNuovoF24::aperta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->IdDelegaInModifica, primo);
+    EXPECT_EQ(f->IdIntestazione, 4);
+    EXPECT_EQ(f->valore(QStringLiteral("codfisc")), QStringLiteral("RSSMRA80A01H501U"));
+    EXPECT_EQ(f->valore(QStringLiteral("DelegaData")),
+        valoreSql(QStringLiteral("select delegadata from deleghef24 where id = %1").arg(primo)).toString());
+    EXPECT_EQ(f->BottoneArchivia()->text(), QStringLiteral("Duplica"));
+    EXPECT_TRUE(f->BottoneModifica()->isEnabled());
+
+    // A double click on the other form loads it into the same window.
+    doppioClic(l, l->visualItemRect(l->topLevelItem(1)).center());
+    EXPECT_EQ(FinestraNuovoF24::aperta(), f);
+    EXPECT_EQ(f->IdDelegaInModifica, l->topLevelItem(1)->text(2).toLongLong());
+    EXPECT_NE(f->IdDelegaInModifica, primo);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 
 TEST_F(AnagraficaTest, ClicSottoLeRigheTogliLaSelezione)

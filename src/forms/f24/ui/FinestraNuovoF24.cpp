@@ -6,16 +6,30 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <functional>
 
+#include "app/DbError.h"
+#include "app/GlobaliBanca.h"
+#include "app/Interazione.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/stampa/LavoroStampa.h"
+#include "forms/f24/ArchivioF24.h"
 #include "forms/f24/ui/LimiteDigitazione.h"
+#include "registers/ui/AiutoPiva.h"
+#include "registers/ui/FinestraElencoBancheSel.h"
 #include "ui_FinestraNuovoF24.h"
+
+namespace
+{
+// Set on an amount field while its text does not parse (shown in red).
+const char* const ProprietaNonValido = "importoNonValido";
+} // namespace
 
 FinestraNuovoF24* FinestraNuovoF24::istanza()
 {
@@ -128,8 +142,10 @@ bool FinestraNuovoF24::eventFilter(QObject* oggetto, QEvent* evento)
             QString tasto = k->text();
             if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
                 tasto = QStringLiteral("\t");
-            else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            else if (k->key() == Qt::Key_Return)
                 tasto = QStringLiteral("\r");
+            else if (k->key() == Qt::Key_Enter)
+                tasto = QStringLiteral("\x03"); // the keypad's Enter, not Return
             if ((this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto))
                 return true;
         }
@@ -280,15 +296,89 @@ void FinestraNuovoF24::impostaValori(const QHash<QString, QString>& valori)
         impostaValore(it.key(), it.value());
 }
 
-// ---- Event handlers: the lookups, totals, storing and printing they run
-// are filled in with those features.
+// ---- Event handlers
 
-bool FinestraNuovoF24::codfisc_KeyDown(QLineEdit*, const QString&)
+namespace
 {
+
+const QString& testoNonTrovata()
+{
+    static const QString t = QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
+    return t;
+}
+
+bool eTab(const QString& tasto)
+{
+    return tasto == QLatin1String("\t");
+}
+
+} // namespace
+
+void FinestraNuovoF24::avvisa(const QString& testo)
+{
+    Interazione::corrente().messaggio(testo, this);
+}
+
+void FinestraNuovoF24::mostraContribuente(const ValoriF24& campi)
+{
+    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
+        impostaValore(c.controllo, campi.value(c.controllo));
+}
+
+void FinestraNuovoF24::cercaContribuente(bool perCognome)
+{
+    // Tab in the co-obligor's field repeats the holder's tax-code lookup.
+    const QString testo = valore(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"));
+    try {
+        const std::optional<ArchivioF24::Contribuente> trovato
+            = perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
+        if (!trovato)
+            return;
+        mostraContribuente(trovato->campi);
+        IdIntestazione = trovato->id;
+    } catch (const DbError& e) {
+        avvisa(e.testo());
+    }
+}
+
+bool FinestraNuovoF24::codfisc_KeyDown(QLineEdit*, const QString& tasto)
+{
+    if (eTab(tasto))
+        cercaContribuente(false);
     return false;
 }
-bool FinestraNuovoF24::cognome_KeyDown(QLineEdit*, const QString&)
+
+bool FinestraNuovoF24::cognome_KeyDown(QLineEdit*, const QString& tasto)
 {
+    if (eTab(tasto))
+        cercaContribuente(true);
+    return false;
+}
+
+bool FinestraNuovoF24::codfiscCoobl_KeyDown(QLineEdit*, const QString& tasto)
+{
+    if (eTab(tasto))
+        cercaContribuente(false);
+    return false;
+}
+
+bool FinestraNuovoF24::DelegaIrrevocabile_KeyDown(QLineEdit* campo, const QString& tasto)
+{
+    if (tasto != QLatin1String("\r"))
+        return false;
+    GlobaliBanca::IdBancaPerModulo().clear();
+    const QString scelta = FinestraElencoBancheSel::scegli(this, campo ? campo->text() : QString());
+    if (scelta.isEmpty())
+        return false;
+    try {
+        const std::optional<ValoriF24> banca = ArchivioF24::leggiBanca(scelta.toLongLong());
+        if (!banca)
+            return false;
+        for (const CampiF24::Campo& c : CampiF24::campiBanca())
+            impostaValore(c.controllo, banca->value(c.controllo));
+    } catch (const DbError& e) {
+        avvisa(e.testo());
+    }
     return false;
 }
 
@@ -364,21 +454,68 @@ void FinestraNuovoF24::AltriCredito2_TextChange(int)
     AggiornaTotale();
 }
 
-bool FinestraNuovoF24::DelegaIrrevocabile_KeyDown(QLineEdit*, const QString&)
+void FinestraNuovoF24::PushButton5_Action()
 {
-    return false;
+    AiutoPiva* a = AiutoPiva::istanza();
+    a->show();
+    a->raise();
+    a->activateWindow();
 }
-void FinestraNuovoF24::PushButton5_Action() { }
-bool FinestraNuovoF24::codfiscCoobl_KeyDown(QLineEdit*, const QString&)
+
+void FinestraNuovoF24::BottoneArchivia_Action()
 {
-    return false;
+    const bool copia = BottoneArchivia()->text() == QLatin1String("Duplica");
+    ArchivioF24::Esito esito;
+    try {
+        esito = copia ? ArchivioF24::duplica(valori()) : ArchivioF24::archivia(valori());
+    } catch (const DbError& e) {
+        // Nothing was written: the window keeps everything, ids and captions.
+        avvisa(e.testo());
+        return;
+    }
+    if (esito.stato == ArchivioF24::Esito::CodiceFiscaleMancante) {
+        avvisa(ArchivioF24::messaggioCodiceFiscale());
+        return;
+    }
+    IdIntestazione = 0;
+    IdDelegaInModifica = 0;
+    if (copia) {
+        // The window goes on with the copy just stored.
+        RecuperoDatiDaDB(QString::number(esito.idDelega));
+        avvisa(ArchivioF24::messaggioDuplicata());
+        return;
+    }
+    close();
 }
-void FinestraNuovoF24::BottoneArchivia_Action() { }
-void FinestraNuovoF24::BottoneModifica_Action() { }
+
+void FinestraNuovoF24::BottoneModifica_Action()
+{
+    if (IdDelegaInModifica <= 0)
+        return;
+    ArchivioF24::Esito esito;
+    try {
+        esito = ArchivioF24::modifica(IdDelegaInModifica, valori());
+    } catch (const DbError& e) {
+        // Rolled back: the stored form is as it was, the window too.
+        avvisa(e.testo());
+        return;
+    }
+    if (esito.stato == ArchivioF24::Esito::CodiceFiscaleMancante) {
+        avvisa(ArchivioF24::messaggioCodiceFiscale());
+        return;
+    }
+    if (esito.stato != ArchivioF24::Esito::Archiviata)
+        return;
+    IdIntestazione = 0;
+    IdDelegaInModifica = 0;
+    close();
+}
+
 void FinestraNuovoF24::PushButton3_Action()
 {
     close();
 }
+
 void FinestraNuovoF24::PushButton4_Action()
 {
     StampaModulo(false);
@@ -386,12 +523,107 @@ void FinestraNuovoF24::PushButton4_Action()
 
 // ---- Methods
 
-void FinestraNuovoF24::AggiornaCalcoliErario() { }
-void FinestraNuovoF24::AggiornaCalcoliINPS() { }
-void FinestraNuovoF24::AggiornaCalcoliRegioni() { }
-void FinestraNuovoF24::AggiornaCalcoliLocali() { }
-void FinestraNuovoF24::AggiornaCalcoliAltri() { }
-void FinestraNuovoF24::AggiornaCalcoliAltri2() { }
-void FinestraNuovoF24::AggiornaTotale() { }
-void FinestraNuovoF24::RecuperoDatiDaDB(const QString&) { }
-void FinestraNuovoF24::StampaModulo(bool) { }
+void FinestraNuovoF24::mostraSezione(int sezione, qint64& netto)
+{
+    const auto s = TotaliF24::Sezione(sezione);
+    const TotaliF24::EsitoSezione e = m_totali.ricalcola(s, [this](const QString& n) { return valore(n); });
+    const TotaliF24::Controlli& c = TotaliF24::controlli(s);
+    impostaValore(c.totaleDebito, e.totaleDebito);
+    impostaValore(c.totaleCredito, e.totaleCredito);
+    impostaValore(c.totale, e.totale);
+    netto = e.netto;
+    impostaValore(c.segno, e.segno);
+
+    // An amount that does not parse counts 0 and shows its text in red until
+    // it does.
+    QPalette rosso;
+    rosso.setColor(QPalette::Text, QColor(Qt::red));
+    for (const QString& matrice : { c.debito, c.credito }) {
+        for (int r = 0; r < c.righe; ++r) {
+            QLineEdit* importo = campo(matrice, r);
+            const bool errato = e.nonValidi.contains(nomeControllo(matrice, r));
+            if (errato != importo->property(ProprietaNonValido).toBool()) {
+                importo->setProperty(ProprietaNonValido, errato);
+                importo->setPalette(errato ? rosso : QPalette());
+            }
+        }
+    }
+}
+
+void FinestraNuovoF24::AggiornaCalcoliErario()
+{
+    mostraSezione(TotaliF24::Erario, TotaleErarioCalc);
+}
+void FinestraNuovoF24::AggiornaCalcoliINPS()
+{
+    mostraSezione(TotaliF24::Inps, TotaleInpsCalc);
+}
+void FinestraNuovoF24::AggiornaCalcoliRegioni()
+{
+    mostraSezione(TotaliF24::Regioni, TotaleRegioniCalc);
+}
+void FinestraNuovoF24::AggiornaCalcoliLocali()
+{
+    mostraSezione(TotaliF24::Locali, TotaleLocaliCalc);
+}
+void FinestraNuovoF24::AggiornaCalcoliAltri()
+{
+    mostraSezione(TotaliF24::Altri, TotaleAltriCalc);
+}
+void FinestraNuovoF24::AggiornaCalcoliAltri2()
+{
+    mostraSezione(TotaliF24::Altri2, TotaleAltri2Calc);
+}
+
+void FinestraNuovoF24::AggiornaTotale()
+{
+    totalecomplessivo()->setText(m_totali.totaleComplessivo());
+}
+
+void FinestraNuovoF24::RecuperoDatiDaDB(const QString& id)
+{
+    std::optional<ArchivioF24::DelegaCaricata> d;
+    try {
+        bool numero = false;
+        const qint64 n = id.trimmed().toLongLong(&numero);
+        if (numero)
+            d = ArchivioF24::carica(n);
+    } catch (const DbError& e) {
+        avvisa(e.testo());
+        return;
+    }
+    if (!d) {
+        avvisa(testoNonTrovata());
+        return;
+    }
+
+    IdIntestazione = d->riga.idIntestazione();
+    BottoneModifica()->setEnabled(true);
+    BottoneArchivia()->setText(QStringLiteral("Duplica"));
+    // A form whose taxpayer is gone shows an empty taxpayer block, never the
+    // one of the form shown before.
+    if (!d->contribuenteTrovato)
+        avvisa(testoNonTrovata());
+    mostraContribuente(d->contribuente);
+    // Each amount set runs its section's totals and the grand total again.
+    impostaValori(d->riga.valoriDaCaricare());
+    IdDelegaInModifica = d->riga.id();
+}
+
+StampaF24::Valori FinestraNuovoF24::valoriStampa() const
+{
+    StampaF24::Valori v;
+    for (const CampiF24::Campo& c : CampiF24::campiDelega())
+        v.insert(c.colonna, valore(c.controllo));
+    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
+        v.insert(c.colonna, valore(c.controllo));
+    return v;
+}
+
+void FinestraNuovoF24::StampaModulo(bool batch)
+{
+    const StampaF24::Valori v = valoriStampa();
+    LavoroStampa::esegui(
+        { [] { return StampaF24::verificaImmagini(); }, [v](Disegno& d) { StampaF24::disegna(v, d); } },
+        { batch, QString(), this });
+}

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "app/ui/FinestraChiusura.h"
+#include "forms/f24/CampiF24.h"
+#include "forms/f24/StampaF24.h"
+#include "forms/f24/TotaliF24.h"
 
 class QAction;
 class QLabel;
@@ -46,7 +49,8 @@ public:
     // (`deleghef24.id`) the window holds; 0 for none.
     qint64 IdIntestazione = 0;
     qint64 IdDelegaInModifica = 0;
-    // Net of each section in cents, as its totals last worked it out.
+    // Net of each section in cents, as its totals last worked it out (the
+    // grand total adds the same nets).
     qint64 TotaleErarioCalc = 0;
     qint64 TotaleInpsCalc = 0;
     qint64 TotaleRegioniCalc = 0;
@@ -99,7 +103,8 @@ public:
 
     // ---- Event handlers. Key handlers get the field and the key's text
     // ("\t" for Tab and Shift+Tab, "\r" for Return) before the key takes
-    // effect and return true to consume it. Text-change handlers get the row
+    // effect and return true to consume it ("\x03" for the keypad's Enter,
+    // which is not Return). Text-change handlers get the row
     // whose text changed. Virtual so that tests can watch them.
     virtual bool codfisc_KeyDown(QLineEdit* campo, const QString& tasto);
     virtual bool cognome_KeyDown(QLineEdit* campo, const QString& tasto);
@@ -131,8 +136,17 @@ public:
     void AggiornaCalcoliAltri();
     void AggiornaCalcoliAltri2();
     void AggiornaTotale();
+    // Loads the stored form `id` (decimal digits) and its taxpayer: every
+    // control is overwritten, the totals follow from the amounts, "Modifica"
+    // is enabled and the store button reads "Duplica". An unknown id changes
+    // nothing and says so.
     void RecuperoDatiDaDB(const QString& id);
+    // Prints the values the window shows now, stored or not: with the print
+    // dialog, or without it for a batch print.
     void StampaModulo(bool batch);
+    // What the print draws: the window's values keyed by the columns of
+    // `deleghef24` and `intestazioni`.
+    StampaF24::Valori valoriStampa() const;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -142,6 +156,13 @@ private:
     using GestoreTesto = void (FinestraNuovoF24::*)(int);
 
     void collegaGestori();
+    void avvisa(const QString& testo);
+    // The taxpayer lookup of Tab: by surname, or by the holder's tax code.
+    void cercaContribuente(bool perCognome);
+    void mostraContribuente(const ValoriF24& campi);
+    // Recomputes one section (a TotaliF24::Sezione), shows its totals and
+    // keeps its net in `netto`.
+    void mostraSezione(int sezione, qint64& netto);
 
     std::unique_ptr<Ui::FinestraNuovoF24> m_ui;
     QWidget* m_contenuto = nullptr;
@@ -149,4 +170,5 @@ private:
     QStringList m_matrici;
     QHash<QString, int> m_righe;
     QHash<QObject*, GestoreTasto> m_tasti;
+    TotaliF24 m_totali; // the six kept nets, for the grand total
 };

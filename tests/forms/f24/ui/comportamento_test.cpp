@@ -270,10 +270,11 @@ TEST_F(ProvaGestori, IPulsantiRaggiungonoILoroGestori)
     EXPECT_FALSE(f->isVisible());
 }
 
-TEST_F(ProvaLimiti, ValoriPerNomeDiControllo)
+TEST_F(ProvaGestori, ValoriPerNomeDiControllo)
 {
     // Every text field and the notes area, each with a text of its own, some
-    // longer than their limit.
+    // longer than their limit. The spy's amount handlers leave the totals
+    // alone, so every field keeps the text it was given.
     QHash<QString, QString> scritti;
     const auto nomi = f->valori().keys();
     for (const QString& n : nomi)

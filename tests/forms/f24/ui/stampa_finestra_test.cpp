@@ -1,0 +1,76 @@
+// "Stampa" in the F24 window: the values the window shows now, stored or
+// not, printed on three pages through the print dialog.
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "FinestraF24Dati.h"
+#include "InterazionePdf.h"
+
+namespace
+{
+
+class StampaFinestra : public FinestraF24Dati
+{
+protected:
+    SeamPdf pdf;
+    QTemporaryDir cartella;
+};
+
+} // namespace
+
+TEST_F(StampaFinestra, StampaMetteIValoriDellaFinestraSuTrePagine)
+{
+    digita(QStringLiteral("codfisc"), QStringLiteral("rssmra80a01h501u"));
+    digita(QStringLiteral("cognome"), QStringLiteral("Rossi"));
+    digita(QStringLiteral("ErarioCodiceTributo"), QStringLiteral("4001"), 0);
+    digita(QStringLiteral("ErarioDebito"), QStringLiteral("1.234,5"), 0);
+    digita(QStringLiteral("ErarioCredito"), QStringLiteral("10"), 1);
+    digita(QStringLiteral("iban"), QStringLiteral("IT60X0542811101000000123456"));
+    const auto prima = f->valori();
+
+    pdf->filePdf = cartella.filePath(QStringLiteral("f24.pdf"));
+    QTest::mouseClick(f->PushButton4(), Qt::LeftButton);
+
+    EXPECT_EQ(pdf->dialoghiStampa, 1);
+    EXPECT_TRUE(pdf->messaggi.isEmpty());
+    // A print changes nothing: the form is neither stored nor altered.
+    EXPECT_EQ(f->valori(), prima);
+    EXPECT_EQ(conta(QStringLiteral("deleghef24")), 0);
+    EXPECT_TRUE(f->isVisible());
+
+    ASSERT_EQ(paginePdf(pdf->filePdf), 3);
+    const auto parole = parolePdf(pdf->filePdf);
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        double x0 = 0, x1 = 0;
+        // The tax code upper-cased, one box every 14 points from 113 on 119.
+        EXPECT_EQ(rigaPdf(parole, p, 119, 100, 340, &x0), QStringLiteral("R S S M R A 8 0 A 0 1 H 5 0 1 U"));
+        EXPECT_NEAR(x0, 113, 1.0);
+        // Erario row 0 on 249: the debit ends at 387; row 1's credit at 471.
+        EXPECT_EQ(rigaPdf(parole, p, 249, 150, 200), QStringLiteral("4001"));
+        EXPECT_EQ(rigaPdf(parole, p, 249, 320, 390, nullptr, &x1), QStringLiteral("1234 50"));
+        EXPECT_NEAR(x1, 387, 1.0);
+        EXPECT_EQ(rigaPdf(parole, p, 261, 400, 475, nullptr, &x1), QStringLiteral("10 00"));
+        EXPECT_NEAR(x1, 471, 1.0);
+        // The grand total at 552 on 714.
+        EXPECT_EQ(rigaPdf(parole, p, 714, 400, 560, nullptr, &x1), QStringLiteral("1224 50"));
+        EXPECT_NEAR(x1, 552, 1.0);
+        // The IBAN on page 1 only.
+        const QString iban = rigaPdf(parole, p, 807, 120, 400);
+        EXPECT_EQ(
+            QString(iban).remove(QLatin1Char(' ')), p == 1 ? QStringLiteral("60X0542811101000000123456") : QString());
+    }
+}
+
+TEST_F(StampaFinestra, AnnullareIlDialogoNonStampaENonDiceNulla)
+{
+    digita(QStringLiteral("codfisc"), QStringLiteral("RSSMRA80A01H501U"));
+    pdf->filePdf = cartella.filePath(QStringLiteral("f24.pdf"));
+    pdf->esitiDialoghi = { true, false }; // page setup (first print), then the print dialog
+    QTest::mouseClick(f->PushButton4(), Qt::LeftButton);
+    EXPECT_EQ(pdf->dialoghiFormato, 1);
+    EXPECT_EQ(pdf->dialoghiStampa, 1);
+    EXPECT_TRUE(pdf->messaggi.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf->filePdf));
+    EXPECT_TRUE(f->isVisible());
+}
