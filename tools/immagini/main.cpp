@@ -156,13 +156,18 @@ QImage banner()
     return img;
 }
 
-// 205 x 122 logo: an emblem (a form sheet with a tick) over the name.
+// 205 x 122 logo: an emblem (a form sheet with a tick) over the name. The
+// main window's navigation lies over the top 22 points of the logo, so the
+// drawing keeps clear of them.
 QImage logo()
 {
     QImage img = trasparente(205, 122);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    constexpr qreal scala = 0.82;
+    p.translate(205 * (1 - scala) / 2, 23);
+    p.scale(scala, scala);
 
     const QRectF emblema(78.5, 8, 48, 48);
     QLinearGradient g(emblema.topLeft(), emblema.bottomRight());
