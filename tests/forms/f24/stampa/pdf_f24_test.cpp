@@ -14,34 +14,6 @@
 #include "forms/f24/StampaF24.h"
 #include "forms/f24/stampa/ModuloDiProva.h"
 
-namespace
-{
-
-// The baseline of a word of Arial 10 lies 2.12 points (its descent) above
-// the bottom of the box that pdftotext gives.
-constexpr double Discesa = 2.12;
-
-// The words of page `p` on baseline `y`, left to right, joined.
-QString rigaPdf(const QList<ParolaPdf>& parole, int p, double y, double daX, double aX, double* xMin = nullptr,
-    double* xMax = nullptr)
-{
-    QList<ParolaPdf> r;
-    for (const ParolaPdf& w : parole)
-        if (w.pagina == p && std::abs(w.yMax - Discesa - y) < 1.0 && w.xMin >= daX - 1 && w.xMax <= aX + 1)
-            r << w;
-    std::sort(r.begin(), r.end(), [](const ParolaPdf& a, const ParolaPdf& b) { return a.xMin < b.xMin; });
-    QString t;
-    for (const ParolaPdf& w : r)
-        t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + w.testo;
-    if (xMin)
-        *xMin = r.isEmpty() ? -1 : r.first().xMin;
-    if (xMax)
-        *xMax = r.isEmpty() ? -1 : r.last().xMax;
-    return t;
-}
-
-} // namespace
-
 TEST(PdfF24, TrePagineEValoriAlLoroPostoEntroUnPunto)
 {
     Immagini::impostaCartella(QStringLiteral(":/immagini"));

@@ -42,24 +42,3 @@ private:
     std::unique_ptr<Interazione> m_precedente;
 };
 
-// The words of page `p` whose baseline is `y` (Arial 10 draws its baseline
-// 2.12 points above the bottom of the box pdftotext gives), between `daX`
-// and `aX`, left to right and joined by blanks; `xMin`/`xMax` get the ends.
-inline QString rigaPdf(const QList<ParolaPdf>& parole, int p, double y, double daX, double aX, double* xMin = nullptr,
-    double* xMax = nullptr)
-{
-    constexpr double Discesa = 2.12;
-    QList<ParolaPdf> r;
-    for (const ParolaPdf& w : parole)
-        if (w.pagina == p && std::abs(w.yMax - Discesa - y) < 1.0 && w.xMin >= daX - 1 && w.xMax <= aX + 1)
-            r << w;
-    std::sort(r.begin(), r.end(), [](const ParolaPdf& a, const ParolaPdf& b) { return a.xMin < b.xMin; });
-    QString t;
-    for (const ParolaPdf& w : r)
-        t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + w.testo;
-    if (xMin)
-        *xMin = r.isEmpty() ? -1 : r.first().xMin;
-    if (xMax)
-        *xMax = r.isEmpty() ? -1 : r.last().xMax;
-    return t;
-}
