@@ -52,6 +52,18 @@ QSqlDatabase db()
 
 bool apri() { return g_apri; }
 
+namespace {
+QString& motivo()
+{
+    static QString m;
+    return m;
+}
+} // namespace
+
+bool disponibile() { return db().isOpen(); }
+QString motivoNonDisponibile() { return motivo(); }
+void impostaMotivoNonDisponibile(const QString& m) { motivo() = m; }
+
 bool connettidb()
 {
     g_apri = false;

@@ -22,6 +22,14 @@ QSqlDatabase db();
 // Result of the last connettidb(); nothing in the program depends on it.
 bool apri();
 
+// Whether the data file is open for the program's actions. Every action that
+// needs it checks this first and, when false, says "Archivio non disponibile"
+// with motivoNonDisponibile() (the reason start-up or a reconnection found).
+bool disponibile();
+QString motivoNonDisponibile();
+// Sets the reason shown while the data file is not available.
+void impostaMotivoNonDisponibile(const QString& motivo);
+
 // Opens the existing database file into a fresh connection, without ever
 // creating it. Returns whether it is open.
 bool connettidb();
