@@ -1,5 +1,7 @@
 #include "app/appoggioSQLite.h"
 
+#include "app/Interazione.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -63,6 +65,17 @@ QString& motivo()
 bool disponibile() { return db().isOpen(); }
 QString motivoNonDisponibile() { return motivo(); }
 void impostaMotivoNonDisponibile(const QString& m) { motivo() = m; }
+
+bool verificaArchivio(QWidget* padre)
+{
+    if (disponibile())
+        return true;
+    const QString m = motivoNonDisponibile();
+    Interazione::corrente().messaggio(m.isEmpty() ? QStringLiteral("Archivio non disponibile")
+                                                  : QStringLiteral("Archivio non disponibile\n\n") + m,
+                                      padre);
+    return false;
+}
 
 bool connettidb()
 {

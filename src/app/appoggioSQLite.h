@@ -6,6 +6,7 @@
 #include <QString>
 
 class QTreeWidget;
+class QWidget;
 
 namespace appoggioSQLite {
 
@@ -27,6 +28,9 @@ bool apri();
 // with motivoNonDisponibile() (the reason start-up or a reconnection found).
 bool disponibile();
 QString motivoNonDisponibile();
+// For window code: true when the data file is available; otherwise shows
+// "Archivio non disponibile" with the reason in a message box and returns false.
+bool verificaArchivio(QWidget* padre = nullptr);
 // Sets the reason shown while the data file is not available.
 void impostaMotivoNonDisponibile(const QString& motivo);
 

@@ -1,6 +1,7 @@
-// Draws the three page images of the ordinary F24 from the layout table
-// modello_f24.tsv: pagine_f24 TABLE OUTDIR [DPI]. Run by the build; writes
-// "Nf24icimodc.jpg", "Nf24icimodc2.jpg" and "Nf24icimodc3.jpg" into OUTDIR.
+// Draws the page images of a form from its layout table:
+// pagine_f24 TABLE OUTDIR [DPI [NAME1 NAME2 ...]]. Run by the build; page k of
+// the table is written as NAMEk into OUTDIR (by default the ordinary F24's
+// "Nf24icimodc.jpg", "Nf24icimodc2.jpg" and "Nf24icimodc3.jpg").
 //
 // The table gives every box, line and caption in points of an A4 sheet of the
 // official form; the page images cover the printed page of 20.4 x 29.5 cm, so
@@ -221,7 +222,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3)
-        errore(QStringLiteral("uso: pagine_f24 TABELLA CARTELLA [DPI]"));
+        errore(QStringLiteral("uso: pagine_f24 TABELLA CARTELLA [DPI [NOME1 NOME2 ...]]"));
     const int dpi = args.size() > 3 ? args[3].toInt() : 200;
     if (dpi < 50 || dpi > 600)
         errore(QStringLiteral("risoluzione non valida"));
@@ -233,8 +234,12 @@ int main(int argc, char** argv)
 
     const int w = qRound(20.4 / 2.54 * dpi);
     const int h = qRound(29.5 / 2.54 * dpi);
-    const char* nomi[] = { "Nf24icimodc.jpg", "Nf24icimodc2.jpg", "Nf24icimodc3.jpg" };
-    for (int pagina = 1; pagina <= 3; ++pagina) {
+    QStringList nomi = args.mid(4);
+    if (nomi.isEmpty())
+        nomi = { QStringLiteral("Nf24icimodc.jpg"), QStringLiteral("Nf24icimodc2.jpg"), QStringLiteral("Nf24icimodc3.jpg") };
+    if (nomi.size() > 9)
+        errore(QStringLiteral("al massimo nove pagine"));
+    for (int pagina = 1; pagina <= nomi.size(); ++pagina) {
         const QChar p = QChar(u'0' + pagina);
         QImage img(w, h, QImage::Format_RGB32);
         img.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -257,7 +262,7 @@ int main(int argc, char** argv)
                 }
             }
         }
-        const QString file = QDir(args[2]).filePath(QString::fromLatin1(nomi[pagina - 1]));
+        const QString file = QDir(args[2]).filePath(nomi[pagina - 1]);
         if (!img.save(file, "JPG", 90))
             errore(QStringLiteral("impossibile scrivere %1").arg(file));
     }
