@@ -4,6 +4,9 @@
     python3 tools/f24/genera_ui.py            # writes src/forms/f24/ui/FinestraNuovoF24.ui
     python3 tools/f24/genera_ui.py --controlla # fails when the committed form is stale
 
+Another window's form is written from its own table with --tabella, --uscita,
+--classe, --titolo and --dimensioni (by default the ordinary F24's).
+
 The table (controlli_f24.tsv, next to this script) lists every control in the
 order the window makes it, with its position in window coordinates. Here each
 position becomes a position inside the control's parent (a page of the tab
@@ -45,8 +48,10 @@ TIPI = {
     "area": "QPlainTextEdit",
     "linea": "LineaObliqua",
     "separatore": "QFrame",
+    "spunta": "QCheckBox",
+    "lista": "QTableWidget",
 }
-CON_FUOCO = {"schede", "campo", "matrice", "pulsante", "area"}
+CON_FUOCO = {"schede", "campo", "matrice", "pulsante", "area", "spunta", "lista"}
 CONTENITORI = {"schede", "gruppo"}
 
 
@@ -149,7 +154,7 @@ class Form:
     # -- writing -------------------------------------------------------------
     def scrivi(self):
         out = ['<?xml version="1.0" encoding="UTF-8"?>',
-               "<!-- Written by tools/f24/genera_ui.py from tools/f24/controlli_f24.tsv: edit the table, not this file. -->",
+               f"<!-- Written by tools/f24/genera_ui.py from {os.path.relpath(TABELLA, RADICE)}: edit the table, not this file. -->",
                '<ui version="4.0">', f" <class>{CLASSE}</class>",
                f' <widget class="QWidget" name="{CLASSE}">',
                prop("geometry", rect(0, 0, LARGHEZZA, ALTEZZA), 2),
@@ -223,9 +228,24 @@ class Form:
             ox, oy = min(x1, x2), min(y1, y2)
             out.append(prop("inizio", punto(x1 - ox, y1 - oy), liv + 1))
             out.append(prop("fine", punto(x2 - ox, y2 - oy), liv + 1))
+        elif tipo == "spunta":
+            out.append(prop("text", stringa(c["testo"]), liv + 1))
+        elif tipo == "lista":
+            out.append(prop("editTriggers", "<set>QAbstractItemView::NoEditTriggers</set>", liv + 1))
+            out.append(prop("selectionMode", "<enum>QAbstractItemView::SingleSelection</enum>", liv + 1))
+            out.append(prop("selectionBehavior", "<enum>QAbstractItemView::SelectRows</enum>", liv + 1))
+            out.append(prop("gridStyle", "<enum>Qt::DotLine</enum>", liv + 1))
+            out.append(prop("horizontalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOff</enum>", liv + 1))
+            out.append(prop("verticalScrollBarPolicy", "<enum>Qt::ScrollBarAsNeeded</enum>", liv + 1))
+            out.append(prop("tabKeyNavigation", "<bool>false</bool>", liv + 1))
+            out.append(prop("columnCount", f"<number>{len(c['testo'].split('|'))}</number>", liv + 1))
+            for titolo in c["testo"].split("|"):
+                out.append(f'{sp} <column><property name="text">{stringa(titolo)}</property></column>')
         elif tipo == "separatore":
             out.append(prop("frameShape", "<enum>QFrame::HLine</enum>", liv + 1))
             out.append(prop("frameShadow", "<enum>QFrame::Sunken</enum>", liv + 1))
+        if "nascosto" in opzioni:
+            out.append(prop("visible", "<bool>false</bool>", liv + 1))
         out.append(f"{sp}</widget>")
         return out
 
@@ -278,7 +298,19 @@ def allineamento(testo):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--controlla", action="store_true", help="only check that the committed form is up to date")
+    ap.add_argument("--tabella", help="control table (default: the ordinary F24's)")
+    ap.add_argument("--uscita", help="form to write (default: the ordinary F24's)")
+    ap.add_argument("--classe", help="class of the form")
+    ap.add_argument("--titolo", help="window title")
+    ap.add_argument("--dimensioni", help="content size, WIDTHxHEIGHT")
     args = ap.parse_args()
+    global TABELLA, USCITA, CLASSE, TITOLO, LARGHEZZA, ALTEZZA
+    TABELLA = os.path.abspath(args.tabella) if args.tabella else TABELLA
+    USCITA = os.path.abspath(args.uscita) if args.uscita else USCITA
+    CLASSE = args.classe or CLASSE
+    TITOLO = args.titolo or TITOLO
+    if args.dimensioni:
+        LARGHEZZA, ALTEZZA = (int(v) for v in args.dimensioni.split("x"))
     try:
         testo = Form(leggi_tabella(TABELLA)).scrivi()
     except (ErroreTabella, KeyError, ValueError) as e:

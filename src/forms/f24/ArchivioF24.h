@@ -6,7 +6,10 @@
 // function throws DbError with the database's own text when a statement
 // fails; nothing is then left written.
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "forms/f24/CampiF24.h"
 #include "forms/f24/RigaF24.h"
@@ -74,6 +77,17 @@ std::optional<Contribuente> cercaPerCognome(const QString& testo);
 // (control name -> text; `abiRisc` and `cabRisc` take the bank's `abi` and
 // `cab`). Nothing when no bank has that id. `DelegaData` is not part of it.
 std::optional<ValoriF24> leggiBanca(qint64 idBanca);
+
+// For the other form families' stores, inside their own transaction: the
+// taxpayer of the typed tax code (`codfisc` of the taxpayer block, control
+// name -> text), found or added as archivia() does; `esito` gets its id and
+// whether it was added. Throws DbError.
+void collegaContribuente(const ValoriF24& intestazione, Esito& esito);
+
+// Inserts named values into one of the program's six tables, every value
+// bound, table and column names checked against the schema; returns the new
+// row id. Throws DbError.
+qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori);
 
 // A stored form as the window loads it.
 struct DelegaCaricata {
