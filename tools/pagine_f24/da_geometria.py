@@ -2,7 +2,7 @@
 """Writes the body of a page-image layout table from the geometry of a blank
 official form (rows: kind, page, x0, top, x1, bottom, linewidth, stroke, fill,
 text; points from the top-left corner of the A4 page, colours as r/g/b from 0
-to 1).
+to 1, or a single tint of the form's spot ink).
 
     python3 tools/pagine_f24/da_geometria.py GEOMETRIA.tsv > corpo.tsv
 
@@ -16,6 +16,9 @@ import sys
 
 TOLLERANZA = 0.06
 LOGO = {"genzia", "ntrate"}
+# A single value is a tint (0 none, 1 full) of the form's one spot ink, the
+# blue of the blank form as it prints.
+INCHIOSTRO = (74, 175, 212)
 
 
 def colore(c):
@@ -23,7 +26,7 @@ def colore(c):
         return "-"
     v = [float(x) for x in c.split("/")]
     if len(v) == 1:
-        v = v * 3
+        return "#" + "".join(f"{round(255 - (255 - k) * v[0]):02x}" for k in INCHIOSTRO)
     return "#" + "".join(f"{round(x * 255):02x}" for x in v)
 
 
