@@ -1,4 +1,5 @@
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "forms/f24elements/ui/FinestraNuovoF24EI.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -216,6 +217,9 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case NuovoF24: // the ordinary F24 window, "Archivia" on and "Modifica" off
         FinestraNuovoF24::apriPerNuovo();
         break;
+    case NuovoF24EI: // the identification-elements window, buttons left as they are
+        FinestraNuovoF24EI::apri();
+        break;
     case NuovaAnagrafica:
         mostraDavanti(FinestraNuovaAnagrafica::istanza());
         break;
@@ -236,7 +240,6 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoF23: // stored F23 forms
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
-    case NuovoF24EI: // the identification-elements window, buttons left as they are
     case ElencoF24EI: // stored identification-elements forms
         // These windows are not part of the program yet: the entry does nothing.
         break;
