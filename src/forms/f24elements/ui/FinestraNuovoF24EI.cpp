@@ -73,12 +73,14 @@ FinestraNuovoF24EI::FinestraNuovoF24EI()
 {
     // Nothing is connected until every control has its limit and its place
     // in the registry, so building the window raises no handler.
-    m_ui->setupUi(this);
+    m_contenuto = new QWidget(this);
+    m_ui->setupUi(m_contenuto);
+    setWindowTitle(m_contenuto->windowTitle());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
-    setFixedSize(width(), height());
+    impostaContenuto(m_contenuto, m_contenuto->width(), m_contenuto->height());
 
-    const auto figli = findChildren<QWidget*>();
+    const auto figli = m_contenuto->findChildren<QWidget*>();
     for (QWidget* w : figli) {
         const QString nome = w->objectName();
         if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")))
@@ -156,7 +158,7 @@ bool FinestraNuovoF24EI::eventFilter(QObject* oggetto, QEvent* evento)
                 return true;
         }
     }
-    return QWidget::eventFilter(oggetto, evento);
+    return FinestraBase::eventFilter(oggetto, evento);
 }
 
 // ---- Controls

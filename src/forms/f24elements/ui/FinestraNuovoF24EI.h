@@ -4,11 +4,14 @@
 // buttons. Its 68 controls are declared in FinestraNuovoF24EI.ui, written
 // from tools/f24elements/controlli_f24eid.tsv by tools/f24/genera_ui.py;
 // this class holds the behaviour and finds its controls by name. A plain
-// window: no menu bar of its own, Command+W does not close it.
+// window (not a closing window): no menu bar of its own, Command+W does not
+// close it.
 #include <QHash>
 #include <QString>
 #include <QWidget>
 #include <memory>
+
+#include "app/ui/FinestraChiusura.h"
 
 #include "forms/comune/ui/DelegatoGriglia.h"
 #include "forms/f24elements/CampiF24EI.h"
@@ -25,7 +28,7 @@ namespace Ui
 class FinestraNuovoF24EI;
 }
 
-class FinestraNuovoF24EI : public QWidget
+class FinestraNuovoF24EI : public FinestraBase
 {
     Q_OBJECT
 public:
@@ -59,6 +62,8 @@ public:
     QPushButton* PushButton2() const; // "Stampa"
     QPushButton* PushButton3() const; // "Aiuto"
     DelegatoGriglia* delegatoGriglia() const { return m_delegato; }
+    // The fixed-size widget that holds the controls (700 x 450 points).
+    QWidget* contenuto() const { return m_contenuto; }
 
     // Text of cell (riga, colonna) of the grid; empty outside it.
     QString cella(int riga, int colonna) const;
@@ -120,6 +125,7 @@ private:
     void mostraContribuente(const ValoriF24EI& contribuente);
 
     std::unique_ptr<Ui::FinestraNuovoF24EI> m_ui;
+    QWidget* m_contenuto = nullptr;
     QHash<QString, QWidget*> m_controlli;
     QHash<QObject*, GestoreTasto> m_tasti;
     DelegatoGriglia* m_delegato = nullptr;

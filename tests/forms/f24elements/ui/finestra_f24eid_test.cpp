@@ -4,6 +4,7 @@
 // navigation.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -437,11 +438,37 @@ TEST_F(FinestraF24EI, NuovoDallaNavigazioneMostraLaStessaFinestraIntatta)
     EXPECT_TRUE(nuova->isVisible());
     EXPECT_EQ(nuova->campo(s("cognome"))->text(), QString());
     EXPECT_EQ(nuova->BottoneArchivia()->text(), s("Archivia"));
-    EXPECT_EQ(nuova->size(), QSize(700, 450));
+    EXPECT_EQ(nuova->contenuto()->size(), QSize(700, 450));
+    EXPECT_EQ(nuova->menuWidget(), nullptr); // no menu bar of its own
     EXPECT_EQ(nuova->windowTitle(), s("Compilazione F24 Elementi Identificativi"));
     nuova->close();
     ForzaQuit = true;
     principale->close();
     smaltisci();
     ForzaQuit = false;
+}
+
+// Pictures of the three tabs, to look at: only when BRIVON_SCHERMATE names
+// the folder to write them to (f24eid_tab1.png to f24eid_tab3.png), e.g.
+//   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb BRIVON_SCHERMATE=shots
+//       build/tests/test_forms_f24elements_ui --gtest_filter='*Schermate*'
+TEST_F(FinestraF24EI, Schermate)
+{
+    const QString cartella = qEnvironmentVariable("BRIVON_SCHERMATE");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "BRIVON_SCHERMATE non impostata";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    f->campo(s("codfisc"))->setText(s("RSSMRA80A01H501U"));
+    f->campo(s("cognome"))->setText(s("Rossi"));
+    f->campo(s("DelegaIrrevocabile"))->setText(s("Banca di prova"));
+    f->impostaCella(0, 0, s("F"));
+    f->impostaCella(0, 1, s("AB12"));
+    f->impostaCella(0, 4, s("1.234,50"));
+    f->impostaCella(1, 4, s("12abc"));
+    for (int i = 0; i < f->TabPanel1()->count(); ++i) {
+        f->TabPanel1()->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QString file = QDir(cartella).filePath(QStringLiteral("f24eid_tab%1.png").arg(i + 1));
+        EXPECT_TRUE(f->contenuto()->grab().save(file)) << file.toStdString();
+    }
 }
