@@ -3,6 +3,7 @@
 // the page image, boxed characters, print amounts and the printed IBAN.
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include "app/stampa/Disegno.h"
 
@@ -22,6 +23,13 @@ qint64 cm(const QString& centimetri);
 // of the form, the same size for all of them).
 void immaginePagina(Disegno& d, const QImage& pagina, const QImage& prima);
 
+// The pages of a form, 1 to `pagine`: on each, its page image (sized as the
+// first one), the text settings, then what `valori` draws for that page;
+// a page break between pages. Throws ErroreStampa with `errore` of the page
+// whose image is null.
+void disegnaPagine(Disegno& d, int pagine, const std::function<const QImage&(int)>& immagine,
+    const std::function<QString(int)>& errore, const std::function<void(int)>& valori);
+
 // The text settings of the form prints: Arial, 10 points, plain, black.
 void impostazioniTesto(Disegno& d);
 
@@ -40,6 +48,19 @@ QString testoImporto(qint64 centesimi);
 // Draws `testo` so that it ends at xFine, from xFine minus its measured width
 // in the current font.
 void aDestra(Disegno& d, const QString& testo, qint64 xFine, qint64 y);
+
+// How a value of a form is drawn at its place.
+enum class Modo {
+    Testo, // as typed, one piece
+    Maiuscolo, // upper-cased, one piece
+    Caselle, // as typed, one character per box
+    CaselleMaiuscolo, // upper-cased, one character per box
+    Importo, // print amount text ending at x
+};
+
+// Draws `testo` as `modo` says from x (the end for Importo) on baseline y,
+// `passo` apart for boxes. An empty text draws nothing.
+void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo = 0);
 
 // The printed IBAN: a leading "IT" country code (in any case) is dropped,
 // then the rest is upper-cased; an "IT" further inside is kept.

@@ -16,14 +16,7 @@ namespace StampaF24
 namespace
 {
 
-// How a value is drawn.
-enum class Modo {
-    Testo, // as typed, one piece
-    Maiuscolo, // upper-cased, one piece
-    Caselle, // as typed, one character per box
-    CaselleMaiuscolo, // upper-cased, one character per box
-    Importo, // print amount text ending at x, only when not empty
-};
+using RegoleStampa::Modo;
 
 // A value of the form at a fixed place.
 struct Voce {
@@ -87,32 +80,11 @@ qint64 differenza(qint64 a, qint64 b)
     return r;
 }
 
-void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo)
-{
-    switch (modo) {
-    case Modo::Testo:
-        d.testo(testo, qreal(x), qreal(y));
-        break;
-    case Modo::Maiuscolo:
-        d.testo(testo.toUpper(), qreal(x), qreal(y));
-        break;
-    case Modo::Caselle:
-        RegoleStampa::SpaziaLettere(testo, passo, d, x, y);
-        break;
-    case Modo::CaselleMaiuscolo:
-        RegoleStampa::SpaziaLettere(testo.toUpper(), passo, d, x, y);
-        break;
-    case Modo::Importo:
-        if (!testo.isEmpty())
-            RegoleStampa::aDestra(d, RegoleStampa::testoImporto(testo), x, y);
-        break;
-    }
-}
-
 void disegnaVoci(Disegno& d, const Valori& v, const std::vector<Voce>& voci)
 {
     for (const Voce& voce : voci)
-        disegnaVoce(d, voce.modo, valore(v, t(voce.chiave)), cm(t(voce.x)), cm(t(voce.y)), voce.passo);
+        RegoleStampa::disegnaVoce(
+            d, voce.modo, valore(v, t(voce.chiave)), cm(t(voce.x)), cm(t(voce.y)), voce.passo);
 }
 
 // A total or balance is printed only above zero.
@@ -132,7 +104,8 @@ qint64 disegnaSezione(Disegno& d, const Valori& v, const Sezione& s)
     qint64 credito = 0;
     for (int r = 0; r < s.righe; ++r) {
         for (const Colonna& c : s.colonne)
-            disegnaVoce(d, c.modo, valore(v, t(c.gruppo) + QString::number(r)), cm(t(c.x)), base + scarto, c.passo);
+            RegoleStampa::disegnaVoce(
+                d, c.modo, valore(v, t(c.gruppo) + QString::number(r)), cm(t(c.x)), base + scarto, c.passo);
         debito = somma(debito, Importi::leggiOZero(valore(v, t(s.debito) + QString::number(r))));
         credito = somma(credito, Importi::leggiOZero(valore(v, t(s.credito) + QString::number(r))));
         scarto += PassoRighe;
@@ -167,7 +140,6 @@ const std::vector<Voce>& contribuenteSegue()
         { "viaecivico", Modo::Maiuscolo, "12,6", "6,7" },
         { "codfisccoobl", Modo::CaselleMaiuscolo, "6,5", "7,5", 14 },
         { "codiceidentificativo", Modo::CaselleMaiuscolo, "18,6", "7,5", 14 },
-        { "idoperaz", Modo::CaselleMaiuscolo, "11", "17,6", 14 },
     };
     return v;
 }
@@ -299,11 +271,18 @@ QString verificaImmagini()
     return {};
 }
 
-void disegnaValori(const Valori& valori, int pagina, Disegno& d)
+void disegnaContribuente(const Valori& valori, Disegno& d)
 {
     disegnaVoci(d, valori, contribuente());
     dataNascita(d, valori);
     disegnaVoci(d, valori, contribuenteSegue());
+}
+
+void disegnaValori(const Valori& valori, int pagina, Disegno& d)
+{
+    disegnaContribuente(valori, d);
+    RegoleStampa::disegnaVoce(d, Modo::CaselleMaiuscolo, valore(valori, QStringLiteral("idoperaz")),
+        cm(QStringLiteral("11")), cm(QStringLiteral("17,6")), 14);
 
     qint64 complessivo = 0;
     const auto& s = sezioni();
@@ -327,17 +306,8 @@ void disegnaValori(const Valori& valori, int pagina, Disegno& d)
 
 void disegna(const Valori& valori, Disegno& d)
 {
-    const QImage& prima = immagine(1);
-    for (int p = 1; p <= 3; ++p) {
-        const QImage& img = immagine(p);
-        if (img.isNull() || prima.isNull())
-            throw ErroreStampa(erroreImmagine(img.isNull() ? p : 1));
-        RegoleStampa::immaginePagina(d, img, prima);
-        RegoleStampa::impostazioniTesto(d);
-        disegnaValori(valori, p, d);
-        if (p < 3)
-            d.nuovaPagina();
-    }
+    RegoleStampa::disegnaPagine(
+        d, 3, immagine, erroreImmagine, [&valori, &d](int pagina) { disegnaValori(valori, pagina, d); });
 }
 
 } // namespace StampaF24

@@ -88,8 +88,8 @@ ValoriF24EI valoriDaRecord(const QSqlRecord& record)
 {
     ValoriF24EI v;
     v.insert(QStringLiteral("id"), QString::number(record.value(QStringLiteral("id")).toLongLong()));
-    v.insert(QStringLiteral("idintestazione"),
-        QString::number(record.value(QStringLiteral("idintestazione")).toLongLong()));
+    v.insert(
+        QStringLiteral("idintestazione"), QString::number(record.value(QStringLiteral("idintestazione")).toLongLong()));
     for (const CampiF24EI::Campo& c : CampiF24EI::campiDelega()) {
         const int pos = record.indexOf(c.colonna);
         if (c.booleano) {
@@ -97,7 +97,8 @@ ValoriF24EI valoriDaRecord(const QSqlRecord& record)
             const bool vero = b.toBool() || b.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             v.insert(c.colonna, vero ? QStringLiteral("1") : QStringLiteral("0"));
         } else {
-            v.insert(c.colonna, nonNullo(pos >= 0 ? EstensioniUtili::definisciCodificaCampo(record.value(pos)) : QString()));
+            v.insert(
+                c.colonna, nonNullo(pos >= 0 ? EstensioniUtili::definisciCodificaCampo(record.value(pos)) : QString()));
         }
     }
     return v;

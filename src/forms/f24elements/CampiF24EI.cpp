@@ -33,9 +33,9 @@ const std::vector<Campo>& campiDelega()
         singoli(v,
             { { "DelegaIrrevocabile", "delegairrevocabile" }, { "DelegaAgenzia", "delegaagenzia" },
                 { "DelegaProvincia", "delegaprovincia" }, { "DelegaData", "delegadata" },
-                { "totalecomplessivo", "totalecomplessivo" }, { "abi", "abi" }, { "cab", "cab" },
-                { "conto", "conto" }, { "Annotazioni", "annotazioni" }, { "abiRisc", "abirisc" },
-                { "cabRisc", "cabrisc" }, { "iban", "iban" }, { "IdOperaz", "idoperaz" } });
+                { "totalecomplessivo", "totalecomplessivo" }, { "abi", "abi" }, { "cab", "cab" }, { "conto", "conto" },
+                { "Annotazioni", "annotazioni" }, { "abiRisc", "abirisc" }, { "cabRisc", "cabrisc" },
+                { "iban", "iban" }, { "IdOperaz", "idoperaz" } });
         v.push_back({ QStringLiteral("selstampanota"), QStringLiteral("SelStampaNota"), -1, -1, true });
         singoli(v, { { "CodiceUfficio", "codiceufficio" }, { "CodiceAtto", "codiceatto" } });
         return v;

@@ -6,6 +6,7 @@
 #include "app/Immagini.h"
 #include "app/Importi.h"
 #include "app/stampa/RegoleStampa.h"
+#include "forms/f24/StampaF24.h"
 
 using RegoleStampa::cm;
 
@@ -14,17 +15,10 @@ namespace StampaF24EI
 namespace
 {
 
-enum class Modo {
-    Testo, // as typed
-    Maiuscolo, // upper-cased
-    Caselle, // as typed, one character per box
-    CaselleMaiuscolo, // upper-cased, one character per box
-    Importo, // print amount text ending at x, only when not empty
-};
+using RegoleStampa::Modo;
 
 enum class Quando {
     Sempre,
-    NonVuoto, // only when the value is not empty
     SoloPagina1,
 };
 
@@ -52,62 +46,19 @@ QString t(const char* s)
     return QString::fromLatin1(s);
 }
 
-void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo)
-{
-    if (testo.isEmpty())
-        return; // an empty value leaves its place blank
-    switch (modo) {
-    case Modo::Testo:
-        d.testo(testo, qreal(x), qreal(y));
-        break;
-    case Modo::Maiuscolo:
-        d.testo(testo.toUpper(), qreal(x), qreal(y));
-        break;
-    case Modo::Caselle:
-        RegoleStampa::SpaziaLettere(testo, passo, d, x, y);
-        break;
-    case Modo::CaselleMaiuscolo:
-        RegoleStampa::SpaziaLettere(testo.toUpper(), passo, d, x, y);
-        break;
-    case Modo::Importo:
-        RegoleStampa::aDestra(d, RegoleStampa::testoImporto(testo), x, y);
-        break;
-    }
-}
-
 void disegnaVoci(Disegno& d, const ValoriF24EI& v, const std::vector<Voce>& voci, int pagina)
 {
     for (const Voce& voce : voci) {
         const QString testo = v.value(t(voce.chiave));
-        if (voce.quando == Quando::NonVuoto && testo.isEmpty())
-            continue;
         if (voce.quando == Quando::SoloPagina1 && pagina != 1)
             continue;
-        disegnaVoce(d, voce.modo, testo, cm(t(voce.x)), cm(t(voce.y)), voce.passo);
+        RegoleStampa::disegnaVoce(d, voce.modo, testo, cm(t(voce.x)), cm(t(voce.y)), voce.passo);
     }
 }
 
-const std::vector<Voce>& contribuente()
+const std::vector<Voce>& ufficioEAtto()
 {
     static const std::vector<Voce> v = {
-        { "codfisc", Modo::CaselleMaiuscolo, "4", "4,2", 14 },
-        { "cognome", Modo::Maiuscolo, "4", "5" },
-        { "nome", Modo::Maiuscolo, "14,4", "5" },
-    };
-    return v;
-}
-
-const std::vector<Voce>& contribuenteSegue()
-{
-    static const std::vector<Voce> v = {
-        { "sesso", Modo::Maiuscolo, "8,4", "5,8" },
-        { "comunenascita", Modo::Maiuscolo, "9,5", "5,8" },
-        { "provnascita", Modo::CaselleMaiuscolo, "18,5", "5,8", 14 },
-        { "comunedomicilio", Modo::Maiuscolo, "4", "6,7" },
-        { "provdomicilio", Modo::CaselleMaiuscolo, "11,4", "6,7", 14 },
-        { "viaecivico", Modo::Maiuscolo, "12,6", "6,7" },
-        { "codfisccoobl", Modo::CaselleMaiuscolo, "6,5", "7,5", 14, Quando::NonVuoto },
-        { "codiceidentificativo", Modo::CaselleMaiuscolo, "18,6", "7,5", 14, Quando::NonVuoto },
         { "codiceufficio", Modo::CaselleMaiuscolo, "1,2", "9,65", 14 },
         { "codiceatto", Modo::CaselleMaiuscolo, "3,2", "9,65", 14 },
     };
@@ -138,27 +89,6 @@ const std::vector<Voce>& delega()
         { "cab", Modo::CaselleMaiuscolo, "10,5", "28", 7, Quando::SoloPagina1 },
     };
     return v;
-}
-
-// A birth-date part as a number (empty or not a number: 0) with leading
-// zeros up to `cifre` digits.
-QString parteData(const QString& testo, int cifre)
-{
-    bool ok = false;
-    const qint64 n = testo.trimmed().toLongLong(&ok);
-    const qint64 valore = ok ? n : 0;
-    const QString c = QString::number(valore < 0 ? -valore : valore).rightJustified(cifre, QLatin1Char('0'));
-    return valore < 0 ? QLatin1Char('-') + c : c;
-}
-
-void dataNascita(Disegno& d, const ValoriF24EI& v)
-{
-    const QString gg = v.value(QStringLiteral("natogg"));
-    if (gg.isEmpty() || gg == QLatin1String("0") || gg == QLatin1String("00"))
-        return;
-    const QString data = parteData(gg, 2) + parteData(v.value(QStringLiteral("natomm")), 2)
-        + parteData(v.value(QStringLiteral("natoaaaa")), 4);
-    RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
 }
 
 qint64 somma(qint64 a, qint64 b)
@@ -219,9 +149,8 @@ void disegnaValori(const ValoriF24EI& valori, int pagina, Disegno& d)
         nota.replace(QLatin1Char('\r'), QLatin1Char(' '));
         d.testo(nota, qreal(cm(QStringLiteral("5"))), qreal(cm(QStringLiteral("1,1"))));
     }
-    disegnaVoci(d, valori, contribuente(), pagina);
-    dataNascita(d, valori);
-    disegnaVoci(d, valori, contribuenteSegue(), pagina);
+    StampaF24::disegnaContribuente(valori, d);
+    disegnaVoci(d, valori, ufficioEAtto(), pagina);
 
     const qint64 base = cm(t(YRighe));
     qint64 totale = 0;
@@ -229,10 +158,10 @@ void disegnaValori(const ValoriF24EI& valori, int pagina, Disegno& d)
         const qint64 y = base + qint64(PassoRighe) * r;
         for (int k = 0; k < CampiF24EI::Colonne; ++k) {
             const ColonnaRiga& c = Righe[k];
-            disegnaVoce(d, c.modo, valori.value(CampiF24EI::colonnaCella(r, k)), cm(t(c.x)), y, c.passo);
+            RegoleStampa::disegnaVoce(d, c.modo, valori.value(CampiF24EI::colonnaCella(r, k)), cm(t(c.x)), y, c.passo);
         }
-        totale = somma(totale,
-            Importi::leggiOZero(valori.value(CampiF24EI::colonnaCella(r, CampiF24EI::ColonnaImporto))));
+        totale
+            = somma(totale, Importi::leggiOZero(valori.value(CampiF24EI::colonnaCella(r, CampiF24EI::ColonnaImporto))));
     }
     RegoleStampa::aDestra(d, RegoleStampa::testoImporto(totale), cm(t(XImporti)), cm(QStringLiteral("24,7")));
     disegnaVoci(d, valori, delega(), pagina);
@@ -240,17 +169,8 @@ void disegnaValori(const ValoriF24EI& valori, int pagina, Disegno& d)
 
 void disegna(const ValoriF24EI& valori, Disegno& d)
 {
-    const QImage& prima = immagine(1);
-    for (int p = 1; p <= 3; ++p) {
-        const QImage& img = immagine(p);
-        if (img.isNull() || prima.isNull())
-            throw ErroreStampa(erroreImmagine(img.isNull() ? p : 1));
-        RegoleStampa::immaginePagina(d, img, prima);
-        RegoleStampa::impostazioniTesto(d);
-        disegnaValori(valori, p, d);
-        if (p < 3)
-            d.nuovaPagina();
-    }
+    RegoleStampa::disegnaPagine(
+        d, 3, immagine, erroreImmagine, [&valori, &d](int pagina) { disegnaValori(valori, pagina, d); });
 }
 
 } // namespace StampaF24EI

@@ -49,4 +49,3 @@ inline ValoriF24EI moduloCompleto()
     metti("totalecomplessivo", "999,99"); // the print adds the amounts itself
     return v;
 }
-

@@ -131,8 +131,8 @@ TEST_F(ArchivioF24EITest, ContribuenteEsistenteSoloConLoStessoCodice)
 TEST_F(ArchivioF24EITest, CodiceFiscaleVuotoOBiancoNonScriveNulla)
 {
     for (const char* codice : { "", "   " }) {
-        EXPECT_EQ(ArchivioF24EI::archivia(moduloCompleto(s(codice))).stato,
-            ArchivioF24EI::Esito::CodiceFiscaleMancante);
+        EXPECT_EQ(
+            ArchivioF24EI::archivia(moduloCompleto(s(codice))).stato, ArchivioF24EI::Esito::CodiceFiscaleMancante);
     }
     EXPECT_EQ(conta("intestazioni"), 0);
     EXPECT_EQ(conta("deleghef24eid"), 0);

@@ -7,6 +7,7 @@
 
 #include "app/Immagini.h"
 #include "app/stampa/DisegnoRegistrato.h"
+#include "app/stampa/VociAttese.h"
 #include "forms/f24elements/ModuloF24EIDiProva.h"
 #include "forms/f24elements/StampaF24EI.h"
 
@@ -18,55 +19,6 @@ namespace
 QString s(const char* t)
 {
     return QString::fromUtf8(t);
-}
-
-struct Atteso {
-    QString testo;
-    qreal x;
-    qreal y;
-};
-
-// What a page should carry, in drawing order; amounts end at their x.
-class Attesi
-{
-public:
-    Attesi() { m_misura.carattere(s("Arial"), 10); }
-    Attesi& piano(const char* t, qreal x, qreal y)
-    {
-        m_v << Atteso { s(t), x, y };
-        return *this;
-    }
-    Attesi& caselle(const char* t, qreal x, qreal y, int passo)
-    {
-        const QString c = s(t);
-        for (int k = 0; k < c.size(); ++k)
-            m_v << Atteso { c.mid(k, 1), x + k * passo, y };
-        return *this;
-    }
-    Attesi& importo(const char* t, qreal xFine, qreal y)
-    {
-        m_v << Atteso { s(t), xFine - m_misura.larghezza(s(t)), y };
-        return *this;
-    }
-    const QList<Atteso>& voci() const { return m_v; }
-
-private:
-    QList<Atteso> m_v;
-    DisegnoRegistrato m_misura;
-};
-
-void confronta(const QList<Voce>& trovati, const QList<Atteso>& attesi, int p)
-{
-    const qsizetype n = qMin(trovati.size(), attesi.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        SCOPED_TRACE(testing::Message() << "pagina " << p << ", voce " << i << " " << attesi[i].testo.toStdString());
-        EXPECT_EQ(trovati[i].testo, attesi[i].testo);
-        EXPECT_NEAR(trovati[i].x, attesi[i].x, 1e-9);
-        EXPECT_EQ(trovati[i].y, attesi[i].y);
-        if (trovati[i].testo != attesi[i].testo)
-            return; // one slip shifts everything after it
-    }
-    EXPECT_EQ(trovati.size(), attesi.size()) << "pagina " << p;
 }
 
 Attesi pagina(bool prima)

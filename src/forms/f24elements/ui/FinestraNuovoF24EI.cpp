@@ -18,6 +18,7 @@
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/TastoCampo.h"
 #include "app/ui/stampa/LavoroStampa.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/CampiF24.h"
@@ -138,14 +139,7 @@ bool FinestraNuovoF24EI::eventFilter(QObject* oggetto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress) {
         const auto it = m_tasti.constFind(oggetto);
         if (it != m_tasti.constEnd()) {
-            auto* k = static_cast<QKeyEvent*>(evento);
-            QString tasto = k->text();
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-                tasto = QStringLiteral("\t");
-            else if (k->key() == Qt::Key_Return)
-                tasto = QStringLiteral("\r");
-            else if (k->key() == Qt::Key_Enter)
-                tasto = QStringLiteral("\x03"); // the keypad's Enter, not Return
+            const QString tasto = testoTasto(static_cast<QKeyEvent*>(evento));
             const GestoreTasto gestore = it.value();
             QPointer<FinestraNuovoF24EI> finestra(this);
             QPointer<QObject> campo(oggetto);
@@ -550,7 +544,7 @@ void FinestraNuovoF24EI::StampaModulo(bool batch)
         avvisa(errore);
         return;
     }
-    LavoroStampa::esegui({ [] { return StampaF24EI::verificaImmagini(); },
-                             [v](Disegno& d) { StampaF24EI::disegna(v, d); } },
+    LavoroStampa::esegui(
+        { [] { return StampaF24EI::verificaImmagini(); }, [v](Disegno& d) { StampaF24EI::disegna(v, d); } },
         { batch, QString(), this });
 }

@@ -140,7 +140,8 @@ TEST_F(FinestraF24EI, TastiDellaGriglia)
         ASSERT_NE(editor(), nullptr);
         QTest::keyClick(editor(), c.tasto, c.mod);
         QApplication::processEvents();
-        EXPECT_EQ(f->ListaVersamento()->currentIndex(), f->ListaVersamento()->model()->index(c.versoRiga, c.versoColonna));
+        EXPECT_EQ(
+            f->ListaVersamento()->currentIndex(), f->ListaVersamento()->model()->index(c.versoRiga, c.versoColonna));
         ASSERT_NE(editor(), nullptr); // an editor is open there, nothing typed into it
         EXPECT_EQ(editor()->text(), QString());
     }
@@ -313,7 +314,8 @@ TEST_F(FinestraF24EI, CaricamentoSenzaRigaOSenzaContribuente)
 
 TEST_F(FinestraF24EI, RicercheDelContribuente)
 {
-    sql(s("insert into intestazioni (id, codfisc, cognome, nome, natogg) values (3, 'RSSMRA80A01H501U', 'D''Amico 10%', 'Anna', 5)"));
+    sql(s("insert into intestazioni (id, codfisc, cognome, nome, natogg) values (3, 'RSSMRA80A01H501U', 'D''Amico "
+          "10%', 'Anna', 5)"));
     sql(s("insert into intestazioni (id, codfisc, cognome, nome) values (4, 'BNCLGU80A01F205X', 'Bianchi', 'Luigi')"));
     const struct {
         const char* campo; // where Tab is pressed
