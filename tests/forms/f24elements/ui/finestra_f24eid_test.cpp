@@ -17,12 +17,17 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "app/ApritoreModuli.h"
 #include "app/Immagini.h"
 #include "app/appoggioSQLite.h"
+#include "app/stampa/DisegnoRegistrato.h"
+#include "app/stampa/ModuliStampabili.h"
 #include "app/stampa/TestoPdf.h"
 #include "common/Fixture.h"
 #include "forms/f24/ui/InterazionePdf.h"
+#include "forms/f24elements/StampaF24EI.h"
 #include "forms/f24elements/ui/FinestraNuovoF24EI.h"
+#include "forms/f24elements/ui/RegistraF24EI.h"
 #include "navigation/FGSourceListItem.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "registers/ui/FinestraElencoBancheSel.h"
@@ -448,6 +453,94 @@ TEST_F(FinestraF24EI, NuovoDallaNavigazioneMostraLaStessaFinestraIntatta)
     principale->close();
     smaltisci();
     ForzaQuit = false;
+}
+
+TEST_F(FinestraF24EI, LimitiDiDigitazioneECampiNascosti)
+{
+    const struct {
+        const char* campo;
+        const char* digitato;
+        const char* atteso;
+    } casi[] = {
+        { "codfisc", "RSSMRA80A01H501UX", "RSSMRA80A01H501U" },
+        { "natogg", "123", "12" },
+        { "natoaaaa", "19801", "1980" },
+        { "CodiceUfficio", "T5AB", "T5A" },
+        { "CodiceAtto", "123456789012", "12345678901" },
+        { "DelegaData", "160120241", "16012024" },
+        { "cabRisc", "024771", "02477" },
+        { "cognome", "Un cognome molto lungo davvero", "Un cognome molto lungo davvero" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.campo);
+        digita(c.campo, c.digitato);
+        EXPECT_EQ(f->campo(s(c.campo))->text(), s(c.atteso));
+    }
+    // What the program sets is kept whole.
+    f->campo(s("natogg"))->setText(s("123"));
+    EXPECT_EQ(f->campo(s("natogg"))->text(), s("123"));
+    EXPECT_TRUE(f->totalecomplessivo()->isReadOnly());
+    for (const char* nascosto : { "iban", "IdOperaz", "Label12", "Label20" })
+        EXPECT_TRUE(f->controllo(s(nascosto))->isHidden()) << nascosto;
+    f->campo(s("iban"))->setText(s("IT60X"));
+    EXPECT_EQ(f->valori().value(s("iban")), s("IT60X"));
+}
+
+TEST_F(FinestraF24EI, SenzaArchivioNessunaAzione)
+{
+    digita("codfisc", "RSSMRA80A01H501U");
+    appoggioSQLite::chiudi();
+    QTest::mouseClick(f->BottoneArchivia(), Qt::LeftButton);
+    f->RecuperoDatiDaDB(s("1"));
+    ASSERT_EQ(seam->messaggi.size(), 2);
+    EXPECT_TRUE(seam->messaggi[0].startsWith(s("Archivio non disponibile")));
+    EXPECT_FALSE(chiusa());
+    EXPECT_EQ(f->campo(s("codfisc"))->text(), s("RSSMRA80A01H501U"));
+}
+
+TEST_F(FinestraF24EI, RegistrataPerAperturaEStampaInBlocco)
+{
+    registraModuloF24EI();
+    compilaNuovo();
+    QTest::mouseClick(f->BottoneArchivia(), Qt::LeftButton);
+    ASSERT_TRUE(chiusa());
+    const qint64 id = ultimoId();
+
+    // The one door opens the window with the stored form loaded.
+    ASSERT_TRUE(ApritoreModuli::apri(s("deleghef24eid"), id));
+    f = FinestraNuovoF24EI::aperta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->IdDelegaInModifica, id);
+    EXPECT_EQ(f->cella(0, 4), s("234,5"));
+
+    // The printable family reads the stored form and draws it like the window.
+    const ModuliStampabili::Famiglia* famiglia = ModuliStampabili::trova(s("deleghef24eid"));
+    ASSERT_NE(famiglia, nullptr);
+    const auto letti = famiglia->leggi(appoggioSQLite::db(), id);
+    ASSERT_TRUE(letti.has_value());
+    EXPECT_EQ(famiglia->importoNonValido(*letti), QString());
+    EXPECT_FALSE(famiglia->leggi(appoggioSQLite::db(), id + 1).has_value());
+    Immagini::impostaCartella(s(":/immagini"));
+    Immagini::dimenticaTutte();
+    ASSERT_EQ(famiglia->prepara(), QString());
+    DisegnoRegistrato daLotto;
+    famiglia->disegna(*letti, daLotto);
+    DisegnoRegistrato daFinestra;
+    StampaF24EI::disegna(f->valori(), daFinestra);
+    ASSERT_EQ(daLotto.pagine(), 3);
+    for (int p = 1; p <= 3; ++p) {
+        QStringList a, b;
+        for (const auto& v : daLotto.testi(p))
+            a << v.testo + QStringLiteral("@%1,%2").arg(v.x).arg(v.y);
+        for (const auto& v : daFinestra.testi(p))
+            b << v.testo + QStringLiteral("@%1,%2").arg(v.x).arg(v.y);
+        EXPECT_EQ(a, b) << p;
+    }
+    ValoriF24EI errato = *letti;
+    errato.insert(s("importo6"), s("1,2,3"));
+    EXPECT_EQ(famiglia->importoNonValido(errato),
+        s("Importo non valido nella sezione Erario ed altro, riga 7: correggerlo prima di stampare"));
 }
 
 // Pictures of the three tabs, to look at: only when BRIVON_SCHERMATE names
