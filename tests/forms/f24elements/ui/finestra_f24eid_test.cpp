@@ -150,6 +150,14 @@ TEST_F(FinestraF24EI, TastiDellaGriglia)
         ASSERT_NE(editor(), nullptr); // an editor is open there, nothing typed into it
         EXPECT_EQ(editor()->text(), QString());
     }
+    // A click opens the clicked cell with its whole text selected.
+    f->impostaCella(6, 2, s("3918"));
+    QTableWidget* g = f->ListaVersamento();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(6, 2)).center());
+    QApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(g->currentIndex(), g->model()->index(6, 2));
+    EXPECT_EQ(editor()->selectedText(), s("3918"));
     // Column 0 takes one typed character.
     f->SelezionaUltimaRIgaInserita(2, 0);
     QApplication::processEvents();
