@@ -7,7 +7,7 @@ to 1, or a single tint of the form's spot ink).
     python3 tools/pagine_f24/da_geometria.py GEOMETRIA.tsv > corpo.tsv
 
 Rectangles become `rett`, lines `linea`, texts `testo`; curves and the
-issuer's logo lettering are left out. A row drawn alike on several pages
+issuer's logo are left out. A row drawn alike on several pages
 (coordinates within 0.06 points) is written once with all its pages.
 Standard library only.
 """
@@ -15,7 +15,9 @@ import csv
 import sys
 
 TOLLERANZA = 0.06
+# The issuer's logo: its lettering and everything drawn in its corner.
 LOGO = {"genzia", "ntrate"}
+ANGOLO_LOGO = (115.0, 52.0)  # right and bottom edge, A4 points
 # A single value is a tint (0 none, 1 full) of the form's one spot ink, the
 # blue of the blank form as it prints.
 INCHIOSTRO = (74, 175, 212)
@@ -42,6 +44,8 @@ def leggi(percorso):
         if tipo == "testo" and (not testo or testo in LOGO):
             continue
         box = tuple(float(r[k]) for k in ("x0", "top", "x1", "bottom"))
+        if box[2] < ANGOLO_LOGO[0] and box[3] < ANGOLO_LOGO[1]:
+            continue
         if tipo == "testo":
             stile = ("-", "#231f20", "N")
         else:
