@@ -7,5 +7,5 @@ if(Python3_Interpreter_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/f24/genera_ui.py --controlla
                    --tabella ${CMAKE_SOURCE_DIR}/tools/f24elements/controlli_f24eid.tsv
                    --uscita ${CMAKE_SOURCE_DIR}/src/forms/f24elements/ui/FinestraNuovoF24EI.ui
-                   --classe FinestraNuovoF24EI --titolo "Compilazione F24 Elementi Identificativi")
+                   --classe FinestraNuovoF24EI)
 endif()

@@ -49,21 +49,25 @@ QString testoImporto(qint64 centesimi);
 // in the current font.
 void aDestra(Disegno& d, const QString& testo, qint64 xFine, qint64 y);
 
-// How a value of a form is drawn at its place.
+// The printed IBAN: a leading "IT" country code (in any case) is dropped,
+// then the rest is upper-cased; an "IT" further inside is kept.
+QString ibanStampa(const QString& iban);
+
+// How a form's value is drawn.
 enum class Modo {
     Testo, // as typed, one piece
     Maiuscolo, // upper-cased, one piece
     Caselle, // as typed, one character per box
     CaselleMaiuscolo, // upper-cased, one character per box
-    Importo, // print amount text ending at x
+    Importo, // print amount text ending at x, only when not empty
 };
 
-// Draws `testo` as `modo` says from x (the end for Importo) on baseline y,
-// `passo` apart for boxes. An empty text draws nothing.
-void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo = 0);
+// Draws `testo` at (x, y) in the way `modo` says; `passo` is the box step.
+void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo);
 
-// The printed IBAN: a leading "IT" country code (in any case) is dropped,
-// then the rest is upper-cased; an "IT" further inside is kept.
-QString ibanStampa(const QString& iban);
+// The eight characters of a printed date of birth, day, month and year with
+// leading zeros ("5", "7", "1960" -> "05071960"); each part read as a number
+// (not a number: 0). Empty when the day is "", "0" or "00": no date printed.
+QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno);
 
 } // namespace RegoleStampa

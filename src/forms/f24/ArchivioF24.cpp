@@ -46,6 +46,62 @@ QVariant testo(const ValoriF24& valori, const QString& controllo)
     return QVariant(t.isNull() ? QString(0, QChar()) : t);
 }
 
+} // namespace
+
+// Inserts named values into one of the program's tables, every value bound.
+qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
+    QStringList colonne;
+    QStringList segnaposti;
+    for (const auto& [colonna, valore] : valori) {
+        if (!Schema::colonnaValida(tabella, colonna))
+            throw DbError(QStringLiteral("Colonna non valida: ") + tabella + QLatin1Char('.') + colonna);
+        colonne << colonna;
+        segnaposti << QStringLiteral("?");
+    }
+    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("insert into ") + tabella + QStringLiteral(" (")
+        + colonne.join(QStringLiteral(", ")) + QStringLiteral(") values (") + segnaposti.join(QStringLiteral(", "))
+        + QLatin1Char(')'));
+    for (const auto& v : valori)
+        q.addBindValue(v.second);
+    appoggioSQLite::esegui(q);
+    return q.lastInsertId().toLongLong();
+}
+
+// The taxpayer of the typed tax code: the stored one with exactly that code
+// (ASCII letter case aside), or a new row from the taxpayer block. Runs inside
+// the caller's transaction.
+void collegaContribuente(const ValoriF24& valori, Esito& esito)
+{
+    const QString codfisc = valori.value(QStringLiteral("codfisc"));
+    QSqlQuery q = appoggioSQLite::prepara(
+        QStringLiteral("select id from intestazioni where codfisc = ? collate nocase order by id limit 1"));
+    q.addBindValue(codfisc);
+    appoggioSQLite::esegui(q);
+    if (q.next()) {
+        esito.idIntestazione = q.value(0).toLongLong();
+        q.finish();
+        return;
+    }
+    q.finish();
+    const qint64 id = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
+    std::vector<std::pair<QString, QVariant>> riga;
+    riga.emplace_back(QStringLiteral("id"), QVariant(id));
+    for (const CampiF24::Campo& c : CampiF24::campiIntestazione()) {
+        const bool numero = c.colonna == QLatin1String("natogg") || c.colonna == QLatin1String("natomm")
+            || c.colonna == QLatin1String("natoaaaa");
+        riga.emplace_back(c.colonna, numero ? QVariant(intero(valori.value(c.controllo))) : testo(valori, c.controllo));
+    }
+    inserisci(QStringLiteral("intestazioni"), riga);
+    esito.idIntestazione = id;
+    esito.nuovoContribuente = true;
+}
+
+namespace
+{
+
 bool codiceFiscaleMancante(const ValoriF24& valori)
 {
     return valori.value(QStringLiteral("codfisc")).trimmed().isEmpty();
@@ -96,53 +152,6 @@ std::optional<Contribuente> cerca(const QString& colonna, const QString& testoCe
 }
 
 } // namespace
-
-qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori)
-{
-    if (!Schema::tabellaValida(tabella))
-        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
-    QStringList colonne;
-    QStringList segnaposti;
-    for (const auto& [colonna, valore] : valori) {
-        if (!Schema::colonnaValida(tabella, colonna))
-            throw DbError(QStringLiteral("Colonna non valida: ") + tabella + QLatin1Char('.') + colonna);
-        colonne << colonna;
-        segnaposti << QStringLiteral("?");
-    }
-    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("insert into ") + tabella + QStringLiteral(" (")
-        + colonne.join(QStringLiteral(", ")) + QStringLiteral(") values (") + segnaposti.join(QStringLiteral(", "))
-        + QLatin1Char(')'));
-    for (const auto& v : valori)
-        q.addBindValue(v.second);
-    appoggioSQLite::esegui(q);
-    return q.lastInsertId().toLongLong();
-}
-
-void collegaContribuente(const ValoriF24& valori, Esito& esito)
-{
-    const QString codfisc = valori.value(QStringLiteral("codfisc"));
-    QSqlQuery q = appoggioSQLite::prepara(
-        QStringLiteral("select id from intestazioni where codfisc = ? collate nocase order by id limit 1"));
-    q.addBindValue(codfisc);
-    appoggioSQLite::esegui(q);
-    if (q.next()) {
-        esito.idIntestazione = q.value(0).toLongLong();
-        q.finish();
-        return;
-    }
-    q.finish();
-    const qint64 id = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
-    std::vector<std::pair<QString, QVariant>> riga;
-    riga.emplace_back(QStringLiteral("id"), QVariant(id));
-    for (const CampiF24::Campo& c : CampiF24::campiIntestazione()) {
-        const bool numero = c.colonna == QLatin1String("natogg") || c.colonna == QLatin1String("natomm")
-            || c.colonna == QLatin1String("natoaaaa");
-        riga.emplace_back(c.colonna, numero ? QVariant(intero(valori.value(c.controllo))) : testo(valori, c.controllo));
-    }
-    inserisci(QStringLiteral("intestazioni"), riga);
-    esito.idIntestazione = id;
-    esito.nuovoContribuente = true;
-}
 
 Esito archivia(const ValoriF24& valori)
 {

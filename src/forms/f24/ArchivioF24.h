@@ -58,6 +58,16 @@ Esito duplica(const ValoriF24& valori);
 // inserted again under its id. `idDelega` <= 0 writes nothing.
 Esito modifica(qint64 idDelega, const ValoriF24& valori);
 
+// Shared by the storage of the other forms. Inserts named values into one of
+// the program's tables (names checked against the schema, every value bound);
+// returns the new row id.
+qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori);
+// Links the form to the taxpayer of the typed tax code (`codfisc` of
+// `valori`): the stored one with exactly that code, ASCII letter case aside,
+// or a new row from the taxpayer block. Sets `idIntestazione` and
+// `nuovoContribuente` of `esito`. Runs inside the caller's transaction.
+void collegaContribuente(const ValoriF24& valori, Esito& esito);
+
 // A taxpayer row: its id and the twelve fields of the taxpayer block
 // (control name -> text; a NULL column gives the empty text, the birth-date
 // integers their decimal digits).
@@ -77,17 +87,6 @@ std::optional<Contribuente> cercaPerCognome(const QString& testo);
 // (control name -> text; `abiRisc` and `cabRisc` take the bank's `abi` and
 // `cab`). Nothing when no bank has that id. `DelegaData` is not part of it.
 std::optional<ValoriF24> leggiBanca(qint64 idBanca);
-
-// For the other form families' stores, inside their own transaction: the
-// taxpayer of the typed tax code (`codfisc` of the taxpayer block, control
-// name -> text), found or added as archivia() does; `esito` gets its id and
-// whether it was added. Throws DbError.
-void collegaContribuente(const ValoriF24& intestazione, Esito& esito);
-
-// Inserts named values into one of the program's six tables, every value
-// bound, table and column names checked against the schema; returns the new
-// row id. Throws DbError.
-qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori);
 
 // A stored form as the window loads it.
 struct DelegaCaricata {

@@ -80,11 +80,12 @@ qint64 differenza(qint64 a, qint64 b)
     return r;
 }
 
+using RegoleStampa::disegnaVoce;
+
 void disegnaVoci(Disegno& d, const Valori& v, const std::vector<Voce>& voci)
 {
     for (const Voce& voce : voci)
-        RegoleStampa::disegnaVoce(
-            d, voce.modo, valore(v, t(voce.chiave)), cm(t(voce.x)), cm(t(voce.y)), voce.passo);
+        disegnaVoce(d, voce.modo, valore(v, t(voce.chiave)), cm(t(voce.x)), cm(t(voce.y)), voce.passo);
 }
 
 // A total or balance is printed only above zero.
@@ -104,8 +105,7 @@ qint64 disegnaSezione(Disegno& d, const Valori& v, const Sezione& s)
     qint64 credito = 0;
     for (int r = 0; r < s.righe; ++r) {
         for (const Colonna& c : s.colonne)
-            RegoleStampa::disegnaVoce(
-                d, c.modo, valore(v, t(c.gruppo) + QString::number(r)), cm(t(c.x)), base + scarto, c.passo);
+            disegnaVoce(d, c.modo, valore(v, t(c.gruppo) + QString::number(r)), cm(t(c.x)), base + scarto, c.passo);
         debito = somma(debito, Importi::leggiOZero(valore(v, t(s.debito) + QString::number(r))));
         credito = somma(credito, Importi::leggiOZero(valore(v, t(s.credito) + QString::number(r))));
         scarto += PassoRighe;
@@ -140,6 +140,7 @@ const std::vector<Voce>& contribuenteSegue()
         { "viaecivico", Modo::Maiuscolo, "12,6", "6,7" },
         { "codfisccoobl", Modo::CaselleMaiuscolo, "6,5", "7,5", 14 },
         { "codiceidentificativo", Modo::CaselleMaiuscolo, "18,6", "7,5", 14 },
+        { "idoperaz", Modo::CaselleMaiuscolo, "11", "17,6", 14 },
     };
     return v;
 }
@@ -208,26 +209,10 @@ const std::vector<Voce>& delega()
     return v;
 }
 
-// A date part read as a number (empty or not a number: 0) with leading zeros
-// up to `cifre` digits.
-QString parteData(const QString& testo, int cifre)
-{
-    bool ok = false;
-    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(testo.trimmed(), &ok);
-    qint64 n = 0;
-    if (ok && std::isfinite(v) && std::fabs(v) < 1e15)
-        n = qRound64(v);
-    const QString cifreTesto = QString::number(n < 0 ? -n : n).rightJustified(cifre, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + cifreTesto : cifreTesto;
-}
-
 void dataNascita(Disegno& d, const Valori& v)
 {
-    const QString gg = valore(v, QStringLiteral("natogg"));
-    if (gg.isEmpty() || gg == QLatin1String("0") || gg == QLatin1String("00"))
-        return;
-    const QString data = parteData(gg, 2) + parteData(valore(v, QStringLiteral("natomm")), 2)
-        + parteData(valore(v, QStringLiteral("natoaaaa")), 4);
+    const QString data = RegoleStampa::testoDataNascita(valore(v, QStringLiteral("natogg")),
+        valore(v, QStringLiteral("natomm")), valore(v, QStringLiteral("natoaaaa")));
     RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
 }
 
@@ -271,18 +256,11 @@ QString verificaImmagini()
     return {};
 }
 
-void disegnaContribuente(const Valori& valori, Disegno& d)
+void disegnaValori(const Valori& valori, int pagina, Disegno& d)
 {
     disegnaVoci(d, valori, contribuente());
     dataNascita(d, valori);
     disegnaVoci(d, valori, contribuenteSegue());
-}
-
-void disegnaValori(const Valori& valori, int pagina, Disegno& d)
-{
-    disegnaContribuente(valori, d);
-    RegoleStampa::disegnaVoce(d, Modo::CaselleMaiuscolo, valore(valori, QStringLiteral("idoperaz")),
-        cm(QStringLiteral("11")), cm(QStringLiteral("17,6")), 14);
 
     qint64 complessivo = 0;
     const auto& s = sezioni();
@@ -306,8 +284,27 @@ void disegnaValori(const Valori& valori, int pagina, Disegno& d)
 
 void disegna(const Valori& valori, Disegno& d)
 {
-    RegoleStampa::disegnaPagine(
-        d, 3, immagine, erroreImmagine, [&valori, &d](int pagina) { disegnaValori(valori, pagina, d); });
+    const QImage& prima = immagine(1);
+    for (int p = 1; p <= 3; ++p) {
+        const QImage& img = immagine(p);
+        if (img.isNull() || prima.isNull())
+            throw ErroreStampa(erroreImmagine(img.isNull() ? p : 1));
+        RegoleStampa::immaginePagina(d, img, prima);
+        RegoleStampa::impostazioniTesto(d);
+        disegnaValori(valori, p, d);
+        if (p < 3)
+            d.nuovaPagina();
+    }
+}
+
+void disegnaContribuente(const Valori& valori, Disegno& d)
+{
+    disegnaVoci(d, valori, contribuente());
+    dataNascita(d, valori);
+    for (const Voce& voce : contribuenteSegue()) {
+        if (qstrcmp(voce.chiave, "idoperaz") != 0) // the ordinary F24's own field
+            disegnaVoci(d, valori, { voce });
+    }
 }
 
 } // namespace StampaF24

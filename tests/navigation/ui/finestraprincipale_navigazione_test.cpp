@@ -201,18 +201,16 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
         return v;
     };
     const QSet<QWidget*> prima = visibili();
-    for (const QString& g : {QStringLiteral("Modelli F24 semplificati"), QStringLiteral("Modelli F23"),
-                             QStringLiteral("Importazione dati")}) {
+    for (const QString& g : {QStringLiteral("Modelli F24 semplificati"), QStringLiteral("Modelli F24 Elementi Identificativi"),
+                             QStringLiteral("Modelli F23"), QStringLiteral("Importazione dati")}) {
         menu->ExpandItemAtRow(riga(g));
-        clic(riga(g) + 1);
+        if (g != QLatin1String("Modelli F24 Elementi Identificativi")) // its "Nuovo" opens its window
+            clic(riga(g) + 1);
         clic(riga(g) + 2);
         menu->CollapseItemAtRow(riga(g));
     }
     menu->ExpandItemAtRow(riga(QStringLiteral("Modelli F24")));
     clic(riga(QStringLiteral("Modelli F24")) + 2); // "Elenco"
-    menu->CollapseItemAtRow(riga(QStringLiteral("Modelli F24")));
-    menu->ExpandItemAtRow(riga(QStringLiteral("Modelli F24 Elementi Identificativi")));
-    clic(riga(QStringLiteral("Modelli F24 Elementi Identificativi")) + 2); // "Elenco"
     clic(riga(QStringLiteral("Assistenza")));
     EXPECT_EQ(visibili(), prima);
     EXPECT_TRUE(seam->messaggi.isEmpty());

@@ -18,7 +18,6 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
-#include "app/ui/TastoCampo.h"
 #include "app/ui/stampa/LavoroStampa.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/ui/LimiteDigitazione.h"
@@ -139,7 +138,14 @@ bool FinestraNuovoF24::eventFilter(QObject* oggetto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress) {
         const auto it = m_tasti.constFind(oggetto);
         if (it != m_tasti.constEnd()) {
-            const QString tasto = testoTasto(static_cast<QKeyEvent*>(evento));
+            auto* k = static_cast<QKeyEvent*>(evento);
+            QString tasto = k->text();
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+                tasto = QStringLiteral("\t");
+            else if (k->key() == Qt::Key_Return)
+                tasto = QStringLiteral("\r");
+            else if (k->key() == Qt::Key_Enter)
+                tasto = QStringLiteral("\x03"); // the keypad's Enter, not Return
             if ((this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto))
                 return true;
         }

@@ -18,10 +18,10 @@
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/Istanza.h"
-#include "app/ui/TastoCampo.h"
 #include "app/ui/stampa/LavoroStampa.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/CampiF24.h"
+#include "forms/comune/ui/TastoCampo.h"
 #include "forms/f24/ui/LimiteDigitazione.h"
 #include "forms/f24elements/ArchivioF24EI.h"
 #include "forms/f24elements/StampaF24EI.h"
@@ -76,7 +76,7 @@ FinestraNuovoF24EI::FinestraNuovoF24EI()
     // in the registry, so building the window raises no handler.
     m_contenuto = new QWidget(this);
     m_ui->setupUi(m_contenuto);
-    setWindowTitle(m_contenuto->windowTitle());
+    setWindowTitle(QStringLiteral("Compilazione F24 Elementi Identificativi"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
     impostaContenuto(m_contenuto, m_contenuto->width(), m_contenuto->height());
@@ -90,6 +90,10 @@ FinestraNuovoF24EI::FinestraNuovoF24EI()
         if (auto* e = qobject_cast<QLineEdit*>(w))
             LimiteDigitazione::applica(e, e->property("lunghezzaMassima").toInt());
     }
+
+    // The operation id and the IBAN are stored and loaded, never shown.
+    for (const char* nascosto : { "Label12", "IdOperaz", "Label20", "iban" })
+        controllo(QString::fromLatin1(nascosto))->hide();
 
     m_delegato = new DelegatoGriglia(QSet<int> { 0 }, ListaVersamento());
     ListaVersamento()->setItemDelegate(m_delegato);
@@ -359,6 +363,8 @@ void FinestraNuovoF24EI::ListaVersamento_Open()
     g->verticalHeader()->setMinimumSectionSize(AltezzaRiga);
     g->verticalHeader()->setDefaultSectionSize(AltezzaRiga);
     g->setColumnCount(CampiF24EI::Colonne);
+    g->setHorizontalHeaderLabels({ QStringLiteral("Tipo"), QStringLiteral("Elementi Identificativi"),
+        QStringLiteral("Codice"), QStringLiteral("Anno"), QStringLiteral("Importo") });
     g->setRowCount(CampiF24EI::Righe);
     for (int r = 0; r < CampiF24EI::Righe; ++r)
         for (int k = 0; k < CampiF24EI::Colonne; ++k)
