@@ -1,7 +1,9 @@
 #include "forms/f24elements/ArchivioF24EI.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
+#include "app/DbError.h"
 #include "app/EstensioniUtili.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
@@ -34,9 +36,17 @@ ValoriF24 blocco(const ValoriF24EI& valori)
     return v;
 }
 
-std::optional<ValoriF24EI> rigaSalvata(qint64 idDelega)
+QSqlQuery prepara(QSqlDatabase db, const QString& sql)
 {
-    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("select * from deleghef24eid where id = ?"));
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw DbError(Transazione::testoErrore(q.lastError()));
+    return q;
+}
+
+std::optional<ValoriF24EI> rigaSalvata(qint64 idDelega, QSqlDatabase db = appoggioSQLite::db())
+{
+    QSqlQuery q = prepara(db, QStringLiteral("select * from deleghef24eid where id = ?"));
     q.addBindValue(idDelega);
     appoggioSQLite::esegui(q);
     if (!q.next())
@@ -55,9 +65,9 @@ bool stessaRiga(const ValoriF24EI& a, const ValoriF24EI& b)
     return true;
 }
 
-std::pair<bool, ValoriF24EI> contribuente(qint64 idIntestazione)
+std::pair<bool, ValoriF24EI> contribuente(qint64 idIntestazione, QSqlDatabase db)
 {
-    QSqlQuery t = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
+    QSqlQuery t = prepara(db, QStringLiteral("select * from intestazioni where id = ?"));
     t.addBindValue(idIntestazione);
     appoggioSQLite::esegui(t);
     const bool trovato = t.next();
@@ -153,21 +163,26 @@ Esito modifica(qint64 idDelega, const ValoriF24EI& caricata, const ValoriF24EI& 
     return esito;
 }
 
-std::optional<DelegaCaricata> carica(qint64 idDelega)
+std::optional<DelegaCaricata> carica(qint64 idDelega, QSqlDatabase db)
 {
-    const std::optional<ValoriF24EI> riga = rigaSalvata(idDelega);
+    const std::optional<ValoriF24EI> riga = rigaSalvata(idDelega, db);
     if (!riga)
         return std::nullopt;
     DelegaCaricata d;
     d.riga = *riga;
     std::tie(d.contribuenteTrovato, d.contribuente)
-        = contribuente(d.riga.value(QStringLiteral("idintestazione")).toLongLong());
+        = contribuente(d.riga.value(QStringLiteral("idintestazione")).toLongLong(), db);
     return d;
 }
 
-std::optional<ValoriF24EI> leggiPerStampa(qint64 idDelega)
+std::optional<DelegaCaricata> carica(qint64 idDelega)
 {
-    const std::optional<DelegaCaricata> d = carica(idDelega);
+    return carica(idDelega, appoggioSQLite::db());
+}
+
+std::optional<ValoriF24EI> leggiPerStampa(QSqlDatabase db, qint64 idDelega)
+{
+    const std::optional<DelegaCaricata> d = carica(idDelega, db);
     if (!d)
         return std::nullopt;
     ValoriF24EI v = d->riga;

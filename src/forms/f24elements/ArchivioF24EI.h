@@ -5,6 +5,7 @@
 // not yet stored; the load of a stored form with its taxpayer. Every
 // function throws DbError with the database's own text when a statement
 // fails; nothing is then left written.
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -65,11 +66,13 @@ struct DelegaCaricata {
     ValoriF24EI contribuente; // the twelve taxpayer columns, all empty when not found
 };
 
-// Row `idDelega` with its taxpayer; nothing when no stored form has that id.
+// Row `idDelega` with its taxpayer, read on `db` (by default the program's
+// connection); nothing when no stored form has that id.
 std::optional<DelegaCaricata> carica(qint64 idDelega);
+std::optional<DelegaCaricata> carica(qint64 idDelega, QSqlDatabase db);
 
-// What a print of stored form `idDelega` reads: the form row's columns and
-// the taxpayer's columns (empty when the taxpayer is gone).
-std::optional<ValoriF24EI> leggiPerStampa(qint64 idDelega);
+// What a print of stored form `idDelega` reads on `db`: the form row's
+// columns and the taxpayer's columns (empty when the taxpayer is gone).
+std::optional<ValoriF24EI> leggiPerStampa(QSqlDatabase db, qint64 idDelega);
 
 } // namespace ArchivioF24EI

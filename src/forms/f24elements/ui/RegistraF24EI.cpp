@@ -14,7 +14,7 @@ void registraModuloF24EI()
         w->RecuperoDatiDaDB(QString::number(id));
     });
     ModuliStampabili::registra(CampiF24EI::tabella(),
-        { [](QSqlDatabase, qint64 id) { return ArchivioF24EI::leggiPerStampa(id); },
+        { [](QSqlDatabase db, qint64 id) { return ArchivioF24EI::leggiPerStampa(db, id); },
             [](const ModuliStampabili::Valori& v) { return StampaF24EI::importoNonValido(v); },
             [] { return StampaF24EI::verificaImmagini(); },
             [](const ModuliStampabili::Valori& v, Disegno& d) { StampaF24EI::disegna(v, d); } });
