@@ -3,6 +3,7 @@
 // the page image, boxed characters, print amounts and the printed IBAN.
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include "app/stampa/Disegno.h"
 
@@ -21,6 +22,13 @@ qint64 cm(const QString& centimetri);
 // taking as source rectangle the pixel size of `prima` (the first page image
 // of the form, the same size for all of them).
 void immaginePagina(Disegno& d, const QImage& pagina, const QImage& prima);
+
+// The pages of a form, 1 to `pagine`: on each, its page image (sized as the
+// first one), the text settings, then what `valori` draws for that page;
+// a page break between pages. Throws ErroreStampa with `errore` of the page
+// whose image is null.
+void disegnaPagine(Disegno& d, int pagine, const std::function<const QImage&(int)>& immagine,
+    const std::function<QString(int)>& errore, const std::function<void(int)>& valori);
 
 // The text settings of the form prints: Arial, 10 points, plain, black.
 void impostazioniTesto(Disegno& d);
@@ -44,5 +52,22 @@ void aDestra(Disegno& d, const QString& testo, qint64 xFine, qint64 y);
 // The printed IBAN: a leading "IT" country code (in any case) is dropped,
 // then the rest is upper-cased; an "IT" further inside is kept.
 QString ibanStampa(const QString& iban);
+
+// How a form's value is drawn.
+enum class Modo {
+    Testo, // as typed, one piece
+    Maiuscolo, // upper-cased, one piece
+    Caselle, // as typed, one character per box
+    CaselleMaiuscolo, // upper-cased, one character per box
+    Importo, // print amount text ending at x, only when not empty
+};
+
+// Draws `testo` at (x, y) in the way `modo` says; `passo` is the box step.
+void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo);
+
+// The eight characters of a printed date of birth, day, month and year with
+// leading zeros ("5", "7", "1960" -> "05071960"); each part read as a number
+// (not a number: 0). Empty when the day is "", "0" or "00": no date printed.
+QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno);
 
 } // namespace RegoleStampa

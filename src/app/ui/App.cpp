@@ -14,6 +14,7 @@
 #include "backup/CopiaArchivio.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
+#include "forms/f24elements/ui/RegistraF24EI.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
 App::App() : QObject(qApp) { setObjectName(QStringLiteral("App")); }
@@ -28,6 +29,7 @@ void App::Event_Open()
 {
     m_autoQuit = true;
     QApplication::setQuitOnLastWindowClosed(true);
+    registraModuloF24EI();
 
     if (QFile::exists(appoggioSQLite::dbfile())) {
         if (appoggioSQLite::connettidb())

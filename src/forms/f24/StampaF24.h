@@ -36,6 +36,11 @@ QString verificaImmagini();
 // only, the IBAN. Throws ErroreStampa when a page image cannot be loaded.
 void disegna(const Valori& valori, Disegno& d);
 
+// The taxpayer block as the F24 forms print it: tax code, name, date and
+// place of birth, tax domicile, the co-obligor's tax code and its
+// identifying code (the last two are drawn only when not empty).
+void disegnaContribuente(const Valori& valori, Disegno& d);
+
 // The layout of one page, over whatever `d` already holds (no page image, no
 // page break): what `disegna` draws after the text settings.
 void disegnaValori(const Valori& valori, int pagina, Disegno& d);

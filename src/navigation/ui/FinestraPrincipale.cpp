@@ -1,5 +1,6 @@
 #include "forms/f24/ui/FinestraNuovoF24.h"
 #include "lists/ui/FinestraElencoModuli.h"
+#include "forms/f24elements/ui/FinestraNuovoF24EI.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -217,6 +218,9 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case NuovoF24: // the ordinary F24 window, "Archivia" on and "Modifica" off
         FinestraNuovoF24::apriPerNuovo();
         break;
+    case NuovoF24EI: // the identification-elements window, buttons left as they are
+        FinestraNuovoF24EI::apri();
+        break;
     case NuovaAnagrafica:
         mostraDavanti(FinestraNuovaAnagrafica::istanza());
         break;
@@ -246,7 +250,6 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
-    case NuovoF24EI: // the identification-elements window, buttons left as they are
         // These windows are not part of the program yet: the entry does nothing.
         break;
     default:

@@ -201,12 +201,16 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
         return v;
     };
     const QSet<QWidget*> prima = visibili();
-    for (const QString& g : {QStringLiteral("Modelli F24 semplificati"), QStringLiteral("Modelli F24 Elementi Identificativi"),
-                             QStringLiteral("Modelli F23"), QStringLiteral("Importazione dati")}) {
+    // The entries whose windows are still to come: group and row below it.
+    const std::pair<QString, int> voci[] = {
+        {QStringLiteral("Modelli F24 semplificati"), 1},
+        {QStringLiteral("Modelli F23"), 1},
+        {QStringLiteral("Importazione dati"), 1},
+        {QStringLiteral("Importazione dati"), 2},
+    };
+    for (const auto& [g, voce] : voci) {
         menu->ExpandItemAtRow(riga(g));
-        clic(riga(g) + 1);
-        if (g == QLatin1String("Importazione dati"))
-            clic(riga(g) + 2);
+        clic(riga(g) + voce);
         menu->CollapseItemAtRow(riga(g));
     }
     clic(riga(QStringLiteral("Assistenza")));
