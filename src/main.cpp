@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/Versione.h"
-#include "app/ui/App.h"
+#include "applicazione/ui/App.h"
 #include "app/ui/InterazioneQt.h"
 #include "navigation/ui/FinestraPrincipale.h"
 

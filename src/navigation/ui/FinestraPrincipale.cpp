@@ -5,6 +5,7 @@
 #include "registers/ui/FinestraNuovaBanca.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QTimer>
@@ -14,8 +15,8 @@
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Versione.h"
-#include "app/ui/App.h"
 #include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraInfo.h"
 #include "app/ui/Istanza.h"
 #include "navigation/FGSourceListItem.h"
 #include "navigation/ui/FGSourceList.h"
@@ -197,6 +198,16 @@ void mostraDavanti(QWidget* w)
 }
 } // namespace
 
+void FinestraPrincipale::esci()
+{
+    if (FinestraPrincipale* p = aperta()) {
+        if (!p->close())
+            return;
+    }
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
 void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
 {
     if (!item)
@@ -204,14 +215,14 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     // Only the tag decides, never the text; groups and sections carry none (0).
     switch (item->Tag.toLongLong()) {
     case InfoSuBrivon:
-        App::istanza()->_ArchivioInfosuBrivon_Action();
+        mostraDavanti(FinestraInfo::istanza());
         break;
     case SitoWeb:
         apriIndirizzo(QUrl(Impostazioni::sitoWeb()), this);
         break;
     case Quit:
         // The quit confirmation of this window decides.
-        App::istanza()->esci();
+        esci();
         break;
     case NuovoF24: // the ordinary F24 window, "Archivia" on and "Modifica" off
         FinestraNuovoF24::apriPerNuovo();

@@ -24,6 +24,9 @@ public:
     static FinestraPrincipale* istanza();
     // The open main window, or nullptr; never builds one.
     static FinestraPrincipale* aperta();
+    // The quit command: closes the main window (which may ask and refuse)
+    // and, once it is gone, ends the program.
+    static void esci();
 
     FinestraPrincipale();
     ~FinestraPrincipale() override;

@@ -4,7 +4,7 @@
 
 #include "app/Interazione.h"
 #include "app/Versione.h"
-#include "app/ui/App.h"
+#include "navigation/ui/FinestraPrincipale.h"
 #include "support/ControlloVersione.h"
 
 TimerVersione::TimerVersione(QObject* parent)
@@ -66,5 +66,5 @@ void TimerVersione::scarica(const QString& indirizzo)
         return;
     }
     ForzaQuit = true;
-    App::istanza()->esci();
+    FinestraPrincipale::esci();
 }

@@ -3,12 +3,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "app/ApritoreModuli.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
-#include "forms/f24/ui/FinestraNuovoF24.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/ListeRegistro.h"
 #include "ui_FinestraNuovaAnagrafica.h"
@@ -222,14 +222,11 @@ void FinestraNuovaAnagrafica::ListaF23_DoubleClick()
 
 void FinestraNuovaAnagrafica::BottoneVediF24_Action()
 {
-    // The stored form opens in the ordinary F24 window: shown, then loaded.
+    // The stored form opens in the ordinary F24 window (shown, then loaded)
+    // through the one door of the stored forms.
     if (IdF24Selezionato.isEmpty())
         return;
-    FinestraNuovoF24* f = FinestraNuovoF24::istanza();
-    f->show();
-    f->raise();
-    f->activateWindow();
-    f->RecuperoDatiDaDB(IdF24Selezionato);
+    ApritoreModuli::apri(QStringLiteral("deleghef24"), IdF24Selezionato.toLongLong());
 }
 
 void FinestraNuovaAnagrafica::BottoneVediF23_Action()

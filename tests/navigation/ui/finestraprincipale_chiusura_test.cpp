@@ -11,7 +11,7 @@
 
 #include "app/Immagini.h"
 #include "app/appoggioSQLite.h"
-#include "app/ui/App.h"
+#include "applicazione/ui/App.h"
 #include "app/ui/Tela.h"
 #include "common/Fixture.h"
 #include "navigation/ui/FinestraPrincipale.h"

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "forms/f24/ui/RegistraF24.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -57,6 +58,14 @@ FinestraNuovaAnagrafica* mostrata()
 class AnagraficaTest : public FinestreRegistroTest
 {
 protected:
+    // "Vedi" opens the stored form through the door the F24 area registers
+    // at start-up.
+    void SetUp() override
+    {
+        FinestreRegistroTest::SetUp();
+        registraModuloF24();
+    }
+
     void contribuentiConModuli()
     {
         sql(QStringLiteral(

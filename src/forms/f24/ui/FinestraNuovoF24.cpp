@@ -51,6 +51,16 @@ FinestraNuovoF24* FinestraNuovoF24::apriPerNuovo()
     return w;
 }
 
+FinestraNuovoF24* FinestraNuovoF24::apriPerCaricare(qint64 id)
+{
+    FinestraNuovoF24* w = istanza();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->RecuperoDatiDaDB(QString::number(id));
+    return w;
+}
+
 FinestraNuovoF24::FinestraNuovoF24()
     : m_ui(std::make_unique<Ui::FinestraNuovoF24>())
 {
@@ -623,7 +633,11 @@ StampaF24::Valori FinestraNuovoF24::valoriStampa() const
 void FinestraNuovoF24::StampaModulo(bool batch)
 {
     const StampaF24::Valori v = valoriStampa();
-    LavoroStampa::esegui(
-        { [] { return StampaF24::verificaImmagini(); }, [v](Disegno& d) { StampaF24::disegna(v, d); } },
+    // An amount that does not parse refuses the print before any job opens.
+    const auto prepara = [v] {
+        const QString errato = StampaF24::importoNonValido(v);
+        return errato.isEmpty() ? StampaF24::verificaImmagini() : errato;
+    };
+    LavoroStampa::esegui({ prepara, [v](Disegno& d) { StampaF24::disegna(v, d); } },
         { batch, QString(), this });
 }

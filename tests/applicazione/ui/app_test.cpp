@@ -10,7 +10,7 @@
 #include "app/Schema.h"
 #include "app/StampaLista.h"
 #include "app/appoggioSQLite.h"
-#include "app/ui/App.h"
+#include "applicazione/ui/App.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraInfo.h"
 #include "backup/ui/EseguiBackUp.h"

@@ -1,10 +1,11 @@
-#include "app/ui/App.h"
+#include "applicazione/ui/App.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "app/ComandiApplicazione.h"
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Schema.h"
@@ -13,9 +14,20 @@
 #include "app/ui/StampaListaUi.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
+#include "applicazione/ui/AreeModulo.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
-App::App() : QObject(qApp) { setObjectName(QStringLiteral("App")); }
+App::App() : QObject(qApp)
+{
+    setObjectName(QStringLiteral("App"));
+    // The shared menu bar runs these through the command registry.
+    using ComandiApplicazione::Comando;
+    ComandiApplicazione::registra(Comando::FormatoDiStampa, [this] { _ArchivioFormatodistampa_Action(); });
+    ComandiApplicazione::registra(Comando::InfoSuBrivon, [this] { _ArchivioInfosuBrivon_Action(); });
+    ComandiApplicazione::registra(Comando::Backup, [this] { _BackUpRipristinoEseguireBackup_Action(); });
+    ComandiApplicazione::registra(Comando::Ripristino, [this] { _BackUpRipristinoEseguireripristino_Action(); });
+    ComandiApplicazione::registra(Comando::Esci, [this] { esci(); });
+}
 
 App* App::istanza()
 {
@@ -26,6 +38,7 @@ App* App::istanza()
 void App::Event_Open()
 {
     m_autoQuit = true;
+    registraAreeModulo();
     QApplication::setQuitOnLastWindowClosed(true);
 
     if (QFile::exists(appoggioSQLite::dbfile())) {
@@ -103,12 +116,4 @@ bool App::_ArchivioInfosuBrivon_Action()
     return true;
 }
 
-void App::esci()
-{
-    if (FinestraPrincipale* p = FinestraPrincipale::aperta()) {
-        if (!p->close())
-            return;
-    }
-    QApplication::closeAllWindows();
-    QCoreApplication::quit();
-}
+void App::esci() { FinestraPrincipale::esci(); }
