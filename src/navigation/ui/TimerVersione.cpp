@@ -1,5 +1,6 @@
 #include "navigation/ui/TimerVersione.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include "app/Interazione.h"
@@ -43,8 +44,12 @@ void TimerVersione::Event_Action()
     const QStringList pulsanti = ObbligoQuit ? QStringList { QStringLiteral("Scarica") }
                                              : QStringList { QStringLiteral("Più tardi"), QStringLiteral("Scarica") };
     const int iScarica = static_cast<int>(pulsanti.size()) - 1;
+    const QPointer<TimerVersione> questo(this);
     const int scelta
         = ui.domanda(testoNuovaVersione(nome, r.remota.versione), spiegazione, pulsanti, iScarica, -1, padre);
+    // The main window (and this timer with it) may be gone by now.
+    if (!questo)
+        return;
     if (scelta == iScarica)
         scarica(r.remota.download);
     else if (!ObbligoQuit && scelta == 0)

@@ -1,5 +1,6 @@
 #include "registers/ui/FinestraNuovaAnagrafica.h"
 
+#include <QPointer>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -73,8 +74,14 @@ bool FinestraNuovaAnagrafica::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == m_ui->codfisc && evento->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            // A message box of the lookup runs a nested loop in which the
+            // window may be closed and deleted: then the key goes nowhere.
+            const QPointer<FinestraNuovaAnagrafica> questa(this);
             codfisc_Tab();
+            if (!questa)
+                return true;
+        }
     }
     // The key always goes on: Tab still moves the focus to the next field.
     return FinestraChiusura::eventFilter(oggetto, evento);
@@ -179,12 +186,15 @@ void FinestraNuovaAnagrafica::riempiListe(qint64 idIntestazione)
         QSqlQuery (*query)(qint64);
     } liste[] = { { m_ui->ListaF24, &ArchivioAnagrafiche::delegheF24 },
         { m_ui->ListaF23, &ArchivioAnagrafiche::delegheF23 } };
+    const QPointer<FinestraNuovaAnagrafica> questa(this);
     for (const auto& l : liste) {
         try {
             QSqlQuery q = l.query(idIntestazione);
             ListeRegistro::riempi(l.lista, q);
         } catch (const DbError& e) {
             Interazione::corrente().messaggio(e.testo(), this);
+            if (!questa)
+                return;
         }
     }
     // After a refill no row is selected.
@@ -238,13 +248,17 @@ void FinestraNuovaAnagrafica::BottoneVediF23_Action()
 
 void FinestraNuovaAnagrafica::BottoneEliminaF24_Action()
 {
+    const QPointer<FinestraNuovaAnagrafica> questa(this);
     FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef24"), IdF24Selezionato.toLongLong());
     // Only the lists are read again: what the user typed in the fields stays.
-    riempiListe(IdIntestazione);
+    if (questa)
+        riempiListe(IdIntestazione);
 }
 
 void FinestraNuovaAnagrafica::BottoneEliminaF23_Action()
 {
+    const QPointer<FinestraNuovaAnagrafica> questa(this);
     FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef23"), IdF23Selezionato.toLongLong());
-    riempiListe(IdIntestazione);
+    if (questa)
+        riempiListe(IdIntestazione);
 }

@@ -1,5 +1,6 @@
 #include "forms/f24/ui/FinestraNuovoF24.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
@@ -156,7 +157,13 @@ bool FinestraNuovoF24::eventFilter(QObject* oggetto, QEvent* evento)
                 tasto = QStringLiteral("\r");
             else if (k->key() == Qt::Key_Enter)
                 tasto = QStringLiteral("\x03"); // the keypad's Enter, not Return
-            if ((this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto))
+            // A handler may run a nested loop (picker, message box) in which
+            // this window and its field are closed and deleted: then the key
+            // goes nowhere and nothing of theirs is touched again.
+            const QPointer<QObject> campo(oggetto);
+            const QPointer<FinestraNuovoF24> questa(this);
+            const bool consumato = (this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto);
+            if (!campo || !questa || consumato)
                 return true;
         }
     }
@@ -377,8 +384,10 @@ bool FinestraNuovoF24::DelegaIrrevocabile_KeyDown(QLineEdit* campo, const QStrin
     if (tasto != QLatin1String("\r"))
         return false;
     GlobaliBanca::IdBancaPerModulo().clear();
+    const QPointer<FinestraNuovoF24> questa(this);
     const QString scelta = FinestraElencoBancheSel::scegli(this, campo ? campo->text() : QString());
-    if (scelta.isEmpty())
+    // The window may have been closed while the picker was open.
+    if (!questa || scelta.isEmpty())
         return false;
     try {
         const std::optional<ValoriF24> banca = ArchivioF24::leggiBanca(scelta.toLongLong());
@@ -491,8 +500,10 @@ void FinestraNuovoF24::BottoneArchivia_Action()
     IdDelegaInModifica = 0;
     if (copia) {
         // The window goes on with the copy just stored.
+        const QPointer<FinestraNuovoF24> questa(this);
         RecuperoDatiDaDB(QString::number(esito.idDelega));
-        avvisa(ArchivioF24::messaggioDuplicata());
+        if (questa)
+            avvisa(ArchivioF24::messaggioDuplicata());
         return;
     }
     close();
@@ -612,8 +623,12 @@ void FinestraNuovoF24::RecuperoDatiDaDB(const QString& id)
     BottoneArchivia()->setText(QStringLiteral("Duplica"));
     // A form whose taxpayer is gone shows an empty taxpayer block, never the
     // one of the form shown before.
-    if (!d->contribuenteTrovato)
+    if (!d->contribuenteTrovato) {
+        const QPointer<FinestraNuovoF24> questa(this);
         avvisa(testoNonTrovata());
+        if (!questa)
+            return;
+    }
     mostraContribuente(d->contribuente);
     // Each amount set runs its section's totals and the grand total again.
     impostaValori(d->riga.valoriDaCaricare());
