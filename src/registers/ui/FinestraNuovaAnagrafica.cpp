@@ -120,8 +120,12 @@ void FinestraNuovaAnagrafica::codfisc_Tab()
 
 void FinestraNuovaAnagrafica::PushButton1_Action()
 {
-    if (IdIntestazione != 0)
+    // A looked-up or loaded record is changed with "Modifica": the beep
+    // says that nothing was stored.
+    if (IdIntestazione != 0) {
+        Interazione::corrente().beep();
         return;
+    }
     if (m_ui->codfisc->text().trimmed().isEmpty()) {
         Interazione::corrente().messaggio(QStringLiteral("Devi compilare il codice fiscale!!!"), this);
         return;

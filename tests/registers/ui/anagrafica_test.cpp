@@ -463,3 +463,43 @@ TEST_F(AnagraficaTest, LElencoSiAllargaConLaFinestra)
     EXPECT_EQ(ctrl<QPushButton>(e, "BottoneElimina")->pos(), QPoint(230, 312));
     EXPECT_EQ(ctrl<QPushButton>(e, "BottoneVedi")->pos(), QPoint(311, 312));
 }
+
+TEST_F(AnagraficaTest, CodiceFiscaleGiaPresenteRifiutatoEArchiviaSuUnCaricatoSuona)
+{
+    contribuentiConModuli();
+    const QString presente = QStringLiteral("Codice fiscale già presente in anagrafica");
+    const auto conta = [&] { return valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(); };
+
+    // "Archivia" with a stored code, in any case: nothing stored, the window kept.
+    FinestraNuovaAnagrafica* w = mostrata();
+    for (const QString& cf : { QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("rssmra80a01h501u") }) {
+        seam->messaggi.clear();
+        scrivi(w, { cf, QStringLiteral("Doppio"), QStringLiteral("Mario") });
+        QTest::mouseClick(ctrl<QPushButton>(w, "PushButton1"), Qt::LeftButton);
+        smaltisci();
+        EXPECT_EQ(seam->messaggi, QStringList { presente });
+        EXPECT_EQ(FinestraNuovaAnagrafica::aperta(), w);
+        EXPECT_EQ(ctrl<QLineEdit>(w, "cognome")->text(), QStringLiteral("Doppio"));
+        EXPECT_EQ(conta(), 3);
+    }
+
+    // "Modifica" to the code of another row: refused the same way.
+    w->RecuperoDatiDaDB(QStringLiteral("9"));
+    seam->messaggi.clear();
+    ctrl<QLineEdit>(w, "codfisc")->setText(QStringLiteral("xrssmra99"));
+    QTest::mouseClick(ctrl<QPushButton>(w, "PushButton2"), Qt::LeftButton);
+    EXPECT_EQ(seam->messaggi, QStringList { presente });
+    EXPECT_EQ(valoreSql(QStringLiteral("select codfisc from intestazioni where id = 9")).toString(),
+        QStringLiteral("VRDLGU70"));
+
+    // "Archivia" on a loaded taxpayer stores nothing and beeps.
+    seam->messaggi.clear();
+    const int beeps = seam->beeps;
+    ctrl<QLineEdit>(w, "codfisc")->setText(QStringLiteral("NUOVO01"));
+    QTest::mouseClick(ctrl<QPushButton>(w, "PushButton1"), Qt::LeftButton);
+    smaltisci();
+    EXPECT_EQ(seam->beeps, beeps + 1);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_EQ(FinestraNuovaAnagrafica::aperta(), w);
+    EXPECT_EQ(conta(), 3);
+}

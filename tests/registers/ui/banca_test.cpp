@@ -323,3 +323,18 @@ TEST_F(BancaTest, AiutoMostraIlSuoTestoInUnaSolaFinestraSenzaBloccare)
     EXPECT_TRUE(vecchia.isNull()); // the closed window is gone; the next call builds a new one
     EXPECT_NE(AiutoPiva::istanza(), nullptr);
 }
+
+TEST_F(BancaTest, ArchiviaSuUnaBancaCaricataNonSalvaESuona)
+{
+    banche();
+    FinestraNuovaBanca* w = FinestraNuovaBanca::istanza();
+    w->show();
+    w->RecuperoDatiDaDB(QStringLiteral("5"));
+    ctrl<QLineEdit>(w, "nome")->setText(QStringLiteral("Altra banca"));
+    QTest::mouseClick(ctrl<QPushButton>(w, "PushButton1"), Qt::LeftButton);
+    smaltisci();
+    EXPECT_EQ(seam->beeps, 1);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_EQ(FinestraNuovaBanca::aperta(), w);
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from banche")).toInt(), 3);
+}
