@@ -19,10 +19,12 @@ void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
 }
 
 int InterazioneQt::domanda(const QString& testo, const QString& dettaglio, const QStringList& pulsanti, int predefinito,
-                           int annulla, QWidget* padre)
+                           int annulla, QWidget* padre, Icona icona)
 {
     QMessageBox box(padre ? padre : QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Brivon"));
+    if (icona == Icona::Avviso)
+        box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(testo);
     box.setInformativeText(dettaglio);

@@ -286,7 +286,8 @@ bool FinestraPrincipale::Event_CancelClose(bool)
         return false;
     const QStringList pulsanti = { QStringLiteral("Quit!"), QStringLiteral("Annulla") };
     const int scelta
-        = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura(), pulsanti, 1, -1, nullptr);
+        = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura(), pulsanti, 1, -1, nullptr,
+            Interazione::Icona::Avviso);
     return scelta == 1;
 }
 

@@ -46,7 +46,8 @@ void TimerVersione::Event_Action()
     const int iScarica = static_cast<int>(pulsanti.size()) - 1;
     const QPointer<TimerVersione> questo(this);
     const int scelta
-        = ui.domanda(testoNuovaVersione(nome, r.remota.versione), spiegazione, pulsanti, iScarica, -1, padre);
+        = ui.domanda(testoNuovaVersione(nome, r.remota.versione), spiegazione, pulsanti, iScarica, -1, padre,
+            Interazione::Icona::Avviso);
     // The main window (and this timer with it) may be gone by now.
     if (!questo)
         return;

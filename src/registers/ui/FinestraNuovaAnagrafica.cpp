@@ -10,6 +10,7 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/TastiRicerca.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/ListeRegistro.h"
 #include "ui_FinestraNuovaAnagrafica.h"
@@ -74,7 +75,7 @@ bool FinestraNuovaAnagrafica::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == m_ui->codfisc && evento->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (tastoDiRicerca(*k)) {
             // A message box of the lookup runs a nested loop in which the
             // window may be closed and deleted: then the key goes nowhere.
             const QPointer<FinestraNuovaAnagrafica> questa(this);

@@ -503,3 +503,32 @@ TEST_F(AnagraficaTest, CodiceFiscaleGiaPresenteRifiutatoEArchiviaSuUnCaricatoSuo
     EXPECT_EQ(FinestraNuovaAnagrafica::aperta(), w);
     EXPECT_EQ(conta(), 3);
 }
+
+TEST_F(AnagraficaTest, TabEMaiuscoloTabCercanoIlCodiceFiscaleGliAltriTastiNo)
+{
+    contribuentiConModuli();
+    const struct {
+        const char* nome;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        qint64 trovato; // 0: no lookup
+    } casi[] = {
+        { "Tab", Qt::Key_Tab, Qt::NoModifier, 9 },
+        { "Maiuscolo+Tab", Qt::Key_Backtab, Qt::ShiftModifier, 9 },
+        { "Controllo+Tab", Qt::Key_Tab, Qt::ControlModifier, 0 },
+        { "Alt+Maiuscolo+Tab", Qt::Key_Backtab, Qt::ShiftModifier | Qt::AltModifier, 0 },
+        { "Invio", Qt::Key_Return, Qt::NoModifier, 0 },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        FinestraNuovaAnagrafica* w = mostrata();
+        QLineEdit* cf = ctrl<QLineEdit>(w, "codfisc");
+        cf->setFocus();
+        cf->setText(QStringLiteral("vrdlgu"));
+        QTest::keyClick(cf, c.tasto, c.modificatori);
+        EXPECT_EQ(w->IdIntestazione, c.trovato);
+        EXPECT_EQ(ctrl<QLineEdit>(w, "cognome")->text(), c.trovato ? QStringLiteral("Verdi") : QString());
+        w->close();
+        smaltisci();
+    }
+}
