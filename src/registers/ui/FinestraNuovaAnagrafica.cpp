@@ -217,7 +217,9 @@ void FinestraNuovaAnagrafica::ListaF24_Change()
 void FinestraNuovaAnagrafica::ListaF23_Change()
 {
     IdF23Selezionato = ListeRegistro::idSelezionato(m_ui->ListaF23);
-    m_ui->BottoneVediF23->setEnabled(!IdF23Selezionato.isEmpty());
+    // "Vedi" only once an area opens the F23 forms.
+    m_ui->BottoneVediF23->setEnabled(
+        !IdF23Selezionato.isEmpty() && ApritoreModuli::registrato(QStringLiteral("deleghef23")));
     m_ui->BottoneEliminaF23->setEnabled(!IdF23Selezionato.isEmpty());
 }
 
@@ -246,9 +248,11 @@ void FinestraNuovaAnagrafica::BottoneVediF24_Action()
 
 void FinestraNuovaAnagrafica::BottoneVediF23_Action()
 {
-    // The stored form opens in the F23 window (shown, then loaded with
-    // IdF23Selezionato) once that window is part of the program; until then
-    // there is no window to open it in and the button does nothing.
+    // The stored form opens in the F23 window (shown, then loaded) through
+    // the one door of the stored forms; until the F23 area registers there,
+    // the button stays disabled and this opens nothing.
+    if (!IdF23Selezionato.isEmpty())
+        ApritoreModuli::apri(QStringLiteral("deleghef23"), IdF23Selezionato.toLongLong());
 }
 
 void FinestraNuovaAnagrafica::BottoneEliminaF24_Action()

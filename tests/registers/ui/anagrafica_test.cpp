@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/ApritoreModuli.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
 #include "forms/f24/ui/RegistraF24.h"
 #include "registers/ArchivioAnagrafiche.h"
@@ -531,4 +532,32 @@ TEST_F(AnagraficaTest, TabEMaiuscoloTabCercanoIlCodiceFiscaleGliAltriTastiNo)
         w->close();
         smaltisci();
     }
+}
+
+TEST_F(AnagraficaTest, VediF23SoloQuandoUnAreaApreIModelliF23)
+{
+    contribuentiConModuli();
+    FinestraNuovaAnagrafica* w = mostrata();
+    w->RecuperoDatiDaDB(QStringLiteral("4"));
+    ctrl<QTabWidget>(w, "TabPanel1")->setCurrentIndex(1);
+    QTreeWidget* l = ctrl<QTreeWidget>(w, "ListaF23");
+    ASSERT_EQ(l->topLevelItemCount(), 1);
+
+    // No F23 window yet: "Vedi" stays off, "Elimina" works.
+    ApritoreModuli::rimuovi(QStringLiteral("deleghef23"));
+    l->topLevelItem(0)->setSelected(true);
+    EXPECT_EQ(w->IdF23Selezionato, QStringLiteral("21"));
+    EXPECT_FALSE(ctrl<QPushButton>(w, "BottoneVediF23")->isEnabled());
+    EXPECT_TRUE(ctrl<QPushButton>(w, "BottoneEliminaF23")->isEnabled());
+
+    // Once the F23 area registers its opener, "Vedi" and the double click open the form through it.
+    QList<qint64> aperti;
+    ApritoreModuli::registra(QStringLiteral("deleghef23"), [&](qint64 id) { aperti << id; });
+    l->clearSelection();
+    l->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(ctrl<QPushButton>(w, "BottoneVediF23")->isEnabled());
+    QTest::mouseClick(ctrl<QPushButton>(w, "BottoneVediF23"), Qt::LeftButton);
+    doppioClic(l, l->visualItemRect(l->topLevelItem(0)).center());
+    ApritoreModuli::rimuovi(QStringLiteral("deleghef23"));
+    EXPECT_EQ(aperti, (QList<qint64> { 21, 21 }));
 }

@@ -338,3 +338,21 @@ TEST_F(BancaTest, ArchiviaSuUnaBancaCaricataNonSalvaESuona)
     EXPECT_EQ(FinestraNuovaBanca::aperta(), w);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from banche")).toInt(), 3);
 }
+
+TEST_F(BancaTest, UnaBancaCaricataMostraLInizioDiOgniCampoEITestiInteri)
+{
+    const QString lunghissimo = QString(40000, QLatin1Char('y')) + QStringLiteral("fine");
+    const QString iban = QStringLiteral("IT02L1234512345123456789012");
+    sql(QStringLiteral("insert into banche (id, nome, agenzia, prov, abi, cab, cc, iban) values"
+                       " (8, '%1', 'Agenzia', 'FC', '1', '2', '3', '%2')")
+            .arg(lunghissimo, iban));
+    FinestraNuovaBanca* w = FinestraNuovaBanca::istanza();
+    w->show();
+    w->RecuperoDatiDaDB(QStringLiteral("8"));
+    for (const char* nome : { "nome", "iban" }) {
+        SCOPED_TRACE(nome);
+        QLineEdit* e = ctrl<QLineEdit>(w, nome);
+        EXPECT_EQ(e->text(), std::string_view(nome) == "iban" ? iban : lunghissimo);
+        EXPECT_EQ(e->cursorPosition(), 0);
+    }
+}

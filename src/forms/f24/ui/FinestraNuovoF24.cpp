@@ -290,9 +290,11 @@ QString FinestraNuovoF24::valore(const QString& nomeControllo) const
 bool FinestraNuovoF24::impostaValore(const QString& nomeControllo, const QString& testo)
 {
     QWidget* w = m_controlli.value(nomeControllo);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(testo);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        // A text longer than the field shows its start.
+        e->setCursorPosition(0);
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
         t->setPlainText(testo);
     else if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(testo);
