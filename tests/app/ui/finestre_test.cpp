@@ -7,9 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "app/Immagini.h"
 #include "app/Impostazioni.h"
@@ -429,5 +431,39 @@ TEST_F(FinestreTest, LaDomandaMostraLIconaRichiesta)
         vera.domanda(QStringLiteral("Sei sicuro?"), QString(), {QStringLiteral("Sì"), QStringLiteral("No")}, 1, 1,
                      nullptr, c.icona);
         EXPECT_EQ(vista, c.attesa);
+    }
+}
+
+TEST_F(FinestreTest, UnDialogoIlCuiPadreSparisceRispondeAnnullato)
+{
+    // The window that owns the dialog is deleted while the dialog waits
+    // (a form closed by another window, the program quitting).
+    InterazioneQt vera;
+    QPrinter stampante;
+    const struct {
+        const char* nome;
+        std::function<int(QWidget*)> mostra;
+        int annullato;
+    } casi[] = {
+        {"messaggio", [&](QWidget* p) { vera.messaggio(QStringLiteral("Avviso"), p); return 0; }, 0},
+        {"domanda",
+         [&](QWidget* p) {
+             return vera.domanda(QStringLiteral("Sicuro?"), QString(), {QStringLiteral("Sì"), QStringLiteral("No")}, 0,
+                                 1, p);
+         },
+         1},
+        {"formato pagina", [&](QWidget* p) { return int(vera.dialogoFormatoPagina(stampante, p)); }, 0},
+    };
+    for (const auto& c : casi) {
+        auto* padre = new FinestraChiusura();
+        padre->impostaContenuto(new QWidget(padre), 200, 100);
+        padre->show();
+        bool aperto = false;
+        QTimer::singleShot(0, [&] {
+            aperto = QApplication::activeModalWidget() != nullptr;
+            delete padre;
+        });
+        EXPECT_EQ(c.mostra(padre), c.annullato) << c.nome;
+        EXPECT_TRUE(aperto) << c.nome;
     }
 }
