@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
@@ -289,6 +290,27 @@ bool FinestraPrincipale::Event_CancelClose(bool)
         = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura(), pulsanti, 1, -1, nullptr,
             Interazione::Icona::Avviso);
     return scelta == 1;
+}
+
+void FinestraPrincipale::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+            QCoreApplication::sendEvent(MenuPrincipale(), e);
+            if (e->isAccepted())
+                return;
+        }
+        break;
+    default:
+        break;
+    }
+    FinestraBase::keyPressEvent(e);
 }
 
 void FinestraPrincipale::closeEvent(QCloseEvent* e)

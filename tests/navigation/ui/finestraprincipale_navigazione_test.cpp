@@ -310,6 +310,12 @@ TEST_F(NavigazioneProva, ConTuttiIGruppiApertiLaListaScorreFinoAllUltimaRiga)
     ASSERT_GE(y, 0);
     ASSERT_LE(y + 20, menu->viewport()->height());
 
+    // The window hands the page keys to the list, which takes no focus.
+    QTest::keyClick(w, Qt::Key_Home);
+    EXPECT_EQ(menu->Scorrimento(), 0);
+    QTest::keyClick(w, Qt::Key_End);
+    EXPECT_EQ(menu->Scorrimento(), 27 * 20 - menu->viewport()->height());
+
     // A click where "Per F23" now shows selects it, not the row that was there.
     QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, QPoint(120, y + 10));
     EXPECT_EQ(menu->ListIndex(), ultima);
