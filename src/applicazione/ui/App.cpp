@@ -12,9 +12,9 @@
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/StampaListaUi.h"
+#include "applicazione/ui/AreeModulo.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
-#include "applicazione/ui/AreeModulo.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
 App::App() : QObject(qApp)
