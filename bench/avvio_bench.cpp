@@ -16,7 +16,7 @@
 
 #include "app/Immagini.h"
 #include "app/Impostazioni.h"
-#include "app/ui/App.h"
+#include "applicazione/ui/App.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "support/ControlloVersione.h"
 

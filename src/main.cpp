@@ -1,8 +1,9 @@
 #include <QApplication>
 
 #include "app/Versione.h"
-#include "app/ui/App.h"
 #include "app/ui/InterazioneQt.h"
+#include "applicazione/ui/App.h"
+#include "applicazione/ui/Traduzioni.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
 int main(int argc, char** argv)
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(Versione::NomeProgramma());
     QApplication::setApplicationVersion(Versione::ShortVersion());
     QApplication::setOrganizationName(QStringLiteral("Dravonte"));
+    caricaTraduzioniToolkit();
     Interazione::imposta(std::make_unique<InterazioneQt>());
 
     App* app = App::istanza();

@@ -26,4 +26,6 @@ bool apri(const QString& tabella, qint64 id)
 
 bool registrato(const QString& tabella) { return registro().contains(tabella); }
 
+void rimuovi(const QString& tabella) { registro().remove(tabella); }
+
 } // namespace ApritoreModuli

@@ -20,4 +20,7 @@ bool apri(const QString& tabella, qint64 id);
 // Whether an opener is registered for `tabella`.
 bool registrato(const QString& tabella);
 
+// Takes the opener of `tabella` away (tests that register their own).
+void rimuovi(const QString& tabella);
+
 } // namespace ApritoreModuli

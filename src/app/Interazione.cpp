@@ -5,7 +5,7 @@ namespace {
 class InterazioneMuta final : public Interazione {
 public:
     void messaggio(const QString&, QWidget*) override {}
-    int domanda(const QString&, const QString&, const QStringList&, int predefinito, int, QWidget*) override
+    int domanda(const QString&, const QString&, const QStringList&, int predefinito, int, QWidget*, Icona) override
     {
         return predefinito;
     }

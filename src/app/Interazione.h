@@ -14,6 +14,10 @@ class Interazione {
 public:
     virtual ~Interazione() = default;
 
+    // The icon of a question: none, or the caution sign for a question whose
+    // answer ends or leaves something (quitting, the update offer).
+    enum class Icona { Nessuna, Avviso };
+
     // A modal message box with one button; the text is shown as plain text.
     virtual void messaggio(const QString& testo, QWidget* padre = nullptr) = 0;
 
@@ -21,7 +25,7 @@ public:
     // the index of the button chosen. `predefinito` is the button that Return
     // presses, `annulla` the one Escape presses (-1: none).
     virtual int domanda(const QString& testo, const QString& dettaglio, const QStringList& pulsanti,
-                        int predefinito, int annulla, QWidget* padre = nullptr) = 0;
+                        int predefinito, int annulla, QWidget* padre = nullptr, Icona icona = Icona::Nessuna) = 0;
 
     virtual void beep() = 0;
 

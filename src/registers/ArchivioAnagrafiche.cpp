@@ -126,9 +126,21 @@ std::optional<Anagrafica> carica(qint64 id)
     return primaRiga(q);
 }
 
+bool codiceFiscalePresente(const QString& codfisc, qint64 esclusoId)
+{
+    QSqlQuery q = appoggioSQLite::prepara(
+        QStringLiteral("select 1 from intestazioni where codfisc = ? collate nocase and id <> ? limit 1"));
+    q.addBindValue(codfisc);
+    q.addBindValue(esclusoId);
+    appoggioSQLite::esegui(q);
+    return q.next();
+}
+
 qint64 inserisci(const Anagrafica& a)
 {
     Transazione t(appoggioSQLite::db());
+    if (codiceFiscalePresente(a.valore(QStringLiteral("codfisc"))))
+        throw CodiceFiscalePresente();
     const qint64 id = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
     const QStringList colonne = nomiColonne();
     QStringList segnaposti;
@@ -156,6 +168,9 @@ bool aggiorna(qint64 id, const Anagrafica& a)
     q.addBindValue(id);
     appoggioSQLite::esegui(q);
     const bool trovata = q.numRowsAffected() > 0;
+    // Another row holding the new tax code: the change is rolled back.
+    if (trovata && codiceFiscalePresente(a.valore(QStringLiteral("codfisc")), id))
+        throw CodiceFiscalePresente();
     t.commit();
     return trovata;
 }

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+#include "app/DbError.h"
+
 namespace ArchivioAnagrafiche
 {
 
@@ -53,15 +55,41 @@ std::optional<Anagrafica> cerca(const QString& frammento);
 // The taxpayer with id `id`, or nothing. Throws DbError when the query fails.
 std::optional<Anagrafica> carica(qint64 id);
 
+// What the window shows when a store or change would give a second taxpayer
+// the tax code of a stored one.
+inline QString messaggioCodiceFiscalePresente()
+{
+    return QStringLiteral("Codice fiscale già presente in anagrafica");
+}
+
+// Thrown by inserisci() and aggiorna() when another stored taxpayer already
+// has the tax code (exactly, ASCII letter case aside); nothing is written. A
+// DbError, so every window shows its text as it shows any storage failure.
+class CodiceFiscalePresente : public DbError
+{
+public:
+    CodiceFiscalePresente()
+        : DbError(messaggioCodiceFiscalePresente())
+    {
+    }
+};
+
+// Whether a stored taxpayer other than `esclusoId` has tax code `codfisc`
+// (exactly, ASCII letter case aside; never a pattern). Throws DbError.
+bool codiceFiscalePresente(const QString& codfisc, qint64 esclusoId = 0);
+
 // Stores a new taxpayer in one transaction and returns its id: one more than
 // the largest id of `intestazioni` and of every taxpayer link still held by a
 // stored form. The birth-date parts are stored as numeroIniziale(); every
-// other value as typed. Throws DbError with the database's text (nothing is
-// stored then).
+// other value as typed. Throws CodiceFiscalePresente when the tax code is
+// already stored, DbError with the database's text when a statement fails
+// (nothing is stored then). Rows stored twice by earlier versions stay.
 qint64 inserisci(const Anagrafica& a);
 
 // Writes the twelve columns of row `id` in one transaction. Returns false,
-// writing nothing, when the row no longer exists. Throws DbError.
+// writing nothing, when the row no longer exists. Throws
+// CodiceFiscalePresente when another row holds the new tax code, DbError when
+// a statement fails.
 bool aggiorna(qint64 id, const Anagrafica& a);
 
 // Executed queries, positioned before their first row, for

@@ -8,9 +8,9 @@ void InterazioneRegistrata::messaggio(const QString& testo, QWidget*)
 }
 
 int InterazioneRegistrata::domanda(const QString& testo, const QString& dettaglio, const QStringList& pulsanti,
-                                   int predefinito, int annulla, QWidget*)
+                                   int predefinito, int annulla, QWidget*, Icona icona)
 {
-    domande << Domanda{testo, dettaglio, pulsanti, predefinito, annulla};
+    domande << Domanda{testo, dettaglio, pulsanti, predefinito, annulla, icona};
     if (alMessaggio)
         alMessaggio(testo);
     if (risposte.empty())

@@ -18,6 +18,7 @@ public:
         QStringList pulsanti;
         int predefinito;
         int annulla;
+        Icona icona = Icona::Nessuna;
     };
 
     QStringList messaggi;
@@ -38,7 +39,7 @@ public:
 
     void messaggio(const QString& testo, QWidget* padre = nullptr) override;
     int domanda(const QString& testo, const QString& dettaglio, const QStringList& pulsanti, int predefinito,
-                int annulla, QWidget* padre = nullptr) override;
+                int annulla, QWidget* padre = nullptr, Icona icona = Icona::Nessuna) override;
     void beep() override { ++beeps; }
     bool apriUrl(const QUrl& url) override
     {

@@ -171,3 +171,49 @@ TEST_F(AnagraficheTest, ModuliCollegatiAlContribuente)
         (QStringList { QStringLiteral("a|1|1"), QStringLiteral("b|2|2"), QStringLiteral("c|3|3") }));
     EXPECT_TRUE(righe(ArchivioAnagrafiche::delegheF24(7)).isEmpty());
 }
+
+TEST_F(AnagraficheTest, UnCodiceFiscaleGiaPresenteNonSiArchiviaNeSiAssegnaAUnAltro)
+{
+    sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values"
+                       " (1, 'RSSMRA80A01H501U', 'Rossi'), (2, 'BNCNNA90', 'Bianchi'), (3, 'A%_', 'Segni')"));
+    const struct {
+        const char* codfisc;
+        bool presente;
+    } nuovi[] = {
+        { "RSSMRA80A01H501U", true },
+        { "rssmra80a01h501u", true },
+        { "RsSmRa80A01h501U", true },
+        { "bncnna90", true },
+        { "a%_", true },
+        { "RSSMRA80A01H501", false }, // a part is another code
+        { "RSSMRA80A01H501U ", false }, // exact: a trailing blank differs
+        { "A%", false }, // never a pattern
+        { "_NCNNA90", false },
+    };
+    for (const auto& c : nuovi) {
+        SCOPED_TRACE(c.codfisc);
+        const QString codfisc = QString::fromLatin1(c.codfisc);
+        EXPECT_EQ(ArchivioAnagrafiche::codiceFiscalePresente(codfisc), c.presente);
+        if (!c.presente)
+            continue;
+        try {
+            ArchivioAnagrafiche::inserisci(nuova(codfisc, QStringLiteral("Doppio")));
+            ADD_FAILURE() << "archiviato";
+        } catch (const ArchivioAnagrafiche::CodiceFiscalePresente& e) {
+            EXPECT_EQ(e.testo(), QStringLiteral("Codice fiscale già presente in anagrafica"));
+        }
+    }
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 3);
+
+    // A change may keep its own code in any case, never take another's.
+    EXPECT_TRUE(ArchivioAnagrafiche::aggiorna(1, nuova(QStringLiteral("rssmra80a01h501u"), QStringLiteral("Rossi"))));
+    EXPECT_THROW(ArchivioAnagrafiche::aggiorna(2, nuova(QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("Bianchi"))),
+        ArchivioAnagrafiche::CodiceFiscalePresente);
+    EXPECT_EQ(valoreSql(QStringLiteral("select codfisc from intestazioni where id = 2")).toString(),
+        QStringLiteral("BNCNNA90"));
+
+    // Rows stored twice by an earlier version stay, and each can still be changed.
+    sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (4, 'BNCNNA90', 'Bianchi bis')"));
+    EXPECT_TRUE(ArchivioAnagrafiche::aggiorna(4, nuova(QStringLiteral("BNCNNA91"), QStringLiteral("Bianchi bis"))));
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 4);
+}

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "app/ui/App.h"
+#include "app/ComandiApplicazione.h"
 
 namespace {
 
@@ -110,12 +110,15 @@ public:
         QAction* backup = nuova("BackUpRipristinoEseguireBackup", QStringLiteral("Eseguire Backup"));
         QAction* ripristino = nuova("BackUpRipristinoEseguireripristino", QStringLiteral("Eseguire ripristino"));
 
-        App* app = App::istanza();
-        connect(formato, &QAction::triggered, app, [app] { app->_ArchivioFormatodistampa_Action(); });
-        connect(info, &QAction::triggered, app, [app] { app->_ArchivioInfosuBrivon_Action(); });
-        connect(backup, &QAction::triggered, app, [app] { app->_BackUpRipristinoEseguireBackup_Action(); });
-        connect(ripristino, &QAction::triggered, app, [app] { app->_BackUpRipristinoEseguireripristino_Action(); });
-        connect(esci, &QAction::triggered, app, [app] { app->esci(); });
+        // What each command does is registered by the application at start-up.
+        using ComandiApplicazione::Comando;
+        const std::pair<QAction*, Comando> comandi[] = {{formato, Comando::FormatoDiStampa},
+            {info, Comando::InfoSuBrivon}, {backup, Comando::Backup}, {ripristino, Comando::Ripristino},
+            {esci, Comando::Esci}};
+        for (const auto& [a, c] : comandi) {
+            const Comando comando = c;
+            connect(a, &QAction::triggered, this, [comando] { ComandiApplicazione::esegui(comando); });
+        }
 
         aggiornaModifiche();
         connect(qApp, &QApplication::focusChanged, this, [this] { aggiornaModifiche(); });

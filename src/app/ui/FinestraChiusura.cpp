@@ -43,9 +43,16 @@ void impostaContenutoRidimensionabile(QMainWindow* finestra, QWidget* contenuto,
 
 FinestraChiusura::FinestraChiusura(QWidget* parent) : FinestraBase(parent)
 {
-    for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)}) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, &QWidget::close);
-    }
+    // Only Command (Control) is looked at: W closes with it whatever other
+    // modifiers are held.
+    QList<QKeySequence> tasti;
+    for (const Qt::KeyboardModifiers altri : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+             Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::MetaModifier),
+             Qt::ShiftModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::MetaModifier,
+             Qt::AltModifier | Qt::MetaModifier, Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier})
+        tasti << QKeySequence(QKeyCombination(Qt::ControlModifier | altri, Qt::Key_W));
+    auto* s = new QShortcut(this);
+    s->setKeys(tasti);
+    s->setContext(Qt::WindowShortcut);
+    connect(s, &QShortcut::activated, this, &QWidget::close);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Base of the windows that close on Command+W (Control+W on Linux), with or
-// without Shift. The window's controls sit in a fixed-size central widget, so
+// Base of the windows that close on Command+W (Control+W on Linux), whatever
+// other modifiers (Shift, Alt/Option, Meta) are held. The window's controls sit in a fixed-size central widget, so
 // a menu bar above them never shifts their positions.
 #include <QMainWindow>
 

@@ -37,13 +37,19 @@ FinestraConfermaElimina* FinestraConfermaElimina::aperta() { return corrente().d
 
 bool FinestraConfermaElimina::conferma(QWidget* padre, const QString& tabella, qint64 id)
 {
-    FinestraConfermaElimina w(padre);
-    w.IdElemento = QString::number(id);
-    w.tabella = tabella;
-    corrente() = &w;
-    w.exec();
+    // On the heap: a parent closed and deleted during the dialog's own loop
+    // takes the dialog with it, and then nothing of it is touched again.
+    const QPointer<FinestraConfermaElimina> w = new FinestraConfermaElimina(padre);
+    w->IdElemento = QString::number(id);
+    w->tabella = tabella;
+    corrente() = w.data();
+    w->exec();
     corrente() = nullptr;
-    return w.eliminata();
+    if (!w)
+        return false;
+    const bool eliminata = w->eliminata();
+    delete w.data();
+    return eliminata;
 }
 
 void FinestraConfermaElimina::reject() {}

@@ -6,37 +6,63 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPushButton>
+
+// Every dialog lives on the heap under a guard: a parent closed and deleted
+// during the dialog's own loop takes the dialog with it, and then nothing of
+// it is touched again (the answer is the cancelled one).
 
 void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
 {
-    QMessageBox box(padre ? padre : QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("Brivon"));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(testo);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    const QPointer<QMessageBox> box = new QMessageBox(padre ? padre : QApplication::activeWindow());
+    box->setWindowTitle(QStringLiteral("Brivon"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(testo);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->exec();
+    delete box.data();
 }
 
 int InterazioneQt::domanda(const QString& testo, const QString& dettaglio, const QStringList& pulsanti, int predefinito,
-                           int annulla, QWidget* padre)
+                           int annulla, QWidget* padre, Icona icona)
 {
-    QMessageBox box(padre ? padre : QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("Brivon"));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(testo);
-    box.setInformativeText(dettaglio);
+    const QPointer<QMessageBox> box = new QMessageBox(padre ? padre : QApplication::activeWindow());
+    box->setWindowTitle(QStringLiteral("Brivon"));
+    if (icona == Icona::Avviso)
+        box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(testo);
+    box->setInformativeText(dettaglio);
     QList<QPushButton*> bottoni;
     for (const QString& p : pulsanti)
-        bottoni << box.addButton(p, QMessageBox::ActionRole);
+        bottoni << box->addButton(p, QMessageBox::ActionRole);
     if (predefinito >= 0 && predefinito < bottoni.size())
-        box.setDefaultButton(bottoni[predefinito]);
+        box->setDefaultButton(bottoni[predefinito]);
     if (annulla >= 0 && annulla < bottoni.size())
-        box.setEscapeButton(bottoni[annulla]);
-    box.exec();
-    const int i = bottoni.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+        box->setEscapeButton(bottoni[annulla]);
+    box->exec();
+    if (!box)
+        return annulla;
+    const int i = bottoni.indexOf(qobject_cast<QPushButton*>(box->clickedButton()));
+    delete box.data();
     return i >= 0 ? i : annulla;
 }
+
+namespace {
+// The print and page-setup dialogs touch themselves after their loop, so they
+// cannot be children of a window that may be deleted meanwhile: they stay
+// without a parent, application-modal, and close (as cancelled) when that
+// window goes.
+bool eseguiSopra(QDialog& d, QWidget* padre)
+{
+    const QPointer<QWidget> p = padre;
+    if (padre)
+        QObject::connect(padre, &QObject::destroyed, &d, &QDialog::reject);
+    const bool confermato = d.exec() == QDialog::Accepted;
+    return confermato && (!padre || p);
+}
+} // namespace
 
 void InterazioneQt::beep() { QApplication::beep(); }
 
@@ -54,12 +80,12 @@ QString InterazioneQt::fileDaSalvare(QWidget* padre, const QString& titolo, cons
 
 bool InterazioneQt::dialogoStampa(QPrinter& stampante, QWidget* padre)
 {
-    QPrintDialog d(&stampante, padre);
-    return d.exec() == QDialog::Accepted;
+    QPrintDialog d(&stampante);
+    return eseguiSopra(d, padre);
 }
 
 bool InterazioneQt::dialogoFormatoPagina(QPrinter& stampante, QWidget* padre)
 {
-    QPageSetupDialog d(&stampante, padre);
-    return d.exec() == QDialog::Accepted;
+    QPageSetupDialog d(&stampante);
+    return eseguiSopra(d, padre);
 }

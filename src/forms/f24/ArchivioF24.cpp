@@ -1,5 +1,6 @@
 #include "forms/f24/ArchivioF24.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -218,6 +219,31 @@ std::optional<DelegaCaricata> carica(qint64 idDelega)
             d.contribuente.insert(c.controllo, QString());
     }
     return d;
+}
+
+std::optional<ValoriF24> valoriStampa(QSqlDatabase db, qint64 idDelega)
+{
+    const auto leggi = [&db](const QString& sql, qint64 id) {
+        QSqlQuery q(db);
+        if (!q.prepare(sql))
+            throw DbError(q.lastError().text());
+        q.addBindValue(id);
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+        return q;
+    };
+    QSqlQuery q = leggi(QStringLiteral("select * from deleghef24 where id = ?"), idDelega);
+    if (!q.next())
+        return std::nullopt;
+    const RigaF24 riga = RigaF24::daRecord(q.record());
+    ValoriF24 v;
+    for (const CampiF24::Campo& c : CampiF24::campiDelega())
+        v.insert(c.colonna, riga.testo(c.colonna));
+    QSqlQuery t = leggi(QStringLiteral("select * from intestazioni where id = ?"), riga.idIntestazione());
+    const bool trovato = t.next();
+    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
+        v.insert(c.colonna, trovato ? EstensioniUtili::definisciCodificaCampo(t.record().value(c.colonna)) : QString());
+    return v;
 }
 
 } // namespace ArchivioF24

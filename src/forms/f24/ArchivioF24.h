@@ -5,6 +5,7 @@
 // taxpayer lookups, the bank read and the load of a stored form. Every
 // function throws DbError with the database's own text when a statement
 // fails; nothing is then left written.
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -99,5 +100,10 @@ struct DelegaCaricata {
 // The row `idDelega` of `deleghef24` with its taxpayer; nothing when no
 // stored form has that id.
 std::optional<DelegaCaricata> carica(qint64 idDelega);
+
+// The row `idDelega` of `deleghef24` on `db` as the print reads it: column
+// name -> text for the form's columns and the taxpayer's (empty when the
+// taxpayer is gone); nothing when no stored form has that id.
+std::optional<ValoriF24> valoriStampa(QSqlDatabase db, qint64 idDelega);
 
 } // namespace ArchivioF24

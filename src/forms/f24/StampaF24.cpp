@@ -8,6 +8,7 @@
 #include "app/Immagini.h"
 #include "app/Importi.h"
 #include "app/stampa/RegoleStampa.h"
+#include "forms/f24/TotaliF24.h"
 
 using RegoleStampa::cm;
 
@@ -247,6 +248,30 @@ QString erroreImmagine(int pagina)
         .arg(pagina);
 }
 } // namespace
+
+QString importoNonValido(const Valori& valori)
+{
+    // The sections as the form names them, in the order of TotaliF24.
+    static const char* const nomi[TotaliF24::NumeroSezioni] = { "Erario", "INPS", "Regioni",
+        "IMU e altri tributi locali", "INAIL", "Altri enti previdenziali e assicurativi" };
+    const auto messaggio = [](const char* sezione, const QString& dove) {
+        return QStringLiteral("Importo non valido nella sezione %1, %2: correggerlo prima di stampare")
+            .arg(QString::fromLatin1(sezione), dove);
+    };
+    for (int s = 0; s < TotaliF24::NumeroSezioni; ++s) {
+        const TotaliF24::Controlli& c = TotaliF24::controlli(TotaliF24::Sezione(s));
+        const QString debito = c.debito.toLower();
+        const QString credito = c.credito.toLower();
+        for (int r = 0; r < c.righe; ++r) {
+            const QString n = QString::number(r);
+            if (!Importi::leggi(valore(valori, debito + n)) || !Importi::leggi(valore(valori, credito + n)))
+                return messaggio(nomi[s], QStringLiteral("riga %1").arg(r + 1));
+        }
+        if (s == TotaliF24::Locali && !Importi::leggi(valore(valori, QStringLiteral("localidetrazioneici"))))
+            return messaggio(nomi[s], QStringLiteral("detrazione"));
+    }
+    return QString();
+}
 
 QString verificaImmagini()
 {

@@ -31,6 +31,13 @@ const QImage& immagine(int pagina);
 // says which one failed. A print checks this before it opens its job.
 QString verificaImmagini();
 
+// Empty when every amount of the form parses (a blank amount is zero);
+// otherwise the message naming the first section and row whose amount does
+// not ("Importo non valido nella sezione Erario, riga 1: correggerlo prima di
+// stampare"). A print checks this before it opens its job: an amount that
+// does not parse is never printed as zero.
+QString importoNonValido(const Valori& valori);
+
 // Draws the three pages on `d`: page image, text settings, then the taxpayer
 // block, the six sections, the grand total, the delegation and, on page 1
 // only, the IBAN. Throws ErroreStampa when a page image cannot be loaded.

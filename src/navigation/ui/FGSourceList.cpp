@@ -6,7 +6,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -107,7 +111,7 @@ FGSourceList::~FGSourceList() = default;
 void FGSourceList::InitialiseList()
 {
     Initialise();
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mRowHeight = 20;
     mHasFocus = true;
 }
@@ -132,6 +136,65 @@ void FGSourceList::SetAllowAutoDeactivate(bool valore)
 void FGSourceList::SetDefaultRowHeight(int altezza)
 {
     mRowHeight = std::max(1, altezza);
+    AggiornaScorrimento();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- scrolling
+
+int FGSourceList::Scorrimento() const
+{
+    return verticalScrollBar()->value();
+}
+
+void FGSourceList::AggiornaScorrimento()
+{
+    mScorrimentoInAttesa = false;
+    const qint64 totale = ListCount() * mRowHeight;
+    const int visibile = viewport()->height();
+    QScrollBar* barra = verticalScrollBar();
+    barra->setRange(0, static_cast<int>(std::clamp<qint64>(totale - visibile, 0, std::numeric_limits<int>::max())));
+    barra->setPageStep(std::max(1, visibile));
+    barra->setSingleStep(mRowHeight);
+}
+
+void FGSourceList::AggiornaScorrimentoDopo()
+{
+    // A collapse clears the rows and inserts them again: the range is fitted
+    // once they are all back, so the offset is not lost on the way.
+    if (mScorrimentoInAttesa)
+        return;
+    mScorrimentoInAttesa = true;
+    QTimer::singleShot(0, this, [this] {
+        if (mScorrimentoInAttesa)
+            AggiornaScorrimento();
+    });
+}
+
+void FGSourceList::MostraRiga(qint64 row)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    AggiornaScorrimento();
+    const int cima = static_cast<int>(row) * mRowHeight;
+    QScrollBar* barra = verticalScrollBar();
+    if (cima < barra->value())
+        barra->setValue(cima);
+    else if (cima + mRowHeight > barra->value() + viewport()->height())
+        barra->setValue(cima + mRowHeight - viewport()->height());
+}
+
+void FGSourceList::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    AggiornaScorrimento();
+}
+
+void FGSourceList::scrollContentsBy(int, int)
+{
+    // Another row is now under the pointer.
+    if (mMouseX >= 0 && mMouseY >= 0)
+        Event_MouseMove(mMouseX, mMouseY);
     viewport()->update();
 }
 
@@ -164,12 +227,14 @@ void FGSourceList::InvalidateCell(qint64 row, qint64 /*column*/)
     if (row < 0)
         viewport()->update();
     else
-        viewport()->update(QRect(0, static_cast<int>(row) * mRowHeight, viewport()->width(), mRowHeight));
+        viewport()->update(
+            QRect(0, static_cast<int>(row) * mRowHeight - Scorrimento(), viewport()->width(), mRowHeight));
 }
 
 void FGSourceList::RowsCleared()
 {
     mListIndex = -1;
+    AggiornaScorrimentoDopo();
     viewport()->update();
 }
 
@@ -177,6 +242,7 @@ void FGSourceList::RowInserted(qint64 row)
 {
     if (mListIndex >= row)
         ++mListIndex;
+    AggiornaScorrimentoDopo();
     viewport()->update();
 }
 
@@ -192,7 +258,7 @@ void FGSourceList::RaiseCollapsedItem(FGSourceListItem* item)
 
 qint64 FGSourceList::RowAt(int y) const
 {
-    return static_cast<qint64>(std::floor(static_cast<double>(y) / mRowHeight));
+    return static_cast<qint64>(std::floor(static_cast<double>(y + Scorrimento()) / mRowHeight));
 }
 
 int FGSourceList::Indent(const FGSourceListItem& node) const
@@ -443,7 +509,7 @@ void FGSourceList::Press(QMouseEvent* event)
     const qint64 riga = RowAt(pos.y());
     if (riga < 0 || riga >= ListCount())
         return;
-    if (Event_CellClick(riga, 0, pos.x(), pos.y() - static_cast<int>(riga) * mRowHeight))
+    if (Event_CellClick(riga, 0, pos.x(), pos.y() + Scorrimento() - static_cast<int>(riga) * mRowHeight))
         return;
     SetListIndex(riga);
     if (event->button() == Qt::LeftButton && !mContextualClick) {
@@ -517,10 +583,22 @@ void FGSourceList::keyPressEvent(QKeyEvent* event)
 {
     // The list moves its selection with the arrow keys; the control itself
     // reports nothing for it.
+    // The page keys, Home and End only scroll.
+    QScrollBar* barra = verticalScrollBar();
     if (event->key() == Qt::Key_Up && mListIndex > 0) {
         SetListIndex(mListIndex - 1);
+        MostraRiga(mListIndex);
     } else if (event->key() == Qt::Key_Down && mListIndex < ListCount() - 1) {
         SetListIndex(mListIndex + 1);
+        MostraRiga(mListIndex);
+    } else if (event->key() == Qt::Key_PageUp) {
+        barra->triggerAction(QAbstractSlider::SliderPageStepSub);
+    } else if (event->key() == Qt::Key_PageDown) {
+        barra->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    } else if (event->key() == Qt::Key_Home) {
+        barra->triggerAction(QAbstractSlider::SliderToMinimum);
+    } else if (event->key() == Qt::Key_End) {
+        barra->triggerAction(QAbstractSlider::SliderToMaximum);
     } else {
         event->ignore();
         return;
@@ -554,9 +632,10 @@ void FGSourceList::paintEvent(QPaintEvent* event)
     const int altezza = viewport()->height();
     const QFontMetrics metrica(font());
     const int testoY = (mRowHeight + metrica.ascent() - metrica.descent()) / 2;
+    const int scarto = Scorrimento();
     for (qint64 riga = std::max<qint64>(0, RowAt(zona.top()));
-         riga * mRowHeight <= zona.bottom() && riga * mRowHeight < altezza; ++riga) {
-        const int cima = static_cast<int>(riga) * mRowHeight;
+         riga * mRowHeight - scarto <= zona.bottom() && riga * mRowHeight - scarto < altezza; ++riga) {
+        const int cima = static_cast<int>(riga) * mRowHeight - scarto;
         for (int passo = 0; passo < 2; ++passo) {
             if (passo == 1 && riga >= ListCount())
                 break;

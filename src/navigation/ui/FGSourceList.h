@@ -5,7 +5,10 @@
 // (three looks, chosen by Style 0, 1 or 2); the tree and its operations come
 // from FGSourceListModel.
 //
-// Rows are 20 pixels high, one per visible node; there is no scrolling.
+// Rows are 20 pixels high, one per visible node. When the rows overflow the
+// control it scrolls vertically (wheel, arrow and page keys, and a scroll bar
+// shown only while they overflow); every coordinate the handlers get is the
+// viewport's, the scroll offset added where rows are found.
 // The owner builds the tree (AppendSection/AppendItem) from its constructor or
 // from the Open signal, sent once when the control is first shown, and learns
 // what the user did through the signals below. Every node a signal carries may
@@ -82,6 +85,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // The scroll offset in pixels (0: first row at the top).
+    int Scorrimento() const;
+    // Scrolls the least needed to show row `row` whole.
+    void MostraRiga(qint64 row);
+
 signals:
     void CellBackgroundPaint(QPainter* g, qint64 row, qint64 column);
     void LostFocus();
@@ -118,9 +126,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void InitialiseList();
+    // Fits the scroll bar's range to the rows and the viewport's height; run
+    // once the event loop is back after rows change, at once on resize.
+    void AggiornaScorrimento();
+    void AggiornaScorrimentoDopo();
+    bool mScorrimentoInAttesa = false;
     void DrawSection(const FGSourceListItem& section, QPainter& g, qint64 row);
     void DrawItem(const FGSourceListItem& item, QPainter& g, qint64 row);
     void HighlightRow(QPainter& g);

@@ -7,7 +7,9 @@
 #include "registers/ui/FinestraNuovaBanca.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
@@ -16,8 +18,8 @@
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Versione.h"
-#include "app/ui/App.h"
 #include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraInfo.h"
 #include "app/ui/Istanza.h"
 #include "navigation/FGSourceListItem.h"
 #include "navigation/ui/FGSourceList.h"
@@ -199,6 +201,16 @@ void mostraDavanti(QWidget* w)
 }
 } // namespace
 
+void FinestraPrincipale::esci()
+{
+    if (FinestraPrincipale* p = aperta()) {
+        if (!p->close())
+            return;
+    }
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
 void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
 {
     if (!item)
@@ -206,14 +218,14 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     // Only the tag decides, never the text; groups and sections carry none (0).
     switch (item->Tag.toLongLong()) {
     case InfoSuBrivon:
-        App::istanza()->_ArchivioInfosuBrivon_Action();
+        mostraDavanti(FinestraInfo::istanza());
         break;
     case SitoWeb:
         apriIndirizzo(QUrl(Impostazioni::sitoWeb()), this);
         break;
     case Quit:
         // The quit confirmation of this window decides.
-        App::istanza()->esci();
+        esci();
         break;
     case NuovoF24: // the ordinary F24 window, "Archivia" on and "Modifica" off
         FinestraNuovoF24::apriPerNuovo();
@@ -287,8 +299,30 @@ bool FinestraPrincipale::Event_CancelClose(bool)
         return false;
     const QStringList pulsanti = { QStringLiteral("Quit!"), QStringLiteral("Annulla") };
     const int scelta
-        = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura(), pulsanti, 1, -1, nullptr);
+        = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura(), pulsanti, 1, -1, nullptr,
+            Interazione::Icona::Avviso);
     return scelta == 1;
+}
+
+void FinestraPrincipale::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+            QCoreApplication::sendEvent(MenuPrincipale(), e);
+            if (e->isAccepted())
+                return;
+        }
+        break;
+    default:
+        break;
+    }
+    FinestraBase::keyPressEvent(e);
 }
 
 void FinestraPrincipale::closeEvent(QCloseEvent* e)

@@ -24,6 +24,9 @@ public:
     static FinestraPrincipale* istanza();
     // The open main window, or nullptr; never builds one.
     static FinestraPrincipale* aperta();
+    // The quit command: closes the main window (which may ask and refuse)
+    // and, once it is gone, ends the program.
+    static void esci();
 
     FinestraPrincipale();
     ~FinestraPrincipale() override;
@@ -82,6 +85,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The navigation takes no focus: the window hands it the keys that
+    // scroll it and move its selection.
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

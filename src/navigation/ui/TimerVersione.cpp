@@ -1,10 +1,11 @@
 #include "navigation/ui/TimerVersione.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include "app/Interazione.h"
 #include "app/Versione.h"
-#include "app/ui/App.h"
+#include "navigation/ui/FinestraPrincipale.h"
 #include "support/ControlloVersione.h"
 
 TimerVersione::TimerVersione(QObject* parent)
@@ -43,8 +44,13 @@ void TimerVersione::Event_Action()
     const QStringList pulsanti = ObbligoQuit ? QStringList { QStringLiteral("Scarica") }
                                              : QStringList { QStringLiteral("Più tardi"), QStringLiteral("Scarica") };
     const int iScarica = static_cast<int>(pulsanti.size()) - 1;
+    const QPointer<TimerVersione> questo(this);
     const int scelta
-        = ui.domanda(testoNuovaVersione(nome, r.remota.versione), spiegazione, pulsanti, iScarica, -1, padre);
+        = ui.domanda(testoNuovaVersione(nome, r.remota.versione), spiegazione, pulsanti, iScarica, -1, padre,
+            Interazione::Icona::Avviso);
+    // The main window (and this timer with it) may be gone by now.
+    if (!questo)
+        return;
     if (scelta == iScarica)
         scarica(r.remota.download);
     else if (!ObbligoQuit && scelta == 0)
@@ -66,5 +72,5 @@ void TimerVersione::scarica(const QString& indirizzo)
         return;
     }
     ForzaQuit = true;
-    App::istanza()->esci();
+    FinestraPrincipale::esci();
 }

@@ -1,5 +1,6 @@
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 
+#include <QPointer>
 #include <QEvent>
 
 #include "app/DbError.h"
@@ -108,8 +109,11 @@ void FinestraElencoAnagrafiche::BottoneVedi_Action()
 
 void FinestraElencoAnagrafiche::BottoneElimina_Action()
 {
+    const QPointer<FinestraElencoAnagrafiche> questa(this);
     if (!IdSchedaSelezionata.isEmpty())
         FinestraConfermaElimina::conferma(this, QStringLiteral("intestazioni"), IdSchedaSelezionata.toLongLong());
+    if (!questa)
+        return;
     m_ui->ListaF24->clear();
     RiempiElenco();
 }

@@ -84,8 +84,11 @@ void FinestraElencoBanche::BottoneVedi_Action()
 
 void FinestraElencoBanche::BottoneElimina_Action()
 {
+    const QPointer<FinestraElencoBanche> questa(this);
     if (!IdSchedaSelezionata.isEmpty())
         FinestraConfermaElimina::conferma(this, QStringLiteral("banche"), IdSchedaSelezionata.toLongLong());
+    if (!questa)
+        return;
     m_ui->ListaF24->clear();
     RiempiElenco();
 }

@@ -1,14 +1,16 @@
 #include "registers/ui/FinestraNuovaAnagrafica.h"
 
+#include <QPointer>
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "app/ApritoreModuli.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
-#include "forms/f24/ui/FinestraNuovoF24.h"
+#include "app/ui/TastiRicerca.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/ListeRegistro.h"
 #include "ui_FinestraNuovaAnagrafica.h"
@@ -73,8 +75,14 @@ bool FinestraNuovaAnagrafica::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == m_ui->codfisc && evento->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        if (tastoDiRicerca(*k)) {
+            // A message box of the lookup runs a nested loop in which the
+            // window may be closed and deleted: then the key goes nowhere.
+            const QPointer<FinestraNuovaAnagrafica> questa(this);
             codfisc_Tab();
+            if (!questa)
+                return true;
+        }
     }
     // The key always goes on: Tab still moves the focus to the next field.
     return FinestraChiusura::eventFilter(oggetto, evento);
@@ -113,8 +121,12 @@ void FinestraNuovaAnagrafica::codfisc_Tab()
 
 void FinestraNuovaAnagrafica::PushButton1_Action()
 {
-    if (IdIntestazione != 0)
+    // A looked-up or loaded record is changed with "Modifica": the beep
+    // says that nothing was stored.
+    if (IdIntestazione != 0) {
+        Interazione::corrente().beep();
         return;
+    }
     if (m_ui->codfisc->text().trimmed().isEmpty()) {
         Interazione::corrente().messaggio(QStringLiteral("Devi compilare il codice fiscale!!!"), this);
         return;
@@ -179,12 +191,15 @@ void FinestraNuovaAnagrafica::riempiListe(qint64 idIntestazione)
         QSqlQuery (*query)(qint64);
     } liste[] = { { m_ui->ListaF24, &ArchivioAnagrafiche::delegheF24 },
         { m_ui->ListaF23, &ArchivioAnagrafiche::delegheF23 } };
+    const QPointer<FinestraNuovaAnagrafica> questa(this);
     for (const auto& l : liste) {
         try {
             QSqlQuery q = l.query(idIntestazione);
             ListeRegistro::riempi(l.lista, q);
         } catch (const DbError& e) {
             Interazione::corrente().messaggio(e.testo(), this);
+            if (!questa)
+                return;
         }
     }
     // After a refill no row is selected.
@@ -202,7 +217,9 @@ void FinestraNuovaAnagrafica::ListaF24_Change()
 void FinestraNuovaAnagrafica::ListaF23_Change()
 {
     IdF23Selezionato = ListeRegistro::idSelezionato(m_ui->ListaF23);
-    m_ui->BottoneVediF23->setEnabled(!IdF23Selezionato.isEmpty());
+    // "Vedi" only once an area opens the F23 forms.
+    m_ui->BottoneVediF23->setEnabled(
+        !IdF23Selezionato.isEmpty() && ApritoreModuli::registrato(QStringLiteral("deleghef23")));
     m_ui->BottoneEliminaF23->setEnabled(!IdF23Selezionato.isEmpty());
 }
 
@@ -222,32 +239,35 @@ void FinestraNuovaAnagrafica::ListaF23_DoubleClick()
 
 void FinestraNuovaAnagrafica::BottoneVediF24_Action()
 {
-    // The stored form opens in the ordinary F24 window: shown, then loaded.
+    // The stored form opens in the ordinary F24 window (shown, then loaded)
+    // through the one door of the stored forms.
     if (IdF24Selezionato.isEmpty())
         return;
-    FinestraNuovoF24* f = FinestraNuovoF24::istanza();
-    f->show();
-    f->raise();
-    f->activateWindow();
-    f->RecuperoDatiDaDB(IdF24Selezionato);
+    ApritoreModuli::apri(QStringLiteral("deleghef24"), IdF24Selezionato.toLongLong());
 }
 
 void FinestraNuovaAnagrafica::BottoneVediF23_Action()
 {
-    // The stored form opens in the F23 window (shown, then loaded with
-    // IdF23Selezionato) once that window is part of the program; until then
-    // there is no window to open it in and the button does nothing.
+    // The stored form opens in the F23 window (shown, then loaded) through
+    // the one door of the stored forms; until the F23 area registers there,
+    // the button stays disabled and this opens nothing.
+    if (!IdF23Selezionato.isEmpty())
+        ApritoreModuli::apri(QStringLiteral("deleghef23"), IdF23Selezionato.toLongLong());
 }
 
 void FinestraNuovaAnagrafica::BottoneEliminaF24_Action()
 {
+    const QPointer<FinestraNuovaAnagrafica> questa(this);
     FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef24"), IdF24Selezionato.toLongLong());
     // Only the lists are read again: what the user typed in the fields stays.
-    riempiListe(IdIntestazione);
+    if (questa)
+        riempiListe(IdIntestazione);
 }
 
 void FinestraNuovaAnagrafica::BottoneEliminaF23_Action()
 {
+    const QPointer<FinestraNuovaAnagrafica> questa(this);
     FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef23"), IdF23Selezionato.toLongLong());
-    riempiListe(IdIntestazione);
+    if (questa)
+        riempiListe(IdIntestazione);
 }

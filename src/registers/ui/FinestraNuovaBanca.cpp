@@ -48,8 +48,12 @@ Banca FinestraNuovaBanca::leggiCampi() const
 
 void FinestraNuovaBanca::PushButton1_Action()
 {
-    if (IdIntestazione != 0)
+    // A looked-up or loaded record is changed with "Modifica": the beep
+    // says that nothing was stored.
+    if (IdIntestazione != 0) {
+        Interazione::corrente().beep();
         return;
+    }
     if (m_ui->nome->text().isEmpty()) {
         Interazione::corrente().messaggio(QStringLiteral("Devi compilare il nome della banca!!!"), this);
         return;

@@ -89,6 +89,8 @@ void impostaTestoIntero(QLineEdit* campo, const QString& testo)
     }
     campo->setMaxLength(qMax(limite.toInt(), int(testo.size())));
     campo->setText(testo);
+    // A text longer than the field shows its start.
+    campo->setCursorPosition(0);
 }
 
 void impostaContenutoRidimensionabile(QMainWindow* finestra, QWidget* contenuto, int larghezza, int altezza)

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "app/Immagini.h"
 #include "app/Impostazioni.h"
@@ -16,6 +19,7 @@
 #include "app/ui/FinestraChiusura.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/FinestraMessaggio.h"
+#include "app/ui/InterazioneQt.h"
 #include "app/ui/Tela.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
@@ -63,6 +67,10 @@ TEST_F(FinestreTest, CtrlWChiudeLeFinestreCheChiudono)
     const Caso casi[] = {
         {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, true},
         {"Ctrl+Shift+W", Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {"Ctrl+Alt+W", Qt::Key_W, Qt::ControlModifier | Qt::AltModifier, true},
+        {"Ctrl+Meta+W", Qt::Key_W, Qt::ControlModifier | Qt::MetaModifier, true},
+        {"Ctrl+Alt+Shift+W", Qt::Key_W, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, true},
+        {"Alt+Shift+W", Qt::Key_W, Qt::AltModifier | Qt::ShiftModifier, false},
         {"W", Qt::Key_W, Qt::NoModifier, false},
         {"Shift+W", Qt::Key_W, Qt::ShiftModifier, false},
         {"Alt+W", Qt::Key_W, Qt::AltModifier, false},
@@ -398,4 +406,64 @@ TEST_F(FinestreTest, FinestreDiBackupERipristino)
     eliminaChiuse();
     EXPECT_EQ(EseguiBackUp::aperta(), nullptr);
     EXPECT_EQ(EseguiRipristino::aperta(), nullptr);
+}
+
+// --- Questions -------------------------------------------------------------
+
+TEST_F(FinestreTest, LaDomandaMostraLIconaRichiesta)
+{
+    const struct {
+        Interazione::Icona icona;
+        QMessageBox::Icon attesa;
+    } casi[] = {
+        {Interazione::Icona::Nessuna, QMessageBox::NoIcon},
+        {Interazione::Icona::Avviso, QMessageBox::Warning},
+    };
+    InterazioneQt vera;
+    for (const auto& c : casi) {
+        QMessageBox::Icon vista = QMessageBox::Critical;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            vista = box->icon();
+            box->buttons().first()->click();
+        });
+        vera.domanda(QStringLiteral("Sei sicuro?"), QString(), {QStringLiteral("Sì"), QStringLiteral("No")}, 1, 1,
+                     nullptr, c.icona);
+        EXPECT_EQ(vista, c.attesa);
+    }
+}
+
+TEST_F(FinestreTest, UnDialogoIlCuiPadreSparisceRispondeAnnullato)
+{
+    // The window that owns the dialog is deleted while the dialog waits
+    // (a form closed by another window, the program quitting).
+    InterazioneQt vera;
+    QPrinter stampante;
+    const struct {
+        const char* nome;
+        std::function<int(QWidget*)> mostra;
+        int annullato;
+    } casi[] = {
+        {"messaggio", [&](QWidget* p) { vera.messaggio(QStringLiteral("Avviso"), p); return 0; }, 0},
+        {"domanda",
+         [&](QWidget* p) {
+             return vera.domanda(QStringLiteral("Sicuro?"), QString(), {QStringLiteral("Sì"), QStringLiteral("No")}, 0,
+                                 1, p);
+         },
+         1},
+        {"formato pagina", [&](QWidget* p) { return int(vera.dialogoFormatoPagina(stampante, p)); }, 0},
+    };
+    for (const auto& c : casi) {
+        auto* padre = new FinestraChiusura();
+        padre->impostaContenuto(new QWidget(padre), 200, 100);
+        padre->show();
+        bool aperto = false;
+        QTimer::singleShot(0, [&] {
+            aperto = QApplication::activeModalWidget() != nullptr;
+            delete padre;
+        });
+        EXPECT_EQ(c.mostra(padre), c.annullato) << c.nome;
+        EXPECT_TRUE(aperto) << c.nome;
+    }
 }

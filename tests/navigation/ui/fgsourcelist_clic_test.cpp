@@ -323,3 +323,42 @@ INSTANTIATE_TEST_SUITE_P(Casi, TrascinamentoRifiutato,
             "riordino spento", [](FGSourceList& l, const Ptr&) { l.SetEnableDragReorder(false); }, 4, 5 },
         CasoRifiutoTrascinamento {
             "trascinamento spento", [](FGSourceList& l, const Ptr&) { l.SetEnableDrag(false); }, 4, 5 }));
+
+TEST_F(Clic, LeFrecceELePagineScorronoFinoAllaRigaScelta)
+{
+    // Thirty rows in a 200-pixel control: ten show at a time.
+    lista.AppendSection(QStringLiteral("Sezione"), true, false);
+    for (int i = 0; i < 29; ++i)
+        lista.AppendItem(voce(QStringLiteral("Voce %1").arg(i)), QStringLiteral("Sezione"), -1, -1);
+    lista.Rebuild();
+    mostra();
+    lista.setFocus();
+    QApplication::processEvents();
+    const int visibili = lista.viewport()->height();
+    const struct {
+        Qt::Key tasto;
+        int volte;
+        qint64 selezione; // -2: unchanged
+        int scorrimento; // -1: the last row at the bottom
+    } passi[] = {
+        { Qt::Key_End, 1, -2, -1 },
+        { Qt::Key_Home, 1, -2, 0 },
+        { Qt::Key_PageDown, 1, -2, visibili },
+        { Qt::Key_PageUp, 1, -2, 0 },
+    };
+    for (const auto& p : passi) {
+        for (int i = 0; i < p.volte; ++i)
+            QTest::keyClick(&lista, p.tasto);
+        EXPECT_EQ(lista.Scorrimento(), p.scorrimento < 0 ? 30 * 20 - visibili : p.scorrimento) << p.tasto;
+    }
+    // Down from the first row keeps the selected row in sight.
+    lista.SetListIndex(0);
+    for (int i = 0; i < 29; ++i)
+        QTest::keyClick(&lista, Qt::Key_Down);
+    EXPECT_EQ(lista.ListIndex(), 29);
+    EXPECT_EQ(lista.Scorrimento(), 30 * 20 - visibili);
+    for (int i = 0; i < 29; ++i)
+        QTest::keyClick(&lista, Qt::Key_Up);
+    EXPECT_EQ(lista.ListIndex(), 0);
+    EXPECT_EQ(lista.Scorrimento(), 0);
+}

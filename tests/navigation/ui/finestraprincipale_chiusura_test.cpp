@@ -11,7 +11,7 @@
 
 #include "app/Immagini.h"
 #include "app/appoggioSQLite.h"
-#include "app/ui/App.h"
+#include "applicazione/ui/App.h"
 #include "app/ui/Tela.h"
 #include "common/Fixture.h"
 #include "navigation/ui/FinestraPrincipale.h"
@@ -167,6 +167,7 @@ TEST_F(FinestraPrincipaleProva, ChiusuraChiedeConferma)
             EXPECT_EQ(d.dettaglio, QStringLiteral("Eventuali dati non modificati o confermati verranno persi"));
             EXPECT_EQ(d.pulsanti, (QStringList { QStringLiteral("Quit!"), QStringLiteral("Annulla") }));
             EXPECT_EQ(d.pulsanti.value(d.predefinito), QStringLiteral("Annulla"));
+            EXPECT_EQ(d.icona, Interazione::Icona::Avviso);
         }
         chiudiFinestraPrincipale();
     }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QSet>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -304,3 +306,52 @@ TEST_F(NavigazioneProva, NuovoNeiModelliF24ApreLaFinestraPerUnNuovoModello)
 }
 
 } // namespace
+
+TEST_F(NavigazioneProva, ConTuttiIGruppiApertiLaListaScorreFinoAllUltimaRiga)
+{
+    QScrollBar* barra = menu->verticalScrollBar();
+    // The range follows the rows once the loop is back; the bar shows or
+    // hides on the next turn.
+    const auto assesta = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    EXPECT_FALSE(barra->isVisible()); // 13 rows fit: no scroll bar
+    for (int g = Gruppi.size() - 1; g >= 0; --g)
+        menu->ExpandItemAtRow(riga(Gruppi[g]));
+    assesta();
+    const qint64 ultima = riga(QStringLiteral("Per F23"));
+    ASSERT_EQ(ultima, 26);
+    ASSERT_GT((ultima + 1) * 20, menu->viewport()->height());
+    EXPECT_TRUE(barra->isVisible());
+
+    // The wheel scrolls down until the last row shows whole.
+    for (int i = 0; i < 20; ++i) {
+        const QPointF punto(120, 100);
+        QWheelEvent rotella(punto, menu->viewport()->mapToGlobal(punto), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(menu->viewport(), &rotella);
+    }
+    EXPECT_EQ(menu->Scorrimento(), 27 * 20 - menu->viewport()->height());
+    const int y = int(ultima) * 20 - menu->Scorrimento();
+    ASSERT_GE(y, 0);
+    ASSERT_LE(y + 20, menu->viewport()->height());
+
+    // The window hands the page keys to the list, which takes no focus.
+    QTest::keyClick(w, Qt::Key_Home);
+    EXPECT_EQ(menu->Scorrimento(), 0);
+    QTest::keyClick(w, Qt::Key_End);
+    EXPECT_EQ(menu->Scorrimento(), 27 * 20 - menu->viewport()->height());
+
+    // A click where "Per F23" now shows selects it, not the row that was there.
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, QPoint(120, y + 10));
+    EXPECT_EQ(menu->ListIndex(), ultima);
+
+    // Collapsing everything again: no scroll bar, the first row on top.
+    for (int g = Gruppi.size() - 1; g >= 0; --g)
+        menu->CollapseItemAtRow(riga(Gruppi[g]));
+    assesta();
+    EXPECT_EQ(menu->ListCount(), 13);
+    EXPECT_EQ(menu->Scorrimento(), 0);
+    EXPECT_FALSE(barra->isVisible());
+}

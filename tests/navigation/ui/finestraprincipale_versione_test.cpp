@@ -64,6 +64,7 @@ TEST_F(ControlloVersioneFinestra, NuovaVersioneOffreLoScaricamento)
     EXPECT_EQ(d.dettaglio, QStringLiteral("Vuoi scaricarla?"));
     EXPECT_EQ(d.pulsanti, (QStringList { QStringLiteral("Più tardi"), QStringLiteral("Scarica") }));
     EXPECT_EQ(d.pulsanti.value(d.predefinito), QStringLiteral("Scarica"));
+    EXPECT_EQ(d.icona, Interazione::Icona::Avviso);
     EXPECT_EQ(seam->messaggi.front(),
         QStringLiteral("Il controllo della nuova versione avverrà al prossimo avvio di ") + nome);
     EXPECT_TRUE(seam->indirizzi.isEmpty());

@@ -4,7 +4,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/ApritoreModuli.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "forms/f24/ui/RegistraF24.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -57,6 +59,14 @@ FinestraNuovaAnagrafica* mostrata()
 class AnagraficaTest : public FinestreRegistroTest
 {
 protected:
+    // "Vedi" opens the stored form through the door the F24 area registers
+    // at start-up.
+    void SetUp() override
+    {
+        FinestreRegistroTest::SetUp();
+        registraModuloF24();
+    }
+
     void contribuentiConModuli()
     {
         sql(QStringLiteral(
@@ -453,4 +463,101 @@ TEST_F(AnagraficaTest, LElencoSiAllargaConLaFinestra)
     EXPECT_EQ(ctrl<QPushButton>(e, "PushButton1")->pos(), QPoint(20, 312));
     EXPECT_EQ(ctrl<QPushButton>(e, "BottoneElimina")->pos(), QPoint(230, 312));
     EXPECT_EQ(ctrl<QPushButton>(e, "BottoneVedi")->pos(), QPoint(311, 312));
+}
+
+TEST_F(AnagraficaTest, CodiceFiscaleGiaPresenteRifiutatoEArchiviaSuUnCaricatoSuona)
+{
+    contribuentiConModuli();
+    const QString presente = QStringLiteral("Codice fiscale già presente in anagrafica");
+    const auto conta = [&] { return valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(); };
+
+    // "Archivia" with a stored code, in any case: nothing stored, the window kept.
+    FinestraNuovaAnagrafica* w = mostrata();
+    for (const QString& cf : { QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("rssmra80a01h501u") }) {
+        seam->messaggi.clear();
+        scrivi(w, { cf, QStringLiteral("Doppio"), QStringLiteral("Mario") });
+        QTest::mouseClick(ctrl<QPushButton>(w, "PushButton1"), Qt::LeftButton);
+        smaltisci();
+        EXPECT_EQ(seam->messaggi, QStringList { presente });
+        EXPECT_EQ(FinestraNuovaAnagrafica::aperta(), w);
+        EXPECT_EQ(ctrl<QLineEdit>(w, "cognome")->text(), QStringLiteral("Doppio"));
+        EXPECT_EQ(conta(), 3);
+    }
+
+    // "Modifica" to the code of another row: refused the same way.
+    w->RecuperoDatiDaDB(QStringLiteral("9"));
+    seam->messaggi.clear();
+    ctrl<QLineEdit>(w, "codfisc")->setText(QStringLiteral("xrssmra99"));
+    QTest::mouseClick(ctrl<QPushButton>(w, "PushButton2"), Qt::LeftButton);
+    EXPECT_EQ(seam->messaggi, QStringList { presente });
+    EXPECT_EQ(valoreSql(QStringLiteral("select codfisc from intestazioni where id = 9")).toString(),
+        QStringLiteral("VRDLGU70"));
+
+    // "Archivia" on a loaded taxpayer stores nothing and beeps.
+    seam->messaggi.clear();
+    const int beeps = seam->beeps;
+    ctrl<QLineEdit>(w, "codfisc")->setText(QStringLiteral("NUOVO01"));
+    QTest::mouseClick(ctrl<QPushButton>(w, "PushButton1"), Qt::LeftButton);
+    smaltisci();
+    EXPECT_EQ(seam->beeps, beeps + 1);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_EQ(FinestraNuovaAnagrafica::aperta(), w);
+    EXPECT_EQ(conta(), 3);
+}
+
+TEST_F(AnagraficaTest, TabEMaiuscoloTabCercanoIlCodiceFiscaleGliAltriTastiNo)
+{
+    contribuentiConModuli();
+    const struct {
+        const char* nome;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        qint64 trovato; // 0: no lookup
+    } casi[] = {
+        { "Tab", Qt::Key_Tab, Qt::NoModifier, 9 },
+        { "Maiuscolo+Tab", Qt::Key_Backtab, Qt::ShiftModifier, 9 },
+        { "Controllo+Tab", Qt::Key_Tab, Qt::ControlModifier, 0 },
+        { "Alt+Maiuscolo+Tab", Qt::Key_Backtab, Qt::ShiftModifier | Qt::AltModifier, 0 },
+        { "Invio", Qt::Key_Return, Qt::NoModifier, 0 },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        FinestraNuovaAnagrafica* w = mostrata();
+        QLineEdit* cf = ctrl<QLineEdit>(w, "codfisc");
+        cf->setFocus();
+        cf->setText(QStringLiteral("vrdlgu"));
+        QTest::keyClick(cf, c.tasto, c.modificatori);
+        EXPECT_EQ(w->IdIntestazione, c.trovato);
+        EXPECT_EQ(ctrl<QLineEdit>(w, "cognome")->text(), c.trovato ? QStringLiteral("Verdi") : QString());
+        w->close();
+        smaltisci();
+    }
+}
+
+TEST_F(AnagraficaTest, VediF23SoloQuandoUnAreaApreIModelliF23)
+{
+    contribuentiConModuli();
+    FinestraNuovaAnagrafica* w = mostrata();
+    w->RecuperoDatiDaDB(QStringLiteral("4"));
+    ctrl<QTabWidget>(w, "TabPanel1")->setCurrentIndex(1);
+    QTreeWidget* l = ctrl<QTreeWidget>(w, "ListaF23");
+    ASSERT_EQ(l->topLevelItemCount(), 1);
+
+    // No F23 window yet: "Vedi" stays off, "Elimina" works.
+    ApritoreModuli::rimuovi(QStringLiteral("deleghef23"));
+    l->topLevelItem(0)->setSelected(true);
+    EXPECT_EQ(w->IdF23Selezionato, QStringLiteral("21"));
+    EXPECT_FALSE(ctrl<QPushButton>(w, "BottoneVediF23")->isEnabled());
+    EXPECT_TRUE(ctrl<QPushButton>(w, "BottoneEliminaF23")->isEnabled());
+
+    // Once the F23 area registers its opener, "Vedi" and the double click open the form through it.
+    QList<qint64> aperti;
+    ApritoreModuli::registra(QStringLiteral("deleghef23"), [&](qint64 id) { aperti << id; });
+    l->clearSelection();
+    l->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(ctrl<QPushButton>(w, "BottoneVediF23")->isEnabled());
+    QTest::mouseClick(ctrl<QPushButton>(w, "BottoneVediF23"), Qt::LeftButton);
+    doppioClic(l, l->visualItemRect(l->topLevelItem(0)).center());
+    ApritoreModuli::rimuovi(QStringLiteral("deleghef23"));
+    EXPECT_EQ(aperti, (QList<qint64> { 21, 21 }));
 }

@@ -323,3 +323,36 @@ TEST_F(BancaTest, AiutoMostraIlSuoTestoInUnaSolaFinestraSenzaBloccare)
     EXPECT_TRUE(vecchia.isNull()); // the closed window is gone; the next call builds a new one
     EXPECT_NE(AiutoPiva::istanza(), nullptr);
 }
+
+TEST_F(BancaTest, ArchiviaSuUnaBancaCaricataNonSalvaESuona)
+{
+    banche();
+    FinestraNuovaBanca* w = FinestraNuovaBanca::istanza();
+    w->show();
+    w->RecuperoDatiDaDB(QStringLiteral("5"));
+    ctrl<QLineEdit>(w, "nome")->setText(QStringLiteral("Altra banca"));
+    QTest::mouseClick(ctrl<QPushButton>(w, "PushButton1"), Qt::LeftButton);
+    smaltisci();
+    EXPECT_EQ(seam->beeps, 1);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_EQ(FinestraNuovaBanca::aperta(), w);
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from banche")).toInt(), 3);
+}
+
+TEST_F(BancaTest, UnaBancaCaricataMostraLInizioDiOgniCampoEITestiInteri)
+{
+    const QString lunghissimo = QString(40000, QLatin1Char('y')) + QStringLiteral("fine");
+    const QString iban = QStringLiteral("IT02L1234512345123456789012");
+    sql(QStringLiteral("insert into banche (id, nome, agenzia, prov, abi, cab, cc, iban) values"
+                       " (8, '%1', 'Agenzia', 'FC', '1', '2', '3', '%2')")
+            .arg(lunghissimo, iban));
+    FinestraNuovaBanca* w = FinestraNuovaBanca::istanza();
+    w->show();
+    w->RecuperoDatiDaDB(QStringLiteral("8"));
+    for (const char* nome : { "nome", "iban" }) {
+        SCOPED_TRACE(nome);
+        QLineEdit* e = ctrl<QLineEdit>(w, nome);
+        EXPECT_EQ(e->text(), std::string_view(nome) == "iban" ? iban : lunghissimo);
+        EXPECT_EQ(e->cursorPosition(), 0);
+    }
+}

@@ -1,5 +1,6 @@
 #include "forms/f24/ui/FinestraNuovoF24.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +49,16 @@ FinestraNuovoF24* FinestraNuovoF24::apriPerNuovo()
     w->activateWindow();
     w->BottoneModifica()->setEnabled(false);
     w->BottoneArchivia()->setEnabled(true);
+    return w;
+}
+
+FinestraNuovoF24* FinestraNuovoF24::apriPerCaricare(qint64 id)
+{
+    FinestraNuovoF24* w = istanza();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->RecuperoDatiDaDB(QString::number(id));
     return w;
 }
 
@@ -146,7 +157,13 @@ bool FinestraNuovoF24::eventFilter(QObject* oggetto, QEvent* evento)
                 tasto = QStringLiteral("\r");
             else if (k->key() == Qt::Key_Enter)
                 tasto = QStringLiteral("\x03"); // the keypad's Enter, not Return
-            if ((this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto))
+            // A handler may run a nested loop (picker, message box) in which
+            // this window and its field are closed and deleted: then the key
+            // goes nowhere and nothing of theirs is touched again.
+            const QPointer<QObject> campo(oggetto);
+            const QPointer<FinestraNuovoF24> questa(this);
+            const bool consumato = (this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto);
+            if (!campo || !questa || consumato)
                 return true;
         }
     }
@@ -273,9 +290,11 @@ QString FinestraNuovoF24::valore(const QString& nomeControllo) const
 bool FinestraNuovoF24::impostaValore(const QString& nomeControllo, const QString& testo)
 {
     QWidget* w = m_controlli.value(nomeControllo);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(testo);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        // A text longer than the field shows its start.
+        e->setCursorPosition(0);
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
         t->setPlainText(testo);
     else if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(testo);
@@ -367,8 +386,10 @@ bool FinestraNuovoF24::DelegaIrrevocabile_KeyDown(QLineEdit* campo, const QStrin
     if (tasto != QLatin1String("\r"))
         return false;
     GlobaliBanca::IdBancaPerModulo().clear();
+    const QPointer<FinestraNuovoF24> questa(this);
     const QString scelta = FinestraElencoBancheSel::scegli(this, campo ? campo->text() : QString());
-    if (scelta.isEmpty())
+    // The window may have been closed while the picker was open.
+    if (!questa || scelta.isEmpty())
         return false;
     try {
         const std::optional<ValoriF24> banca = ArchivioF24::leggiBanca(scelta.toLongLong());
@@ -481,8 +502,10 @@ void FinestraNuovoF24::BottoneArchivia_Action()
     IdDelegaInModifica = 0;
     if (copia) {
         // The window goes on with the copy just stored.
+        const QPointer<FinestraNuovoF24> questa(this);
         RecuperoDatiDaDB(QString::number(esito.idDelega));
-        avvisa(ArchivioF24::messaggioDuplicata());
+        if (questa)
+            avvisa(ArchivioF24::messaggioDuplicata());
         return;
     }
     close();
@@ -602,8 +625,12 @@ void FinestraNuovoF24::RecuperoDatiDaDB(const QString& id)
     BottoneArchivia()->setText(QStringLiteral("Duplica"));
     // A form whose taxpayer is gone shows an empty taxpayer block, never the
     // one of the form shown before.
-    if (!d->contribuenteTrovato)
+    if (!d->contribuenteTrovato) {
+        const QPointer<FinestraNuovoF24> questa(this);
         avvisa(testoNonTrovata());
+        if (!questa)
+            return;
+    }
     mostraContribuente(d->contribuente);
     // Each amount set runs its section's totals and the grand total again.
     impostaValori(d->riga.valoriDaCaricare());
@@ -623,7 +650,11 @@ StampaF24::Valori FinestraNuovoF24::valoriStampa() const
 void FinestraNuovoF24::StampaModulo(bool batch)
 {
     const StampaF24::Valori v = valoriStampa();
-    LavoroStampa::esegui(
-        { [] { return StampaF24::verificaImmagini(); }, [v](Disegno& d) { StampaF24::disegna(v, d); } },
+    // An amount that does not parse refuses the print before any job opens.
+    const auto prepara = [v] {
+        const QString errato = StampaF24::importoNonValido(v);
+        return errato.isEmpty() ? StampaF24::verificaImmagini() : errato;
+    };
+    LavoroStampa::esegui({ prepara, [v](Disegno& d) { StampaF24::disegna(v, d); } },
         { batch, QString(), this });
 }

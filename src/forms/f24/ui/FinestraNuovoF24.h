@@ -41,6 +41,8 @@ public:
     // "Nuovo" under "Modelli F24": shows the window (an open one keeps all it
     // holds), then disables "Modifica" and enables the store button.
     static FinestraNuovoF24* apriPerNuovo();
+    // "Vedi" on a stored form: shows the window, then loads row `id`.
+    static FinestraNuovoF24* apriPerCaricare(qint64 id);
 
     FinestraNuovoF24();
     ~FinestraNuovoF24() override;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
+#include <limits>
 
 namespace
 {
@@ -81,6 +82,9 @@ namespace LimiteDigitazione
 void applica(QLineEdit* campo, int massimo)
 {
     campo->setProperty(Proprieta, massimo > 0 ? massimo : 0);
+    // No toolkit maximum: its default (32767) would cut a longer text set by
+    // the program; what the user types is limited by the filters below.
+    campo->setMaxLength(std::numeric_limits<int>::max());
     if (massimo <= 0)
         return;
     campo->setValidator(new Validatore(massimo, campo));

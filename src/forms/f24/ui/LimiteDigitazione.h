@@ -9,7 +9,9 @@ class QLineEdit;
 namespace LimiteDigitazione
 {
 
-// Limits `campo` to `massimo` typed characters (no limit for 0 or less).
+// Limits `campo` to `massimo` typed characters (no limit for 0 or less) and
+// lifts the toolkit's own maximum, so a text set by the program of any
+// length is kept whole.
 void applica(QLineEdit* campo, int massimo);
 
 // The limit applied to `campo`, 0 for none.

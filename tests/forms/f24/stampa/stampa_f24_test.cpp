@@ -276,3 +276,42 @@ TEST_F(StampaF24Test, ImmagineMancanteFermaLaStampaPrimaDiDisegnare)
     EXPECT_THROW(StampaF24::disegna(moduloCompleto(), d), ErroreStampa);
     EXPECT_TRUE(d.voci().isEmpty());
 }
+
+TEST(ImportoNonValidoF24, NominaLaSezioneELaRigaDelPrimoImportoIlleggibile)
+{
+    const struct {
+        const char* colonna;
+        const char* testo;
+        const char* atteso; // empty: the form prints
+    } casi[] = {
+        { "erariodebito0", "1 000,00", "Importo non valido nella sezione Erario, riga 1: correggerlo prima di stampare" },
+        { "erariocredito5", "abc", "Importo non valido nella sezione Erario, riga 6: correggerlo prima di stampare" },
+        { "inpscredito3", "12,5x", "Importo non valido nella sezione INPS, riga 4: correggerlo prima di stampare" },
+        { "regionidebito1", "--1", "Importo non valido nella sezione Regioni, riga 2: correggerlo prima di stampare" },
+        { "localidebito2", "1,2,3",
+            "Importo non valido nella sezione IMU e altri tributi locali, riga 3: correggerlo prima di stampare" },
+        { "localidetrazioneici", "due",
+            "Importo non valido nella sezione IMU e altri tributi locali, detrazione: correggerlo prima di stampare" },
+        { "altridebito2", "x", "Importo non valido nella sezione INAIL, riga 3: correggerlo prima di stampare" },
+        { "altricredito21", "?",
+            "Importo non valido nella sezione Altri enti previdenziali e assicurativi, riga 2: correggerlo prima di "
+            "stampare" },
+        // Readable amounts, blanks and non-amount fields never refuse.
+        { "erariodebito0", "1.234,56", "" },
+        { "erariodebito0", "  ", "" },
+        { "erariocodicetributo0", "abc", "" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.colonna);
+        StampaF24::Valori v;
+        v.insert(QStringLiteral("erariodebito1"), QStringLiteral("10,00"));
+        v.insert(QString::fromLatin1(c.colonna), QString::fromUtf8(c.testo));
+        EXPECT_EQ(StampaF24::importoNonValido(v), QString::fromUtf8(c.atteso));
+    }
+    // Two unreadable amounts: the first in the form's order is named.
+    StampaF24::Valori due;
+    due.insert(QStringLiteral("inpsdebito0"), QStringLiteral("x"));
+    due.insert(QStringLiteral("erariocredito2"), QStringLiteral("y"));
+    EXPECT_EQ(StampaF24::importoNonValido(due),
+        QStringLiteral("Importo non valido nella sezione Erario, riga 3: correggerlo prima di stampare"));
+}

@@ -546,3 +546,26 @@ TEST_F(ArchivioFinestra, ChiudiNonChiedeENonScrive)
     EXPECT_EQ(conta(QStringLiteral("deleghef24")), 0);
     EXPECT_EQ(conta(QStringLiteral("intestazioni")), 0);
 }
+
+TEST_F(CaricamentoFinestra, UnTestoLungoSiCaricaInteroEMostraIlSuoInizio)
+{
+    contribuenti();
+    const QString lunghissimo = QString(40000, QLatin1Char('x')) + QStringLiteral("fine");
+    const QString iban = QStringLiteral("IT02L1234512345123456789012");
+    sql(QStringLiteral("insert into deleghef24 (id, idintestazione, erariocodiceatto, iban, conto, delegaagenzia)"
+                       " values (50, 3, '%1', '%2', '%1', '%2')")
+            .arg(lunghissimo, iban));
+    f->RecuperoDatiDaDB(QStringLiteral("50"));
+    const struct {
+        const char* campo;
+        const QString& testo;
+    } casi[] = { { "ErarioCodiceAtto", lunghissimo }, { "conto", lunghissimo }, { "iban", iban },
+        { "DelegaAgenzia", iban } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.campo);
+        QLineEdit* e = f->campo(QString::fromLatin1(c.campo));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), c.testo); // never cut at the toolkit's 32,767
+        EXPECT_EQ(e->cursorPosition(), 0); // "IT..." in sight, not the end
+    }
+}

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <limits>
 #include <map>
 
 #include "FinestraF24Prova.h"
@@ -246,7 +247,8 @@ TEST_F(Prova, GeometriaLunghezzaECaratteriDiUnCampione)
 
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             EXPECT_EQ(LimiteDigitazione::massimo(e), a.massimo);
-            EXPECT_EQ(e->maxLength(), 32767); // the limit never cuts text set by the program
+            // No toolkit maximum: the limit never cuts text set by the program.
+            EXPECT_EQ(e->maxLength(), std::numeric_limits<int>::max());
             EXPECT_EQ(e->isReadOnly(), a.solaLettura);
         }
         if (a.allineamento) {

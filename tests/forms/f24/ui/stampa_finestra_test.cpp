@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 
 #include "FinestraF24Dati.h"
+#include "app/appoggioSQLite.h"
+#include "app/stampa/ModuliStampabili.h"
+#include "forms/f24/ui/RegistraF24.h"
 #include "InterazionePdf.h"
 
 namespace
@@ -62,6 +65,42 @@ TEST_F(StampaFinestra, StampaMetteIValoriDellaFinestraSuTrePagine)
     }
 }
 
+TEST_F(StampaFinestra, UnImportoIlleggibileRifiutaLaStampaSenzaToccareLaFinestra)
+{
+    const struct {
+        const char* campo;
+        int riga;
+        const char* testo;
+        const char* messaggio;
+    } casi[] = {
+        { "ErarioDebito", 0, "1 000,00", "Importo non valido nella sezione Erario, riga 1: correggerlo prima di stampare" },
+        { "ErarioDebito", 0, "abc", "Importo non valido nella sezione Erario, riga 1: correggerlo prima di stampare" },
+        { "InpsCredito", 2, "5,0,0", "Importo non valido nella sezione INPS, riga 3: correggerlo prima di stampare" },
+    };
+    digita(QStringLiteral("codfisc"), QStringLiteral("RSSMRA80A01H501U"));
+    digita(QStringLiteral("ErarioDebito"), QStringLiteral("10,00"), 1);
+    pdf->filePdf = cartella.filePath(QStringLiteral("f24.pdf"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo);
+        digita(QString::fromLatin1(c.campo), QString::fromUtf8(c.testo), c.riga);
+        const auto prima = f->valori();
+        pdf->messaggi.clear();
+        QTest::mouseClick(f->PushButton4(), Qt::LeftButton);
+        EXPECT_EQ(pdf->messaggi, QStringList { QString::fromUtf8(c.messaggio) });
+        // No page setup, no print dialog, no job; the window as it was.
+        EXPECT_EQ(pdf->dialoghiFormato, 0);
+        EXPECT_EQ(pdf->dialoghiStampa, 0);
+        EXPECT_FALSE(QFileInfo::exists(pdf->filePdf));
+        EXPECT_EQ(f->valori(), prima);
+        EXPECT_TRUE(f->isVisible());
+        digita(QString::fromLatin1(c.campo), QString(), c.riga);
+    }
+    // Once corrected, it prints.
+    QTest::mouseClick(f->PushButton4(), Qt::LeftButton);
+    EXPECT_EQ(pdf->dialoghiStampa, 1);
+    EXPECT_TRUE(QFileInfo::exists(pdf->filePdf));
+}
+
 TEST_F(StampaFinestra, AnnullareIlDialogoNonStampaENonDiceNulla)
 {
     digita(QStringLiteral("codfisc"), QStringLiteral("RSSMRA80A01H501U"));
@@ -73,4 +112,30 @@ TEST_F(StampaFinestra, AnnullareIlDialogoNonStampaENonDiceNulla)
     EXPECT_TRUE(pdf->messaggi.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(pdf->filePdf));
     EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(StampaFinestra, IlModuloArchiviatoSiLeggeEControllaComeNellaFinestra)
+{
+    // Batch printing reads a stored form through the family the F24 area
+    // registers, with the same amount check as the window.
+    registraModuloF24();
+    const ModuliStampabili::Famiglia* fam = ModuliStampabili::trova(QStringLiteral("deleghef24"));
+    ASSERT_NE(fam, nullptr);
+    contribuenti();
+    sql(QStringLiteral("insert into deleghef24 (id, idintestazione, erariodebito0, inpsdebito1) values"
+                       " (7, 3, '12,50', '1 000,00'), (8, 3, '12,50', '3,00'), (9, 99, '', '')"));
+    const auto letto = [&](qint64 id) { return fam->leggi(appoggioSQLite::db(), id); };
+    const auto sbagliato = letto(7);
+    ASSERT_TRUE(sbagliato.has_value());
+    EXPECT_EQ(fam->importoNonValido(*sbagliato),
+        QStringLiteral("Importo non valido nella sezione INPS, riga 2: correggerlo prima di stampare"));
+    const auto buono = letto(8);
+    ASSERT_TRUE(buono.has_value());
+    EXPECT_EQ(fam->importoNonValido(*buono), QString());
+    EXPECT_EQ(buono->value(QStringLiteral("codfisc")), QStringLiteral("RSSMRA80A01H501U"));
+    EXPECT_EQ(buono->value(QStringLiteral("erariodebito0")), QStringLiteral("12,50"));
+    // A form whose taxpayer is gone reads with an empty taxpayer; a row gone reads nothing.
+    EXPECT_EQ(letto(9)->value(QStringLiteral("codfisc")), QString());
+    EXPECT_FALSE(letto(10).has_value());
+    EXPECT_EQ(fam->prepara(), QString());
 }

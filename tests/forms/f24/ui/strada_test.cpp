@@ -23,6 +23,7 @@
 #include "app/appoggioSQLite.h"
 #include "common/Fixture.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "forms/f24/ui/RegistraF24.h"
 #include "navigation/ui/FGSourceList.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
@@ -36,6 +37,13 @@ namespace
 class Strada : public BancaDatiProva
 {
 protected:
+    // As at start-up: the F24 area registers its door to stored forms.
+    void SetUp() override
+    {
+        BancaDatiProva::SetUp();
+        registraModuloF24();
+    }
+
     void TearDown() override
     {
         ForzaQuit = true;

@@ -1,10 +1,11 @@
-#include "app/ui/App.h"
+#include "applicazione/ui/App.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "app/ComandiApplicazione.h"
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Schema.h"
@@ -12,12 +13,22 @@
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/StampaListaUi.h"
 #include "backup/CopiaArchivio.h"
+#include "applicazione/ui/AreeModulo.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
-#include "forms/f24elements/ui/RegistraF24EI.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
-App::App() : QObject(qApp) { setObjectName(QStringLiteral("App")); }
+App::App() : QObject(qApp)
+{
+    setObjectName(QStringLiteral("App"));
+    // The shared menu bar runs these through the command registry.
+    using ComandiApplicazione::Comando;
+    ComandiApplicazione::registra(Comando::FormatoDiStampa, [this] { _ArchivioFormatodistampa_Action(); });
+    ComandiApplicazione::registra(Comando::InfoSuBrivon, [this] { _ArchivioInfosuBrivon_Action(); });
+    ComandiApplicazione::registra(Comando::Backup, [this] { _BackUpRipristinoEseguireBackup_Action(); });
+    ComandiApplicazione::registra(Comando::Ripristino, [this] { _BackUpRipristinoEseguireripristino_Action(); });
+    ComandiApplicazione::registra(Comando::Esci, [this] { esci(); });
+}
 
 App* App::istanza()
 {
@@ -28,8 +39,8 @@ App* App::istanza()
 void App::Event_Open()
 {
     m_autoQuit = true;
+    registraAreeModulo();
     QApplication::setQuitOnLastWindowClosed(true);
-    registraModuloF24EI();
 
     if (QFile::exists(appoggioSQLite::dbfile())) {
         if (appoggioSQLite::connettidb())
@@ -110,12 +121,4 @@ bool App::_ArchivioInfosuBrivon_Action()
     return true;
 }
 
-void App::esci()
-{
-    if (FinestraPrincipale* p = FinestraPrincipale::aperta()) {
-        if (!p->close())
-            return;
-    }
-    QApplication::closeAllWindows();
-    QCoreApplication::quit();
-}
+void App::esci() { FinestraPrincipale::esci(); }

@@ -6,11 +6,14 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include "app/ApritoreModuli.h"
+#include "app/ComandiApplicazione.h"
 #include "app/Impostazioni.h"
 #include "app/Schema.h"
 #include "app/StampaLista.h"
 #include "app/appoggioSQLite.h"
-#include "app/ui/App.h"
+#include "app/stampa/ModuliStampabili.h"
+#include "applicazione/ui/App.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraInfo.h"
 #include "backup/ui/EseguiBackUp.h"
@@ -279,4 +282,19 @@ TEST_F(GestoriMenuTest, CtrlPInUnaFinestraConLaBarraApreIlFormato)
         QTest::keyClick(campo, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(seam->dialoghiFormato, i + 1);
     }
+}
+
+TEST_F(AppTest, AvvioRegistraLeAreeDeiModuliEIComandiDelMenu)
+{
+    ApritoreModuli::rimuovi(QStringLiteral("deleghef24"));
+    avvia();
+    // The ordinary F24 opens and prints its stored forms through the registries.
+    EXPECT_TRUE(ApritoreModuli::registrato(QStringLiteral("deleghef24")));
+    const ModuliStampabili::Famiglia* f24 = ModuliStampabili::trova(QStringLiteral("deleghef24"));
+    ASSERT_NE(f24, nullptr);
+    EXPECT_TRUE(f24->leggi && f24->importoNonValido && f24->prepara && f24->disegna);
+    // The menu bar's commands reach the application.
+    EXPECT_TRUE(ComandiApplicazione::esegui(ComandiApplicazione::Comando::InfoSuBrivon));
+    EXPECT_NE(FinestraInfo::aperta(), nullptr);
+    App::istanza()->Event_Close();
 }

@@ -1,0 +1,11 @@
+#include "applicazione/ui/AreeModulo.h"
+
+#include "forms/f24/ui/RegistraF24.h"
+#include "forms/f24elements/ui/RegistraF24EI.h"
+
+// One line per form area.
+void registraAreeModulo()
+{
+    registraModuloF24();
+    registraModuloF24EI();
+}
