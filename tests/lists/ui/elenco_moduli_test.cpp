@@ -14,6 +14,8 @@
 #include "app/stampa/DisegnoRegistrato.h"
 #include "app/stampa/ModuliStampabili.h"
 #include "common/Fixture.h"
+#include "forms/f24/ui/FinestraNuovoF24.h"
+#include "forms/f24/ui/RegistraF24.h"
 #include "lists/ui/FinestraElencoModuli.h"
 #include "lists/ui/FinestraOpzioniEsportazioneF24.h"
 #include "lists/ui/StampaTutti.h"
@@ -260,4 +262,34 @@ TEST_F(ElencoModuliFinestra, ExportOptionsNeedEveryFieldAndABlankCountsAsFilled)
     QTest::mouseClick(controllo<QPushButton>(o, "PushButton1"), Qt::LeftButton);
     EXPECT_EQ(seam->messaggi.size(), 1);
     EXPECT_TRUE(!guardia || !guardia->isVisible());
+}
+
+TEST_F(ElencoModuliFinestra, BatchPrintingLeavesTheUnsavedTypingOfTheFormWindowAlone)
+{
+    registraModuloF24();
+    sql(QStringLiteral("insert into deleghef24 (id, idintestazione, delegadata, erariodebito0) "
+                       "values (1, 1, '17122022', '10,00'), (2, 2, '18122022', '20,00')"));
+    QPointer<FinestraNuovoF24> f24 = FinestraNuovoF24::apriPerNuovo();
+    auto* codfisc = controllo<QLineEdit>(f24, "codfisc");
+    codfisc->setText(QStringLiteral("DIGITATO NON SALVATO"));
+
+    FinestraElencoF24* w = FinestraElencoF24::istanza();
+    w->show();
+    int lavori = 0;
+    const StampaTutti::Risultato r = StampaTutti::esegui(
+        w, QStringLiteral("deleghef24"), QString(), {},
+        [&lavori](const LavoroStampa::Lavoro& l, const LavoroStampa::Opzioni&) {
+            EXPECT_EQ(l.prepara(), QString());
+            DisegnoRegistrato d;
+            l.disegna(d);
+            EXPECT_EQ(d.pagine(), 3);
+            ++lavori;
+            return LavoroStampa::Esito::Stampato;
+        });
+    EXPECT_EQ(r.stato, StampaTutti::Risultato::Completato);
+    EXPECT_EQ(lavori, 2);
+    ASSERT_TRUE(f24);
+    EXPECT_TRUE(f24->isVisible());
+    EXPECT_EQ(codfisc->text(), QStringLiteral("DIGITATO NON SALVATO"));
+    EXPECT_EQ(seam->messaggi.last(), QStringLiteral("Stampe completate"));
 }
