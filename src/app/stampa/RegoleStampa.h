@@ -37,6 +37,11 @@ Disegno& SpaziaLettere(const QString& testo, qint64 passo, Disegno& d, qint64 x,
 QString testoImporto(const QString& campo);
 QString testoImporto(qint64 centesimi);
 
+// The boxed date of birth of a taxpayer: day "00", month "00" and year
+// "0000" run together, each part read as a number (empty or not a number:
+// 0); empty when the day is empty, "0" or "00".
+QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno);
+
 // Draws `testo` so that it ends at xFine, from xFine minus its measured width
 // in the current font.
 void aDestra(Disegno& d, const QString& testo, qint64 xFine, qint64 y);

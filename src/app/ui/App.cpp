@@ -12,6 +12,7 @@
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/StampaListaUi.h"
 #include "backup/ui/EseguiBackUp.h"
+#include "forms/f23/ui/RegistraF23.h"
 #include "backup/ui/EseguiRipristino.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
@@ -26,6 +27,7 @@ App* App::istanza()
 void App::Event_Open()
 {
     m_autoQuit = true;
+    registraModuloF23();
     QApplication::setQuitOnLastWindowClosed(true);
 
     if (QFile::exists(appoggioSQLite::dbfile())) {

@@ -236,27 +236,12 @@ const std::vector<Voce>& delega()
     return v;
 }
 
-// A date part read as a number (empty or not a number: 0) with leading zeros
-// up to `cifre` digits.
-QString parteData(const QString& testo, int cifre)
-{
-    bool ok = false;
-    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(testo.trimmed(), &ok);
-    qint64 n = 0;
-    if (ok && std::isfinite(v) && std::fabs(v) < 1e15)
-        n = qRound64(v);
-    const QString cifreTesto = QString::number(n < 0 ? -n : n).rightJustified(cifre, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + cifreTesto : cifreTesto;
-}
-
 void dataNascita(Disegno& d, const Valori& v)
 {
-    const QString gg = valore(v, QStringLiteral("natogg"));
-    if (gg.isEmpty() || gg == QLatin1String("0") || gg == QLatin1String("00"))
-        return;
-    const QString data = parteData(gg, 2) + parteData(valore(v, QStringLiteral("natomm")), 2)
-        + parteData(valore(v, QStringLiteral("natoaaaa")), 4);
-    RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
+    const QString data = RegoleStampa::testoDataNascita(valore(v, QStringLiteral("natogg")),
+        valore(v, QStringLiteral("natomm")), valore(v, QStringLiteral("natoaaaa")));
+    if (!data.isEmpty())
+        RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
 }
 
 } // namespace

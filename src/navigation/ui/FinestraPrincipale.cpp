@@ -1,3 +1,4 @@
+#include "forms/f23/ui/FinestraNuovoF23.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
@@ -233,6 +234,8 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
     case ElencoF24Sempl: // stored simplified F24 forms
     case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
+        FinestraNuovoF23::apriPerNuovo();
+        break;
     case ElencoF23: // stored F23 forms
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "app/ApritoreModuli.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
 #include "app/ui/BarraMenu1.h"
@@ -234,9 +235,9 @@ void FinestraNuovaAnagrafica::BottoneVediF24_Action()
 
 void FinestraNuovaAnagrafica::BottoneVediF23_Action()
 {
-    // The stored form opens in the F23 window (shown, then loaded with
-    // IdF23Selezionato) once that window is part of the program; until then
-    // there is no window to open it in and the button does nothing.
+    // The stored form opens in the F23 window: shown, then loaded.
+    if (!IdF23Selezionato.isEmpty())
+        ApritoreModuli::apri(QStringLiteral("deleghef23"), IdF23Selezionato.toLongLong());
 }
 
 void FinestraNuovaAnagrafica::BottoneEliminaF24_Action()
