@@ -403,8 +403,10 @@ void FinestraNuovoF23::BottoneArchivia_Action()
     IdDelegaInModifica = 0;
     if (copia) {
         // The window goes on with the copy just stored.
+        QPointer<FinestraNuovoF23> io(this);
         RecuperoDatiDaDB(QString::number(esito.idDelega));
-        avvisa(ArchivioF23::messaggioDuplicata());
+        if (io)
+            avvisa(ArchivioF23::messaggioDuplicata());
         return;
     }
     close();
