@@ -229,13 +229,13 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoBanche:
         mostraDavanti(FinestraElencoBanche::istanza());
         break;
+    case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
+        FinestraNuovoF23::apriPerNuovo();
+        break;
     case Assistenza: // the ticket history
     case ElencoF24: // stored ordinary F24 forms
     case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
     case ElencoF24Sempl: // stored simplified F24 forms
-    case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
-        FinestraNuovoF23::apriPerNuovo();
-        break;
     case ElencoF23: // stored F23 forms
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
