@@ -1,6 +1,9 @@
 // The printed F23 on the recording drawing interface: three pages, the page
 // image first on each, every value at its place in drawing order, the amounts
 // in their boxes, the total always, the account debited on page 1 only.
+#include <QFile>
+#include <QRectF>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 #include "app/Immagini.h"
@@ -182,4 +185,51 @@ TEST_F(StampaF23Test, ImportoNonValidoEImmagineMancante)
     EXPECT_FALSE(StampaF23::verificaImmagini().isEmpty());
     DisegnoRegistrato d;
     EXPECT_THROW(StampaF23::disegna(modulo(), d), ErroreStampa);
+}
+
+// The page images' white boxes, from the layout table in printed-page points.
+QList<QRectF> caselleBianche(int pagina)
+{
+    QList<QRectF> r;
+    QFile f(QStringLiteral(BRIVON_SOURCE_DIR "/tools/f23/modello_f23.tsv"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return r;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QStringList c = in.readLine().split(QLatin1Char('\t'));
+        if (c.size() < 9 || c[0] != QLatin1String("rett") || !c[1].contains(QString::number(pagina))
+            || c[8] != QLatin1String("#ffffff"))
+            continue;
+        const qreal sx = 20.4 / 21.0, sy = 29.5 / 29.7;
+        r << QRectF(QPointF(c[2].toDouble() * sx, c[3].toDouble() * sy), QPointF(c[4].toDouble() * sx, c[5].toDouble() * sy));
+    }
+    return r;
+}
+
+TEST_F(StampaF23Test, OgniValoreCadeNellaSuaCasella)
+{
+    // Values as long as the fields let the user type them.
+    StampaF23::Valori v = modulo();
+    v.insert(s("codfisc"), s("MMMMMMMMMMMMMMMM"));
+    v.insert(s("estreminumero"), s("WWWWWWWWWWWWWWW"));
+    v.insert(s("delegariferimento"), s("WWWWWWWWWWWWWWWWW"));
+    v.insert(s("erariodebito3"), s("1.234.567,89"));
+    v.insert(s("erariorateazione2"), s("descrizione del tributo uno"));
+    v.insert(s("delegadata"), s("16012024"));
+    DisegnoRegistrato d;
+    StampaF23::disegna(v, d);
+    for (int p = 1; p <= 3; ++p) {
+        const QList<QRectF> caselle = caselleBianche(p);
+        ASSERT_GT(caselle.size(), 50) << "pagina " << p;
+        for (const Voce& t : d.testi(p)) {
+            if (t.testo.trimmed().isEmpty())
+                continue;
+            // The ink of the text: its width, from the baseline up to the
+            // height of a capital and down to the descenders.
+            const QRectF inchiostro(t.x, t.y - 7.5, d.larghezza(t.testo), 9.5);
+            const bool dentro = std::any_of(
+                caselle.begin(), caselle.end(), [&](const QRectF& c) { return c.contains(inchiostro); });
+            EXPECT_TRUE(dentro) << "pagina " << p << ": " << qPrintable(t.testo) << " a " << t.x << ", " << t.y;
+        }
+    }
 }
