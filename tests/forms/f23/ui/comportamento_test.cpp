@@ -5,11 +5,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 #include "FinestraF23Dati.h"
 #include "app/ApritoreModuli.h"
 #include "app/stampa/ModuliStampabili.h"
-#include "app/stampa/TestoPdf.h"
+#include "forms/f24/ui/InterazionePdf.h"
 #include "forms/f23/ui/RegistraF23.h"
 #include "registers/ui/FinestraElencoBancheSel.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -273,14 +274,41 @@ TEST_F(ComportamentoF23, ModificaDopoUnIdSconosciutoNonScriveNulla)
     EXPECT_EQ(conta(s("intestazioni")), 0);
 }
 
-TEST_F(ComportamentoF23, StampaBloccataDaUnImportoNonValidoEInPdf)
+TEST_F(ComportamentoF23, StampaInPdfOppureBloccataDaUnImportoNonValido)
 {
-    digita(s("codfisc"), s("rssmra70"));
+    SeamPdf pdf;
+    QTemporaryDir cartella;
+    pdf->filePdf = cartella.filePath(s("f23.pdf"));
+    digita(s("codfisc"), s("rssmra70c05h501u"));
     digita(s("ErarioDebito"), s("12,3,4"), 4);
     f->StampaModulo(false);
-    EXPECT_EQ(seam->messaggi,
+    EXPECT_EQ(pdf->messaggi,
         QStringList({ s("Importo non valido nella sezione Dati del versamento, riga 5: correggerlo prima di stampare") }));
-    EXPECT_EQ(seam->dialoghiStampa, 0);
+    EXPECT_EQ(pdf->dialoghiStampa, 0);
+    EXPECT_FALSE(QFile::exists(pdf->filePdf));
+
+    // Corrected: three pages from the values the window shows, nothing stored.
+    digita(s("ErarioDebito"), s("123,45"), 4);
+    digita(s("conto"), s("cc01"));
+    const auto prima = f->valori();
+    QTest::mouseClick(f->PushButton4(), Qt::LeftButton);
+    EXPECT_EQ(pdf->dialoghiStampa, 1);
+    EXPECT_EQ(pdf->messaggi.size(), 1);
+    EXPECT_EQ(f->valori(), prima);
+    EXPECT_EQ(conta(s("deleghef23")), 0);
+    ASSERT_EQ(paginePdf(pdf->filePdf), 3);
+    const auto parole = parolePdf(pdf->filePdf);
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        double x0 = 0, x1 = 0;
+        EXPECT_EQ(rigaPdf(parole, p, 249, 330, 570, &x0), s("R S S M R A 7 0 C 0 5 H 5 0 1 U"));
+        EXPECT_NEAR(x0, 334, 1.0);
+        EXPECT_EQ(rigaPdf(parole, p, 524, 400, 490, &x0, &x1), s("1 2 3 4 5"));
+        EXPECT_NEAR(x0, 409, 1.0);
+        EXPECT_EQ(rigaPdf(parole, p, 617, 380, 490, &x0), s("1 2 3 4 5"));
+        EXPECT_NEAR(x0, 409, 1.0);
+        EXPECT_EQ(rigaPdf(parole, p, 773, 60, 300), p == 1 ? s("cc01") : QString());
+    }
 }
 
 TEST_F(ComportamentoF23, PorteDegliAltriAmbiti)
@@ -316,4 +344,28 @@ TEST_F(ComportamentoF23, PorteDegliAltriAmbiti)
     EXPECT_EQ(v->value(s("cognome2")), s("D'Angelo"));
     EXPECT_EQ(fam->importoNonValido(*v), QString());
     EXPECT_FALSE(fam->leggi(appoggioSQLite::db(), 9));
+}
+
+TEST_F(ComportamentoF23, SenzaArchivioOgniAzioneLoDice)
+{
+    contribuenti();
+    digita(s("codfisc"), s("RSSMRA"));
+    f->impostaValore(s("DelegaIrrevocabile"), s("banca"));
+    appoggioSQLite::db().close();
+    const Stato prima = stato(*f);
+    const std::pair<const char*, std::function<void()>> azioni[] = {
+        { "Tab nel codice fiscale", [&] { f->codfisc_KeyDown(nullptr, s("\t")); } },
+        { "Invio sulla banca", [&] { f->DelegaIrrevocabile_KeyDown(f->campo(s("DelegaIrrevocabile")), s("\r")); } },
+        { "Archivia", [&] { f->BottoneArchivia_Action(); } },
+        { "Vedi da un'altra finestra", [&] { FinestraNuovoF23::apriDelega(1); } },
+    };
+    for (const auto& [nome, azione] : azioni) {
+        seam->messaggi.clear();
+        azione();
+        smaltisci();
+        EXPECT_EQ(seam->messaggi, QStringList({ s("Archivio non disponibile") })) << nome;
+        ASSERT_FALSE(f.isNull()) << nome;
+        EXPECT_EQ(stato(*f), prima) << nome;
+    }
+    EXPECT_EQ(FinestraElencoBancheSel::aperta(), nullptr);
 }
