@@ -298,23 +298,23 @@ def main():
     ap.add_argument("modulo", nargs="?", default="f24", choices=sorted(MODULI))
     ap.add_argument("--controlla", action="store_true", help="only check that the committed form is up to date")
     args = ap.parse_args()
-    TABELLA, USCITA = percorsi(args.modulo)
+    tabella, uscita = percorsi(args.modulo)
     try:
-        testo = Form(leggi_tabella(TABELLA), args.modulo).scrivi()
+        testo = Form(leggi_tabella(tabella), args.modulo).scrivi()
     except (ErroreTabella, KeyError, ValueError) as e:
         print(f"genera_ui: {e}", file=sys.stderr)
         return 2
     if args.controlla:
         try:
-            with open(USCITA, encoding="utf-8") as f:
+            with open(uscita, encoding="utf-8") as f:
                 attuale = f.read()
         except FileNotFoundError:
             attuale = ""
         if attuale != testo:
-            print(f"genera_ui: {os.path.relpath(USCITA, RADICE)} non corrisponde alla tabella", file=sys.stderr)
+            print(f"genera_ui: {os.path.relpath(uscita, RADICE)} non corrisponde alla tabella", file=sys.stderr)
             return 1
         return 0
-    with open(USCITA, "w", encoding="utf-8") as f:
+    with open(uscita, "w", encoding="utf-8") as f:
         f.write(testo)
     return 0
 
