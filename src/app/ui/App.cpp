@@ -11,6 +11,7 @@
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/StampaListaUi.h"
+#include "backup/CopiaArchivio.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "forms/f23/ui/RegistraF23.h"
 #include "backup/ui/EseguiRipristino.h"
@@ -39,6 +40,10 @@ void App::Event_Open()
     } else if (!appoggioSQLite::creaDatabase()) {
         Interazione::corrente().messaggio(QStringLiteral("Database non creato"));
     }
+
+    // A successful start ends the way back from the last restore.
+    if (appoggioSQLite::disponibile())
+        CopiaArchivio::rimuoviFileSpostati();
 
     for (const QString& p : percorsiVecchioArchivio()) {
         if (QFile::exists(p)) {

@@ -29,6 +29,18 @@ void FinestraBase::impostaContenuto(QWidget* contenuto, int larghezza, int altez
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void impostaContenutoRidimensionabile(QMainWindow* finestra, QWidget* contenuto, int larghezza, int altezza,
+                                      QSize minimo)
+{
+    misurePixel(contenuto);
+    contenuto->setMinimumSize(minimo);
+    contenuto->setMaximumSize(32000, 32000);
+    finestra->setCentralWidget(contenuto);
+    const int barra = finestra->menuWidget() ? finestra->menuWidget()->sizeHint().height() : 0;
+    finestra->resize(larghezza, altezza + barra);
+    contenuto->resize(larghezza, altezza);
+}
+
 FinestraChiusura::FinestraChiusura(QWidget* parent) : FinestraBase(parent)
 {
     for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)}) {

@@ -8,6 +8,12 @@
 // writes them) into pixel sizes of the same number.
 void misurePixel(QWidget* radice);
 
+// Puts `contenuto` in the centre of a window the user may resize, down to
+// `minimo`, at `larghezza` by `altezza` below the menu bar; font sizes become
+// pixel sizes.
+void impostaContenutoRidimensionabile(QMainWindow* finestra, QWidget* contenuto, int larghezza, int altezza,
+                                      QSize minimo = QSize(64, 64));
+
 // A plain window that shows its controls in a fixed-size central widget and
 // may carry the menu bar: the same shape without Command+W.
 class FinestraBase : public QMainWindow {

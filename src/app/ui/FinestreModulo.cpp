@@ -45,4 +45,13 @@ void chiudiSeMostra(const QString& tabella, qint64 id)
             w->close();
 }
 
+QList<QPointer<QWidget>> aperte()
+{
+    pulisci();
+    QList<QPointer<QWidget>> l;
+    for (const Voce& x : voci())
+        l << x.finestra;
+    return l;
+}
+
 } // namespace FinestreModulo

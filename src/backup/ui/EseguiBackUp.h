@@ -1,5 +1,6 @@
 #pragma once
-// The backup window: proposes a name for the copy of the data file.
+// The backup window: proposes a name and writes a consistent copy of the data
+// file to the desktop under it.
 #include <QDate>
 #include <memory>
 
@@ -17,10 +18,13 @@ public:
     EseguiBackUp();
     ~EseguiBackUp() override;
 
-    // "Brivon_" + the short date (dd/MM/yy) with "-" for "/" + ".backup".
+    // "Brivon_" + the short date with "-" for "/" + ".backup".
     static QString nomeProposto(const QDate& data);
+    // Where backups are written: the user's desktop folder.
+    static QString cartellaScrivania();
 
     void PushButton1_Action(); // "Annulla"
+    void PushButton2_Action(); // "Esegui"
 
 private:
     void Event_Open();

@@ -1,6 +1,15 @@
 #include "backup/ui/EseguiRipristino.h"
 
+#include <QFileInfo>
+#include <algorithm>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
+#include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
+#include "backup/CopiaArchivio.h"
 #include "ui_EseguiRipristino.h"
 
 EseguiRipristino* EseguiRipristino::istanza() { return Istanza<EseguiRipristino>::ottieni(); }
@@ -15,8 +24,94 @@ EseguiRipristino::EseguiRipristino() : m_ui(std::make_unique<Ui::EseguiRipristin
     setWindowTitle(contenuto->windowTitle());
     impostaContenuto(contenuto, 300, 222);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &EseguiRipristino::PushButton1_Action);
+    connect(m_ui->PushButton2, &QPushButton::clicked, this, &EseguiRipristino::PushButton2_Action);
 }
 
 EseguiRipristino::~EseguiRipristino() = default;
 
 void EseguiRipristino::PushButton1_Action() { close(); }
+
+bool EseguiRipristino::chiudiModuliAperti()
+{
+    const QList<QPointer<QWidget>> aperte = FinestreModulo::aperte();
+    if (std::none_of(aperte.begin(), aperte.end(), [](const QPointer<QWidget>& w) { return w && w->isVisible(); }))
+        return true;
+    const QPointer<EseguiRipristino> io(this);
+    const int scelta = Interazione::corrente().domanda(
+        QStringLiteral("Per ripristinare i dati verranno chiuse le finestre dei modelli aperte."),
+        QStringLiteral("I dati non archiviati in quelle finestre andranno persi."),
+        {QStringLiteral("Chiudi e ripristina"), QStringLiteral("Annulla")}, 1, 1, this);
+    if (!io || scelta != 0)
+        return false;
+    bool tutteChiuse = true;
+    const QList<QPointer<QWidget>> daChiudere = FinestreModulo::aperte();
+    for (const QPointer<QWidget>& w : daChiudere)
+        if (w && w->isVisible() && !w->close())
+            tutteChiuse = false;
+    return io && tutteChiuse;
+}
+
+void EseguiRipristino::PushButton2_Action()
+{
+    Interazione& ui = Interazione::corrente();
+    const QPointer<EseguiRipristino> io(this);
+
+    // The current file stays open and untouched until the chosen one has
+    // passed every check.
+    const QString scelto = ui.fileDaAprire(nullptr, QStringLiteral("Seleziona file di backup"),
+                                           QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QString());
+    if (!io)
+        return;
+    if (scelto.isEmpty()) {
+        ui.messaggio(QStringLiteral("Nessuna operazione eseguita"), this);
+        return;
+    }
+    if (QFileInfo(scelto).fileName().compare(QStringLiteral("brivon.sdb"), Qt::CaseInsensitive) == 0) {
+        ui.messaggio(QStringLiteral("ATTENZIONE! Per ripristinare questo documento è necessario cambiargli nome!!! "
+                                    "Ripetere l'operazione"),
+                     this);
+        return;
+    }
+    switch (CopiaArchivio::verifica(scelto)) {
+    case CopiaArchivio::Verdetto::Valido:
+        break;
+    case CopiaArchivio::Verdetto::NonValido:
+        ui.beep();
+        ui.messaggio(QStringLiteral("Attenzione! Il file selezionato non è valido per questa applicazione! Procedura "
+                                    "annullata!"),
+                     this);
+        return;
+    case CopiaArchivio::Verdetto::Danneggiato:
+        ui.beep();
+        ui.messaggio(QStringLiteral("Attenzione! Il file selezionato è danneggiato e non può essere ripristinato! "
+                                    "Procedura annullata!"),
+                     this);
+        return;
+    }
+    if (!chiudiModuliAperti()) {
+        if (io)
+            ui.messaggio(QStringLiteral("Nessuna operazione eseguita"), this);
+        return;
+    }
+    if (!io)
+        return;
+
+    const CopiaArchivio::EsitoRipristino esito = CopiaArchivio::ripristina(scelto);
+    if (!esito.riuscito) {
+        ui.beep();
+        QString testo = QStringLiteral("Errore in fase di ripristino dei dati!\n\n") + esito.errore + QStringLiteral(".");
+        if (esito.precedenteRimesso)
+            testo += QStringLiteral("\n\nI dati precedenti sono al loro posto: nulla è cambiato.");
+        else
+            testo += QStringLiteral("\n\nNon è stato possibile rimettere al loro posto i dati precedenti: si trovano "
+                                    "nel file \"%1\". Chiudere Brivon e rinominarlo \"brivon.sdb\".")
+                         .arg(esito.fileSpostato);
+        ui.messaggio(testo, this);
+        if (io && !appoggioSQLite::disponibile())
+            ui.messaggio(QStringLiteral("Errore di riconnessione al database. Chiudere e riaprire Brivon."), this);
+        return;
+    }
+    ui.messaggio(QStringLiteral("Ripristino avvenuto correttamente"), this);
+    if (io)
+        close();
+}

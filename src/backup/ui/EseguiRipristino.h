@@ -1,5 +1,6 @@
 #pragma once
-// The restore window.
+// The restore window: replaces the data file with a chosen backup, after
+// checking it, never losing the current data on a failure.
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
@@ -17,7 +18,12 @@ public:
     ~EseguiRipristino() override;
 
     void PushButton1_Action(); // "Annulla"
+    void PushButton2_Action(); // "Ripristina"
 
 private:
+    // Closes every open form window, asking first; false when the user
+    // declined or a window stayed open.
+    bool chiudiModuliAperti();
+
     std::unique_ptr<Ui::EseguiRipristino> m_ui;
 };

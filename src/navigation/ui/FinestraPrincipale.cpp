@@ -1,5 +1,6 @@
 #include "forms/f23/ui/FinestraNuovoF23.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "lists/ui/FinestraElencoModuli.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -232,15 +233,23 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
         FinestraNuovoF23::apriPerNuovo();
         break;
-    case Assistenza: // the ticket history
     case ElencoF24: // stored ordinary F24 forms
-    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
+        mostraDavanti(FinestraElencoF24::istanza());
+        break;
     case ElencoF24Sempl: // stored simplified F24 forms
+        mostraDavanti(FinestraElencoF24Sempl::istanza());
+        break;
     case ElencoF23: // stored F23 forms
+        mostraDavanti(FinestraElencoF23::istanza());
+        break;
+    case ElencoF24EI: // stored identification-elements forms
+        mostraDavanti(FinestraElencoF24eid::istanza());
+        break;
+    case Assistenza: // the ticket history
+    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
     case NuovoF24EI: // the identification-elements window, buttons left as they are
-    case ElencoF24EI: // stored identification-elements forms
         // These windows are not part of the program yet: the entry does nothing.
         break;
     default:

@@ -93,13 +93,7 @@ void impostaTestoIntero(QLineEdit* campo, const QString& testo)
 
 void impostaContenutoRidimensionabile(QMainWindow* finestra, QWidget* contenuto, int larghezza, int altezza)
 {
-    misurePixel(contenuto);
-    contenuto->setMinimumSize(64, 64);
-    contenuto->setMaximumSize(32000, 32000);
-    finestra->setCentralWidget(contenuto);
-    const int barra = finestra->menuWidget() ? finestra->menuWidget()->sizeHint().height() : 0;
-    finestra->resize(larghezza, altezza + barra);
-    contenuto->resize(larghezza, altezza);
+    ::impostaContenutoRidimensionabile(finestra, contenuto, larghezza, altezza);
 }
 
 } // namespace ListeRegistro

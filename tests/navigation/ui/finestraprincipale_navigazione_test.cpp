@@ -207,17 +207,37 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
                              QStringLiteral("Importazione dati")}) {
         menu->ExpandItemAtRow(riga(g));
         clic(riga(g) + 1);
-        clic(riga(g) + 2);
+        if (g == QLatin1String("Importazione dati"))
+            clic(riga(g) + 2);
         menu->CollapseItemAtRow(riga(g));
     }
-    menu->ExpandItemAtRow(riga(QStringLiteral("Modelli F23")));
-    clic(riga(QStringLiteral("Modelli F23")) + 2); // "Elenco"
-    menu->CollapseItemAtRow(riga(QStringLiteral("Modelli F23")));
-    menu->ExpandItemAtRow(riga(QStringLiteral("Modelli F24")));
-    clic(riga(QStringLiteral("Modelli F24")) + 2); // "Elenco"
     clic(riga(QStringLiteral("Assistenza")));
     EXPECT_EQ(visibili(), prima);
     EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(NavigazioneProva, LeVociElencoApronoLaListaDeiModelliArchiviatiDellaLoroFamiglia)
+{
+    const struct {
+        QString gruppo;
+        QString titolo;
+    } casi[] = {
+        {QStringLiteral("Modelli F24"), QStringLiteral("Elenco F24 archiviati")},
+        {QStringLiteral("Modelli F24 semplificati"), QStringLiteral("Elenco F24 semplificati archiviati")},
+        {QStringLiteral("Modelli F23"), QStringLiteral("Elenco F23 archiviati")},
+        {QStringLiteral("Modelli F24 Elementi Identificativi"), QStringLiteral("Elenco F24 elementi identificativi archiviati")},
+    };
+    for (const auto& c : casi) {
+        menu->ExpandItemAtRow(riga(c.gruppo));
+        clic(riga(c.gruppo) + 2); // "Elenco"
+        clic(riga(c.gruppo) + 2); // again: the same window, brought to the front
+        int aperte = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == c.titolo)
+                ++aperte;
+        EXPECT_EQ(aperte, 1) << c.titolo.toStdString();
+        menu->CollapseItemAtRow(riga(c.gruppo));
+    }
 }
 
 TEST_F(NavigazioneProva, LeVociDeiRegistriApronoLaLoroFinestraUnaVolta)

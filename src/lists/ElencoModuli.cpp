@@ -1,0 +1,77 @@
+#include "lists/ElencoModuli.h"
+
+#include <QVariant>
+
+#include "app/DbError.h"
+#include "app/EstensioniUtili.h"
+#include "app/Schema.h"
+#include "app/appoggioSQLite.h"
+
+namespace ElencoModuli {
+
+const Famiglia& f24()
+{
+    static const Famiglia f{QStringLiteral("deleghef24"), QStringLiteral("Elenco F24 archiviati"), true, true, 64, 64};
+    return f;
+}
+const Famiglia& f23()
+{
+    static const Famiglia f{QStringLiteral("deleghef23"), QStringLiteral("Elenco F23 archiviati"), false, false, 500, 300};
+    return f;
+}
+const Famiglia& f24Sempl()
+{
+    static const Famiglia f{QStringLiteral("deleghef24sempl"), QStringLiteral("Elenco F24 semplificati archiviati"), true,
+                            true, 64, 64};
+    return f;
+}
+const Famiglia& f24eid()
+{
+    static const Famiglia f{QStringLiteral("deleghef24eid"), QStringLiteral("Elenco F24 elementi identificativi archiviati"),
+                            true, true, 64, 64};
+    return f;
+}
+
+QString istruzione(const QString& tabella, bool conRicerca)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella sconosciuta: ") + tabella);
+    QString sql = QStringLiteral("select m.delegadata, i.cognome, m.annotazioni, m.id from ") + tabella
+        + QStringLiteral(" m left join intestazioni i on i.id = m.idintestazione");
+    if (conRicerca)
+        sql += QStringLiteral(" where m.delegadata like ? escape '\\'");
+    return sql + QStringLiteral(" order by m.id");
+}
+
+QString testoRicerca(const QString& campo) { return campo.trimmed(); }
+
+QSqlQuery esegui(const QString& tabella, const QString& ricerca)
+{
+    QSqlQuery q = appoggioSQLite::prepara(istruzione(tabella, !ricerca.isEmpty()));
+    q.setForwardOnly(true);
+    if (!ricerca.isEmpty())
+        q.addBindValue(EstensioniUtili::criterioLike(ricerca));
+    appoggioSQLite::esegui(q);
+    return q;
+}
+
+QList<Riga> righe(const QString& tabella, const QString& ricerca)
+{
+    QSqlQuery q = esegui(tabella, ricerca);
+    QList<Riga> r;
+    while (q.next())
+        r.append({q.value(3).toLongLong(), q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return r;
+}
+
+bool esiste(const QString& tabella, qint64 id)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella sconosciuta: ") + tabella);
+    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("select * from ") + tabella + QStringLiteral(" where id = ?"));
+    q.addBindValue(id);
+    appoggioSQLite::esegui(q);
+    return q.next();
+}
+
+} // namespace ElencoModuli

@@ -1,0 +1,52 @@
+#pragma once
+// The stored forms of one family as its list shows them: date, taxpayer's
+// surname and notes, newest storage last, narrowed by a literal search in the
+// date. A form whose taxpayer row is missing (link 0, or a taxpayer deleted
+// since) is listed with an empty name, so no stored form is ever out of reach.
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <optional>
+
+namespace ElencoModuli {
+
+// One list window of the four.
+struct Famiglia {
+    QString tabella; // "deleghef24", "deleghef23", "deleghef24sempl", "deleghef24eid"
+    QString titolo; // the window's title
+    bool selezioneMultipla; // several rows selectable at once
+    bool esportazione; // carries the (hidden) home-banking export button
+    int larghezzaMinima;
+    int altezzaMinima;
+};
+
+const Famiglia& f24();
+const Famiglia& f23();
+const Famiglia& f24Sempl();
+const Famiglia& f24eid();
+
+// The list's SELECT: delegadata, cognome, annotazioni, id, ordered by id; with
+// `conRicerca` one bound parameter, the LIKE pattern of the search.
+QString istruzione(const QString& tabella, bool conRicerca);
+
+// The search text as the list uses it: trimmed; empty means every form.
+QString testoRicerca(const QString& campo);
+
+// Runs the list query for `ricerca` (already trimmed); throws DbError.
+QSqlQuery esegui(const QString& tabella, const QString& ricerca);
+
+struct Riga {
+    qint64 id = 0;
+    QString data;
+    QString cognome;
+    QString annotazioni;
+};
+
+// Every row the list shows for `ricerca`, in list order; throws DbError.
+QList<Riga> righe(const QString& tabella, const QString& ricerca);
+
+// Whether stored form `id` of `tabella` is still there (a whole-row read);
+// throws DbError when the read fails.
+bool esiste(const QString& tabella, qint64 id);
+
+} // namespace ElencoModuli

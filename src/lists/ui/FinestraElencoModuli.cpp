@@ -1,0 +1,212 @@
+#include "lists/ui/FinestraElencoModuli.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "app/ApritoreModuli.h"
+#include "app/DbError.h"
+#include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
+#include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraConfermaElimina.h"
+#include "app/ui/Istanza.h"
+#include "lists/ui/FinestraOpzioniEsportazioneF24.h"
+#include "lists/ui/StampaTutti.h"
+#include "ui_FinestraElencoModuli.h"
+
+namespace {
+// The layout as designed, before the user resizes the window.
+constexpr int LarghezzaProgetto = 500;
+constexpr int AltezzaProgetto = 300;
+} // namespace
+
+FinestraElencoModuli::FinestraElencoModuli(const ElencoModuli::Famiglia& famiglia)
+    : m_famiglia(famiglia)
+    , m_ui(std::make_unique<Ui::FinestraElencoModuli>())
+{
+    BarraMenu1::applica(this);
+    m_contenuto = new QWidget(this);
+    m_ui->setupUi(m_contenuto);
+    setWindowTitle(famiglia.titolo);
+    impostaContenutoRidimensionabile(this, m_contenuto, LarghezzaProgetto, AltezzaProgetto,
+                                     QSize(famiglia.larghezzaMinima, famiglia.altezzaMinima));
+    m_contenuto->installEventFilter(this);
+    m_ui->ListaF24->viewport()->installEventFilter(this);
+
+    m_ui->ListaF24->setSelectionMode(famiglia.selezioneMultipla ? QAbstractItemView::ExtendedSelection
+                                                                : QAbstractItemView::SingleSelection);
+    m_ui->PushButton2->setVisible(false);
+    if (!famiglia.esportazione) {
+        delete m_ui->PushButton2;
+        m_ui->PushButton2 = nullptr;
+    } else {
+        connect(m_ui->PushButton2, &QPushButton::clicked, this, &FinestraElencoModuli::PushButton2_Action);
+    }
+
+    connect(m_ui->ListaF24, &QTreeWidget::itemDoubleClicked, this, &FinestraElencoModuli::ListaF24_DoubleClick);
+    connect(m_ui->ListaF24, &QTreeWidget::itemSelectionChanged, this, &FinestraElencoModuli::ListaF24_Change);
+    connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraElencoModuli::PushButton1_Action);
+    connect(m_ui->BottoneVedi, &QPushButton::clicked, this, &FinestraElencoModuli::BottoneVedi_Action);
+    connect(m_ui->BottoneElimina, &QPushButton::clicked, this, &FinestraElencoModuli::BottoneElimina_Action);
+    connect(m_ui->BottoneVedi1, &QPushButton::clicked, this, &FinestraElencoModuli::BottoneVedi1_Action);
+    connect(m_ui->BottoneVedi11, &QPushButton::clicked, this, &FinestraElencoModuli::BottoneVedi11_Action);
+}
+
+FinestraElencoModuli::~FinestraElencoModuli() = default;
+
+bool FinestraElencoModuli::event(QEvent* evento)
+{
+    // The rows are rebuilt from the database whenever the window becomes
+    // active, so a form stored or deleted elsewhere shows at once.
+    if (evento->type() == QEvent::WindowActivate)
+        RiempiElenco();
+    return FinestraChiusura::event(evento);
+}
+
+bool FinestraElencoModuli::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_contenuto && evento->type() == QEvent::Resize) {
+        const int dx = m_contenuto->width() - LarghezzaProgetto;
+        const int dy = m_contenuto->height() - AltezzaProgetto;
+        QTreeWidget* lista = m_ui->ListaF24;
+        lista->setGeometry(20, 47, qMax(0, 460 + dx), qMax(0, 203 + dy));
+        // "30%,20%,*"
+        const int larghezza = lista->viewport()->width();
+        lista->header()->resizeSection(0, larghezza * 30 / 100);
+        lista->header()->resizeSection(1, larghezza * 20 / 100);
+        m_ui->PushButton1->move(20, 262 + dy);
+        m_ui->BottoneElimina->move(345 + dx, 262 + dy);
+        m_ui->BottoneVedi->move(411 + dx, 262 + dy);
+        if (m_ui->PushButton2 && m_famiglia.tabella == QLatin1String("deleghef24sempl"))
+            m_ui->PushButton2->move(101, 263 + dy);
+        m_ui->CamppoRicerca->resize(qMax(0, 156 + dx), 22);
+        m_ui->BottoneVedi1->move(181 + dx, 14);
+        m_ui->BottoneVedi11->move(398 + dx, 14);
+    }
+    // A press on the empty area below the rows clears the selection.
+    if (oggetto == m_ui->ListaF24->viewport()
+        && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)) {
+        const auto* m = static_cast<QMouseEvent*>(evento);
+        if (!m_ui->ListaF24->itemAt(m->position().toPoint()))
+            m_ui->ListaF24->clearSelection();
+    }
+    return FinestraChiusura::eventFilter(oggetto, evento);
+}
+
+void FinestraElencoModuli::RiempiElenco()
+{
+    if (!appoggioSQLite::disponibile())
+        return;
+    QTreeWidget* lista = m_ui->ListaF24;
+    try {
+        QSqlQuery q = ElencoModuli::esegui(m_famiglia.tabella, ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text()));
+        lista->clear();
+        appoggioSQLite::popolalista(q, lista);
+    } catch (const DbError& e) {
+        Interazione::corrente().messaggio(e.testo(), this);
+    }
+    lista->clearSelection();
+    lista->setCurrentItem(nullptr);
+    ListaF24_Change();
+}
+
+void FinestraElencoModuli::ListaF24_Change()
+{
+    IdSchedaSelezionata.clear();
+    const QTreeWidget* lista = m_ui->ListaF24;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        if (lista->topLevelItem(i)->isSelected()) {
+            IdSchedaSelezionata = appoggioSQLite::idNascosto(lista, i);
+            break;
+        }
+    }
+    m_ui->BottoneVedi->setEnabled(!IdSchedaSelezionata.isEmpty());
+    m_ui->BottoneElimina->setEnabled(!IdSchedaSelezionata.isEmpty());
+}
+
+void FinestraElencoModuli::ListaF24_DoubleClick()
+{
+    ListaF24_Change();
+    if (!IdSchedaSelezionata.isEmpty())
+        apriSelezionata();
+}
+
+void FinestraElencoModuli::PushButton1_Action() { close(); }
+
+void FinestraElencoModuli::BottoneVedi_Action()
+{
+    if (!IdSchedaSelezionata.isEmpty())
+        apriSelezionata();
+}
+
+void FinestraElencoModuli::apriSelezionata()
+{
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
+    if (!ApritoreModuli::apri(m_famiglia.tabella, IdSchedaSelezionata.toLongLong()))
+        Interazione::corrente().messaggio(QStringLiteral("La finestra di questi modelli non è disponibile."), this);
+}
+
+void FinestraElencoModuli::BottoneElimina_Action()
+{
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
+    const QPointer<FinestraElencoModuli> io(this);
+    if (!IdSchedaSelezionata.isEmpty())
+        FinestraConfermaElimina::conferma(this, m_famiglia.tabella, IdSchedaSelezionata.toLongLong());
+    if (!io)
+        return;
+    m_ui->ListaF24->clear();
+    RiempiElenco();
+}
+
+void FinestraElencoModuli::PushButton2_Action()
+{
+    FinestraOpzioniEsportazioneF24* w = FinestraOpzioniEsportazioneF24::istanza();
+    w->impostaElenco(this);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void FinestraElencoModuli::BottoneVedi1_Action() { RiempiElenco(); }
+
+void FinestraElencoModuli::BottoneVedi11_Action()
+{
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
+    StampaTutti::esegui(this, m_famiglia.tabella, ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text()));
+}
+
+void FinestraElencoModuli::ProceduraEsportazioneFlusso()
+{
+    // No export format is defined yet: the selected forms are only read.
+    const QTreeWidget* lista = m_ui->ListaF24;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        if (!lista->topLevelItem(i)->isSelected())
+            continue;
+        try {
+            ElencoModuli::esiste(m_famiglia.tabella, appoggioSQLite::idNascosto(lista, i).toLongLong());
+        } catch (const DbError& e) {
+            Interazione::corrente().messaggio(e.testo(), this);
+        }
+    }
+}
+
+FinestraElencoF24* FinestraElencoF24::istanza() { return Istanza<FinestraElencoF24>::ottieni(); }
+FinestraElencoF24* FinestraElencoF24::aperta() { return Istanza<FinestraElencoF24>::aperta(); }
+FinestraElencoF24::FinestraElencoF24() : FinestraElencoModuli(ElencoModuli::f24()) {}
+
+FinestraElencoF23* FinestraElencoF23::istanza() { return Istanza<FinestraElencoF23>::ottieni(); }
+FinestraElencoF23* FinestraElencoF23::aperta() { return Istanza<FinestraElencoF23>::aperta(); }
+FinestraElencoF23::FinestraElencoF23() : FinestraElencoModuli(ElencoModuli::f23()) {}
+
+FinestraElencoF24Sempl* FinestraElencoF24Sempl::istanza() { return Istanza<FinestraElencoF24Sempl>::ottieni(); }
+FinestraElencoF24Sempl* FinestraElencoF24Sempl::aperta() { return Istanza<FinestraElencoF24Sempl>::aperta(); }
+FinestraElencoF24Sempl::FinestraElencoF24Sempl() : FinestraElencoModuli(ElencoModuli::f24Sempl()) {}
+
+FinestraElencoF24eid* FinestraElencoF24eid::istanza() { return Istanza<FinestraElencoF24eid>::ottieni(); }
+FinestraElencoF24eid* FinestraElencoF24eid::aperta() { return Istanza<FinestraElencoF24eid>::aperta(); }
+FinestraElencoF24eid::FinestraElencoF24eid() : FinestraElencoModuli(ElencoModuli::f24eid()) {}

@@ -1,0 +1,125 @@
+#include "lists/ui/StampaTutti.h"
+
+#include <QPointer>
+#include <QProgressDialog>
+
+#include "app/DbError.h"
+#include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
+#include "app/stampa/ModuliStampabili.h"
+#include "lists/ElencoModuli.h"
+
+namespace StampaTutti {
+namespace {
+
+QString nomeModulo(const ElencoModuli::Riga& r)
+{
+    const QString data = r.data.trimmed().isEmpty() ? QStringLiteral("senza data") : QStringLiteral("del ") + r.data;
+    const QString chi = r.cognome.trimmed().isEmpty() ? QStringLiteral("senza intestatario") : r.cognome;
+    return QStringLiteral("il modulo ") + data + QStringLiteral(" (") + chi + QLatin1Char(')');
+}
+
+} // namespace
+
+Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca, const LavoroStampa::Opzioni& opzioni,
+                 const Esecutore& esecutore)
+{
+    Interazione& ui = Interazione::corrente();
+    const QPointer<QWidget> finestra(padre);
+    Risultato r;
+
+    const ModuliStampabili::Famiglia* famiglia = ModuliStampabili::trova(tabella);
+    if (!famiglia) {
+        ui.messaggio(QStringLiteral("La stampa di questi modelli non è disponibile."), padre);
+        r.stato = Risultato::Interrotto;
+        return r;
+    }
+    // Every matching row, not only those the list has shown so far.
+    QList<ElencoModuli::Riga> righe;
+    try {
+        righe = ElencoModuli::righe(tabella, ricerca);
+    } catch (const DbError& e) {
+        ui.messaggio(e.testo(), padre);
+        r.stato = Risultato::Interrotto;
+        return r;
+    }
+    r.totale = static_cast<int>(righe.size());
+
+    LavoroStampa::Opzioni o = opzioni;
+    o.senzaDialogo = true;
+    o.padre = padre;
+
+    // On the heap and watched: the list window (its parent) may close while
+    // the progress window lets events through.
+    QPointer<QProgressDialog> progresso = new QProgressDialog(padre);
+    progresso->setWindowTitle(QStringLiteral("Stampa tutti"));
+    progresso->setCancelButtonText(QStringLiteral("Annulla"));
+    progresso->setRange(0, r.totale);
+    progresso->setMinimumDuration(0);
+    progresso->setWindowModality(Qt::WindowModal);
+    progresso->setAutoReset(false);
+    progresso->setAutoClose(false);
+
+    QString motivo;
+    const ElencoModuli::Riga* fermo = nullptr;
+    for (const ElencoModuli::Riga& riga : std::as_const(righe)) {
+        if (!progresso || progresso->wasCanceled()) {
+            r.stato = Risultato::Annullato;
+            break;
+        }
+        progresso->setLabelText(QStringLiteral("Stampa del modulo %1 di %2").arg(r.stampati + 1).arg(r.totale));
+        progresso->setValue(r.stampati);
+        if (!progresso || progresso->wasCanceled()) {
+            r.stato = Risultato::Annullato;
+            break;
+        }
+
+        if (!finestra)
+            o.padre = nullptr;
+        std::optional<ModuliStampabili::Valori> valori;
+        try {
+            valori = famiglia->leggi(appoggioSQLite::db(), riga.id);
+        } catch (const DbError& e) {
+            motivo = e.testo();
+        }
+        if (motivo.isEmpty() && !valori)
+            motivo = QStringLiteral("il modulo non è più in archivio.");
+        if (motivo.isEmpty())
+            motivo = famiglia->importoNonValido(*valori);
+        if (motivo.isEmpty()) {
+            const ModuliStampabili::Valori v = *valori;
+            const LavoroStampa::Lavoro lavoro{famiglia->prepara, [famiglia, v](Disegno& d) { famiglia->disegna(v, d); }};
+            const LavoroStampa::Esito esito = esecutore ? esecutore(lavoro, o) : LavoroStampa::esegui(lavoro, o);
+            if (esito == LavoroStampa::Esito::Stampato) {
+                ++r.stampati;
+                continue;
+            }
+            motivo = QStringLiteral("la stampa non è stata eseguita.");
+        }
+        fermo = &riga;
+        r.stato = Risultato::Interrotto;
+        break;
+    }
+    if (progresso) {
+        progresso->setValue(r.stampati);
+        delete progresso.data();
+    }
+
+    QWidget* dove = finestra.data();
+    switch (r.stato) {
+    case Risultato::Completato:
+        ui.messaggio(QStringLiteral("Stampe completate"), dove);
+        break;
+    case Risultato::Annullato:
+        ui.messaggio(QStringLiteral("Stampa annullata: stampati %1 moduli su %2.").arg(r.stampati).arg(r.totale), dove);
+        break;
+    case Risultato::Interrotto:
+        ui.messaggio(QStringLiteral("Stampa interrotta: ") + nomeModulo(*fermo) + QStringLiteral(" non è stato stampato.\n")
+                         + motivo + QStringLiteral("\nModuli stampati: %1 su %2.").arg(r.stampati).arg(r.totale),
+                     dove);
+        break;
+    }
+    return r;
+}
+
+} // namespace StampaTutti

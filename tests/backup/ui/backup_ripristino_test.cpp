@@ -1,0 +1,204 @@
+// The backup and restore windows as the user meets them: names, refusals,
+// questions, and the data file left alone whenever nothing is restored.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/appoggioSQLite.h"
+#include "app/ui/FinestreModulo.h"
+#include "backup/ui/EseguiBackUp.h"
+#include "backup/ui/EseguiRipristino.h"
+#include "common/Fixture.h"
+
+namespace {
+
+QByteArray impronta(const QString& percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class BackupRipristinoFinestre : public BancaDatiProva {
+protected:
+    void SetUp() override
+    {
+        BancaDatiProva::SetUp();
+        // The desktop of this test, through the user's folder settings.
+        scrivania = m_tmp.path() + QStringLiteral("/Scrivania");
+        QDir().mkpath(scrivania);
+        QDir().mkpath(cartellaConfig());
+        QFile f(cartellaConfig() + QStringLiteral("/user-dirs.dirs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("XDG_DESKTOP_DIR=\"" + scrivania.toUtf8() + "\"\n");
+        f.close();
+        ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), scrivania);
+        sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (1, 'CF1', 'Rossi')"));
+    }
+    void TearDown() override
+    {
+        if (auto* b = EseguiBackUp::aperta())
+            delete b;
+        if (auto* r = EseguiRipristino::aperta())
+            delete r;
+        BancaDatiProva::TearDown();
+    }
+    void premi(QWidget* finestra, const char* pulsante)
+    {
+        auto* b = finestra->findChild<QPushButton*>(QString::fromLatin1(pulsante));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QByteArray datiAttuali()
+    {
+        appoggioSQLite::chiudi();
+        const QByteArray h = impronta(appoggioSQLite::dbfile());
+        EXPECT_TRUE(appoggioSQLite::connettidb());
+        return h;
+    }
+    QString scrivania;
+};
+
+} // namespace
+
+TEST_F(BackupRipristinoFinestre, BackupRefusesEmptyAndUnsafeNamesThenWritesTheCopyAndCloses)
+{
+    QPointer<EseguiBackUp> w = EseguiBackUp::istanza();
+    w->show();
+    auto* nome = w->findChild<QLineEdit*>(QStringLiteral("NomeFileBackUp"));
+    ASSERT_NE(nome, nullptr);
+
+    nome->setText(QString());
+    premi(w, "PushButton2");
+    EXPECT_EQ(seam->beeps, 1);
+    EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("Devi specificare un nome per il file da salvare!!!")});
+    ASSERT_TRUE(w);
+
+    for (const char* cattivo : {"../fuori", ".", ".."}) {
+        seam->messaggi.clear();
+        nome->setText(QString::fromLatin1(cattivo));
+        premi(w, "PushButton2");
+        ASSERT_EQ(seam->messaggi.size(), 1) << cattivo;
+        EXPECT_TRUE(seam->messaggi.first().startsWith(QStringLiteral("Il nome del file non è valido")));
+        ASSERT_TRUE(w);
+    }
+    EXPECT_TRUE(QDir(scrivania).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFile::exists(m_tmp.path() + QStringLiteral("/fuori")));
+
+    seam->messaggi.clear();
+    nome->setText(QStringLiteral("Brivon_17-12-25.backup"));
+    premi(w, "PushButton2");
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(scrivania).filePath(QStringLiteral("Brivon_17-12-25.backup"))));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!w || !w->isVisible());
+}
+
+TEST_F(BackupRipristinoFinestre, BackupAsksBeforeReplacingAFileOfTheSameName)
+{
+    const QString esistente = QDir(scrivania).filePath(QStringLiteral("copia"));
+    {
+        QFile f(esistente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vecchio");
+    }
+    QPointer<EseguiBackUp> w = EseguiBackUp::istanza();
+    w->show();
+    w->findChild<QLineEdit*>(QStringLiteral("NomeFileBackUp"))->setText(QStringLiteral("copia"));
+
+    seam->risposte.push_back(1); // "Annulla"
+    premi(w, "PushButton2");
+    ASSERT_EQ(seam->domande.size(), 1);
+    EXPECT_EQ(seam->domande.first().pulsanti, (QStringList{QStringLiteral("Sostituisci"), QStringLiteral("Annulla")}));
+    EXPECT_EQ(impronta(esistente), QCryptographicHash::hash("vecchio", QCryptographicHash::Sha256));
+    ASSERT_TRUE(w && w->isVisible());
+
+    seam->risposte.push_back(0); // "Sostituisci"
+    premi(w, "PushButton2");
+    EXPECT_NE(impronta(esistente), QCryptographicHash::hash("vecchio", QCryptographicHash::Sha256));
+}
+
+TEST_F(BackupRipristinoFinestre, RestoreRefusalsLeaveTheDataFileByteIdenticalAndTheWindowOpen)
+{
+    const QString testo = QDir(scrivania).filePath(QStringLiteral("note.txt"));
+    {
+        QFile f(testo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("non sono un archivio\n");
+    }
+    const QString maiuscolo = QDir(scrivania).filePath(QStringLiteral("BRIVON.SDB"));
+    QFile::copy(appoggioSQLite::dbfile(), maiuscolo);
+
+    const struct {
+        QString scelto; // empty: the dialog is cancelled
+        QString messaggio;
+        int beeps;
+    } casi[] = {
+        {QString(), QStringLiteral("Nessuna operazione eseguita"), 0},
+        {maiuscolo,
+         QStringLiteral("ATTENZIONE! Per ripristinare questo documento è necessario cambiargli nome!!! Ripetere "
+                        "l'operazione"),
+         0},
+        {testo, QStringLiteral("Attenzione! Il file selezionato non è valido per questa applicazione! Procedura annullata!"),
+         1},
+    };
+    const QByteArray prima = datiAttuali();
+    QPointer<EseguiRipristino> w = EseguiRipristino::istanza();
+    w->show();
+    for (const auto& c : casi) {
+        seam->messaggi.clear();
+        seam->beeps = 0;
+        seam->file.push_back(c.scelto);
+        premi(w, "PushButton2");
+        EXPECT_EQ(seam->messaggi, QStringList{c.messaggio});
+        EXPECT_EQ(seam->beeps, c.beeps);
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_TRUE(appoggioSQLite::disponibile());
+        EXPECT_EQ(datiAttuali(), prima);
+    }
+}
+
+TEST_F(BackupRipristinoFinestre, RestoreClosesTheOpenFormWindowsAfterAskingThenReplacesTheData)
+{
+    QString errore;
+    const QString copia = QDir(scrivania).filePath(QStringLiteral("copia.backup"));
+    {
+        QPointer<EseguiBackUp> b = EseguiBackUp::istanza();
+        b->findChild<QLineEdit*>(QStringLiteral("NomeFileBackUp"))->setText(QStringLiteral("copia.backup"));
+        premi(b, "PushButton2");
+        ASSERT_TRUE(QFile::exists(copia));
+    }
+    sql(QStringLiteral("update intestazioni set cognome = 'Verdi' where id = 1"));
+
+    QPointer<QWidget> modulo = new QWidget;
+    modulo->setAttribute(Qt::WA_DeleteOnClose);
+    modulo->show();
+    FinestreModulo::registra(modulo, QStringLiteral("deleghef24"), [] { return qint64(0); });
+
+    QPointer<EseguiRipristino> w = EseguiRipristino::istanza();
+    w->show();
+
+    // Declined: nothing happens.
+    seam->file.push_back(copia);
+    seam->risposte.push_back(1);
+    premi(w, "PushButton2");
+    EXPECT_EQ(seam->messaggi.last(), QStringLiteral("Nessuna operazione eseguita"));
+    ASSERT_TRUE(modulo);
+    EXPECT_EQ(valoreSql(QStringLiteral("select cognome from intestazioni where id = 1")).toString(), QStringLiteral("Verdi"));
+
+    seam->file.push_back(copia);
+    seam->risposte.push_back(0);
+    premi(w, "PushButton2");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(modulo);
+    EXPECT_EQ(seam->messaggi.last(), QStringLiteral("Ripristino avvenuto correttamente"));
+    EXPECT_EQ(valoreSql(QStringLiteral("select cognome from intestazioni where id = 1")).toString(), QStringLiteral("Rossi"));
+    EXPECT_TRUE(!w || !w->isVisible());
+}
