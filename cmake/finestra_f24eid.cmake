@@ -4,8 +4,5 @@
 find_package(Python3 COMPONENTS Interpreter QUIET)
 if(Python3_Interpreter_FOUND)
   add_test(NAME finestra_f24eid_form_aggiornato
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/f24/genera_ui.py --controlla
-                   --tabella ${CMAKE_SOURCE_DIR}/tools/f24elements/controlli_f24eid.tsv
-                   --uscita ${CMAKE_SOURCE_DIR}/src/forms/f24elements/ui/FinestraNuovoF24EI.ui
-                   --classe FinestraNuovoF24EI)
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/f24/genera_ui.py f24eid --controlla)
 endif()

@@ -1,3 +1,4 @@
+include_guard(GLOBAL)
 # The page images of the printed forms, drawn at build time by our own
 # generator from each form's layout table and compiled into the core's
 # resources under ":/immagini/<name>".

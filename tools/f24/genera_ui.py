@@ -1,13 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the Designer form of the ordinary F24 window from its control table.
+"""Writes the Designer form of a form window from its control table.
 
-    python3 tools/f24/genera_ui.py            # writes src/forms/f24/ui/FinestraNuovoF24.ui
-    python3 tools/f24/genera_ui.py --controlla # fails when the committed form is stale
+    python3 tools/f24/genera_ui.py [FORM]            # writes the window's .ui
+    python3 tools/f24/genera_ui.py [FORM] --controlla # fails when the committed form is stale
 
-Another window's form is written from its own table with --tabella, --uscita
-and --classe (the simplified F24: tools/f24simplified/controlli_f24sempl.tsv).
-
-The table (controlli_f24.tsv, next to this script) lists every control in the
+FORM is one of the keys of MODULI below (f24 by default). A table
+(tools/<folder>/controlli_<form>.tsv) lists every control in the
 order the window makes it, with its position in window coordinates. Here each
 position becomes a position inside the control's parent (a page of the tab
 panel or a group box), a field array becomes one line edit per row
@@ -22,13 +20,24 @@ from xml.sax.saxutils import escape
 
 QUI = os.path.dirname(os.path.abspath(__file__))
 RADICE = os.path.dirname(os.path.dirname(QUI))
-TABELLA = os.path.join(QUI, "controlli_f24.tsv")
-USCITA = os.path.join(RADICE, "src", "forms", "f24", "ui", "FinestraNuovoF24.ui")
-
-CLASSE = "FinestraNuovoF24"
-TITOLO = "Compilazione F24"
+# Each form window: its table, its form, its class and title, and the points
+# between the rows of its field arrays.
+MODULI = {
+    "f24": {"classe": "FinestraNuovoF24", "titolo": "Compilazione F24", "passo": 29, "cartella": "f24"},
+    "f23": {"classe": "FinestraNuovoF23", "titolo": "Compilazione F23", "passo": 25, "cartella": "f23"},
+    "f24eid": {"classe": "FinestraNuovoF24EI", "titolo": "Compilazione F24 Elementi Identificativi", "passo": 29,
+               "cartella": "f24elements"},
+    "f24sempl": {"classe": "FinestraNuovoF24Sempl", "titolo": "Compilazione F24", "passo": 29,
+                 "cartella": "f24simplified"},
+}
 LARGHEZZA, ALTEZZA = 700, 450
-PASSO_RIGHE = 29  # points between the rows of a field array
+
+
+def percorsi(modulo):
+    cartella = MODULI[modulo]["cartella"]
+    tabella = os.path.join(RADICE, "tools", cartella, f"controlli_{modulo}.tsv")
+    uscita = os.path.join(RADICE, "src", "forms", cartella, "ui", MODULI[modulo]["classe"] + ".ui")
+    return tabella, uscita
 
 # Where a page of the tab panel starts inside the panel: the width of the
 # pane's frame on the left and the height of the tab bar plus the frame on
@@ -44,12 +53,12 @@ TIPI = {
     "campo": "QLineEdit",
     "matrice": "QLineEdit",
     "pulsante": "QPushButton",
+    "casella": "QCheckBox",
+    "griglia": "QTableWidget",
     "gruppo": "QGroupBox",
     "area": "QPlainTextEdit",
     "linea": "LineaObliqua",
     "separatore": "QFrame",
-    "casella": "QCheckBox",
-    "griglia": "QTableWidget",
 }
 CON_FUOCO = {"schede", "campo", "matrice", "pulsante", "area", "casella", "griglia"}
 CONTENITORI = {"schede", "gruppo"}
@@ -96,9 +105,11 @@ def punti(opzioni):
 
 
 class Form:
-    def __init__(self, controlli, classe=CLASSE, tabella=TABELLA):
-        self.classe = classe
-        self.tabella = tabella
+    def __init__(self, controlli, modulo="f24"):
+        self.modulo = modulo
+        self.classe = MODULI[modulo]["classe"]
+        self.titolo = MODULI[modulo]["titolo"]
+        self.passo = MODULI[modulo]["passo"]
         self.controlli = controlli
         self.per_nome = {c["nome"]: c for c in controlli}
 
@@ -120,7 +131,7 @@ class Form:
             x, y = min(x1, x2), min(y1, y2)
             return x - ox, y - oy, abs(x2 - x1) + 1, abs(y2 - y1) + 1
         x = intero(c["sinistra"])
-        y = intero(c["alto"]) + PASSO_RIGHE * riga
+        y = intero(c["alto"]) + self.passo * riga
         return x - ox, y - oy, intero(c["larghezza"]), intero(c["altezza"])
 
     # -- keyboard order ------------------------------------------------------
@@ -155,19 +166,21 @@ class Form:
 
     # -- writing -------------------------------------------------------------
     def scrivi(self):
+        tabella = os.path.relpath(percorsi(self.modulo)[0], RADICE)
         out = ['<?xml version="1.0" encoding="UTF-8"?>',
-               f"<!-- Written by tools/f24/genera_ui.py from {os.path.relpath(self.tabella, RADICE)}: "
-               "edit the table, not this file. -->",
+               f"<!-- Written by tools/f24/genera_ui.py from {tabella}: edit the table, not this file. -->",
                '<ui version="4.0">', f" <class>{self.classe}</class>",
                f' <widget class="QWidget" name="{self.classe}">',
                prop("geometry", rect(0, 0, LARGHEZZA, ALTEZZA), 2),
-               prop("windowTitle", stringa(TITOLO), 2)]
+               prop("windowTitle", stringa(self.titolo), 2)]
         for c in self.figli(""):
             out.extend(self.widget(c, 2))
         out.append(" </widget>")
-        out += [" <customwidgets>", "  <customwidget>", "   <class>LineaObliqua</class>",
-                "   <extends>QWidget</extends>", "   <header>forms/f24/ui/LineaObliqua.h</header>",
-                "  </customwidget>", " </customwidgets>", " <tabstops>"]
+        if any(c["tipo"] == "linea" for c in self.controlli):
+            out += [" <customwidgets>", "  <customwidget>", "   <class>LineaObliqua</class>",
+                    "   <extends>QWidget</extends>", "   <header>forms/f24/ui/LineaObliqua.h</header>",
+                    "  </customwidget>", " </customwidgets>"]
+        out += [" <tabstops>"]
         out += [f"  <tabstop>{n}</tabstop>" for n in self.ordine("")]
         out += [" </tabstops>", " <resources/>", " <connections/>", "</ui>", ""]
         return "\n".join(out)
@@ -215,17 +228,6 @@ class Form:
                 out.append(prop("lunghezzaMassima", f"<number>{intero(c['massimo'])}</number>", liv + 1, False))
             if riga >= 0:
                 out.append(prop("Index", f"<number>{riga}</number>", liv + 1, False))
-        elif tipo == "pulsante":
-            out.append(prop("text", stringa(c["testo"]), liv + 1))
-            out.append(prop("autoDefault", "<bool>false</bool>", liv + 1))
-        elif tipo == "gruppo":
-            out.append(prop("title", stringa(c["testo"]), liv + 1))
-            for figlio in self.figli(c["nome"]):
-                out.extend(self.widget(figlio, liv + 1))
-        elif tipo == "area":
-            out.append(prop("verticalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOn</enum>", liv + 1))
-            out.append(prop("horizontalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOff</enum>", liv + 1))
-            out.append(prop("tabChangesFocus", "<bool>true</bool>", liv + 1))
         elif tipo == "casella":
             out.append(prop("text", stringa(c["testo"]), liv + 1))
         elif tipo == "griglia":
@@ -237,6 +239,22 @@ class Form:
             out.append(prop("horizontalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOff</enum>", liv + 1))
             out.append(prop("gridStyle", "<enum>Qt::DotLine</enum>", liv + 1))
             out.append(prop("dragDropMode", "<enum>QAbstractItemView::NoDragDrop</enum>", liv + 1))
+        elif tipo == "pulsante":
+            out.append(prop("text", stringa(c["testo"]), liv + 1))
+            out.append(prop("autoDefault", "<bool>false</bool>", liv + 1))
+            for o in opzioni:
+                if o == "senza fuoco":
+                    out.append(prop("focusPolicy", "<enum>Qt::NoFocus</enum>", liv + 1))
+                elif o.startswith("suggerimento="):
+                    out.append(prop("toolTip", stringa(o.split("=", 1)[1]), liv + 1))
+        elif tipo == "gruppo":
+            out.append(prop("title", stringa(c["testo"]), liv + 1))
+            for figlio in self.figli(c["nome"]):
+                out.extend(self.widget(figlio, liv + 1))
+        elif tipo == "area":
+            out.append(prop("verticalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOn</enum>", liv + 1))
+            out.append(prop("horizontalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOff</enum>", liv + 1))
+            out.append(prop("tabChangesFocus", "<bool>true</bool>", liv + 1))
         elif tipo == "linea":
             (x1, y1), (x2, y2) = punti(c["opzioni"])
             ox, oy = min(x1, x2), min(y1, y2)
@@ -296,15 +314,12 @@ def allineamento(testo):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("modulo", nargs="?", default="f24", choices=sorted(MODULI))
     ap.add_argument("--controlla", action="store_true", help="only check that the committed form is up to date")
-    ap.add_argument("--tabella", default=TABELLA, help="control table (default: the ordinary F24's)")
-    ap.add_argument("--uscita", default=USCITA, help="form written (default: the ordinary F24's)")
-    ap.add_argument("--classe", default=CLASSE, help="class of the window (default: FinestraNuovoF24)")
     args = ap.parse_args()
-    tabella = os.path.abspath(args.tabella)
-    uscita = os.path.abspath(args.uscita)
+    tabella, uscita = percorsi(args.modulo)
     try:
-        testo = Form(leggi_tabella(tabella), args.classe, tabella).scrivi()
+        testo = Form(leggi_tabella(tabella), args.modulo).scrivi()
     except (ErroreTabella, KeyError, ValueError) as e:
         print(f"genera_ui: {e}", file=sys.stderr)
         return 2

@@ -1,5 +1,8 @@
 #include "app/stampa/RegoleStampa.h"
 
+#include <QLocale>
+#include <cmath>
+
 #include "app/ConversionePixelCM.h"
 #include "app/Importi.h"
 
@@ -65,6 +68,29 @@ QString testoImporto(const QString& campo)
     return testoImporto(Importi::leggiOZero(campo));
 }
 
+namespace
+{
+// A date part read as a number (empty or not a number: 0) with leading zeros
+// up to `cifre` digits.
+QString parteData(const QString& testo, int cifre)
+{
+    bool ok = false;
+    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(testo.trimmed(), &ok);
+    qint64 n = 0;
+    if (ok && std::isfinite(v) && std::fabs(v) < 1e15)
+        n = qRound64(v);
+    const QString cifreTesto = QString::number(n < 0 ? -n : n).rightJustified(cifre, QLatin1Char('0'));
+    return n < 0 ? QLatin1Char('-') + cifreTesto : cifreTesto;
+}
+} // namespace
+
+QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno)
+{
+    if (giorno.isEmpty() || giorno == QLatin1String("0") || giorno == QLatin1String("00"))
+        return {};
+    return parteData(giorno, 2) + parteData(mese, 2) + parteData(anno, 4);
+}
+
 void aDestra(Disegno& d, const QString& testo, qint64 xFine, qint64 y)
 {
     d.testo(testo, qreal(xFine) - d.larghezza(testo), qreal(y));
@@ -100,27 +126,5 @@ void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y
     }
 }
 
-namespace
-{
-// A date part read as a number (empty or not a number: 0) with leading zeros
-// up to `cifre` digits.
-QString parteData(const QString& testo, int cifre)
-{
-    bool ok = false;
-    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(testo.trimmed(), &ok);
-    qint64 n = 0;
-    if (ok && std::isfinite(v) && std::fabs(v) < 1e15)
-        n = qRound64(v);
-    const QString cifreTesto = QString::number(n < 0 ? -n : n).rightJustified(cifre, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + cifreTesto : cifreTesto;
-}
-} // namespace
-
-QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno)
-{
-    if (giorno.isEmpty() || giorno == QLatin1String("0") || giorno == QLatin1String("00"))
-        return {};
-    return parteData(giorno, 2) + parteData(mese, 2) + parteData(anno, 4);
-}
 
 } // namespace RegoleStampa

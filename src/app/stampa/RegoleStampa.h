@@ -45,6 +45,11 @@ Disegno& SpaziaLettere(const QString& testo, qint64 passo, Disegno& d, qint64 x,
 QString testoImporto(const QString& campo);
 QString testoImporto(qint64 centesimi);
 
+// The boxed date of birth of a taxpayer: day "00", month "00" and year
+// "0000" run together, each part read as a number (empty or not a number:
+// 0); empty when the day is empty, "0" or "00".
+QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno);
+
 // Draws `testo` so that it ends at xFine, from xFine minus its measured width
 // in the current font.
 void aDestra(Disegno& d, const QString& testo, qint64 xFine, qint64 y);
@@ -64,10 +69,5 @@ enum class Modo {
 
 // Draws `testo` at (x, y) in the way `modo` says; `passo` is the box step.
 void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo);
-
-// The eight characters of a printed date of birth, day, month and year with
-// leading zeros ("5", "7", "1960" -> "05071960"); each part read as a number
-// (not a number: 0). Empty when the day is "", "0" or "00": no date printed.
-QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno);
 
 } // namespace RegoleStampa

@@ -214,7 +214,8 @@ void dataNascita(Disegno& d, const Valori& v)
 {
     const QString data = RegoleStampa::testoDataNascita(valore(v, QStringLiteral("natogg")),
         valore(v, QStringLiteral("natomm")), valore(v, QStringLiteral("natoaaaa")));
-    RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
+    if (!data.isEmpty())
+        RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
 }
 
 } // namespace

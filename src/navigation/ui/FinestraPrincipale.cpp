@@ -1,3 +1,4 @@
+#include "forms/f23/ui/FinestraNuovoF23.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
 #include "lists/ui/FinestraElencoModuli.h"
 #include "forms/f24elements/ui/FinestraNuovoF24EI.h"
@@ -245,6 +246,9 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoBanche:
         mostraDavanti(FinestraElencoBanche::istanza());
         break;
+    case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
+        FinestraNuovoF23::apriPerNuovo();
+        break;
     case ElencoF24: // stored ordinary F24 forms
         mostraDavanti(FinestraElencoF24::istanza());
         break;
@@ -259,7 +263,6 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
         break;
     case Assistenza: // the ticket history
     case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
-    case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
         // These windows are not part of the program yet: the entry does nothing.

@@ -2,6 +2,7 @@
 // the groups, and what a click on each entry does.
 #include <QApplication>
 #include <QSet>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -14,6 +15,7 @@
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/Istanza.h"
+#include "forms/f23/ui/FinestraNuovoF23.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
@@ -206,7 +208,6 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
     // The entries whose windows are still to come: group and row below it.
     const std::pair<QString, int> voci[] = {
         {QStringLiteral("Modelli F24 semplificati"), 1},
-        {QStringLiteral("Modelli F23"), 1},
         {QStringLiteral("Importazione dati"), 1},
         {QStringLiteral("Importazione dati"), 2},
     };
@@ -276,32 +277,47 @@ TEST_F(NavigazioneProva, LeVociDeiRegistriApronoLaLoroFinestraUnaVolta)
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 
-TEST_F(NavigazioneProva, NuovoNeiModelliF24ApreLaFinestraPerUnNuovoModello)
+TEST_F(NavigazioneProva, NuovoNeiModelliApreLaFinestraPerUnNuovoModello)
 {
     ASSERT_TRUE(appoggioSQLite::creaDatabase());
-    const qint64 g = riga(QStringLiteral("Modelli F24"));
-    if (righe(menu).value(int(g) + 1) != QStringLiteral("Nuovo"))
-        menu->ExpandItemAtRow(g);
-    ASSERT_EQ(righe(menu).value(int(g) + 1), QStringLiteral("Nuovo"));
-    EXPECT_EQ(FinestraNuovoF24::aperta(), nullptr);
-    clic(g + 1);
-    FinestraNuovoF24* f = FinestraNuovoF24::aperta();
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->BottoneArchivia()->text(), QStringLiteral("Archivia"));
-    EXPECT_TRUE(f->BottoneArchivia()->isEnabled());
-    EXPECT_FALSE(f->BottoneModifica()->isEnabled());
-    EXPECT_EQ(FinestraNuovaAnagrafica::aperta(), nullptr);
+    struct Caso {
+        QString gruppo;
+        std::function<QWidget*()> aperta;
+    };
+    const Caso casi[] = {
+        {QStringLiteral("Modelli F24"), [] { return static_cast<QWidget*>(FinestraNuovoF24::aperta()); }},
+        {QStringLiteral("Modelli F23"), [] { return static_cast<QWidget*>(FinestraNuovoF23::aperta()); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.gruppo.toStdString());
+        const qint64 g = riga(c.gruppo);
+        if (righe(menu).value(int(g) + 1) != QStringLiteral("Nuovo"))
+            menu->ExpandItemAtRow(g);
+        ASSERT_EQ(righe(menu).value(int(g) + 1), QStringLiteral("Nuovo"));
+        EXPECT_EQ(c.aperta(), nullptr);
+        clic(g + 1);
+        QWidget* f = c.aperta();
+        ASSERT_NE(f, nullptr);
+        auto* archivia = f->findChild<QPushButton*>(QStringLiteral("BottoneArchivia"));
+        auto* modifica = f->findChild<QPushButton*>(QStringLiteral("BottoneModifica"));
+        auto* codfisc = f->findChild<QLineEdit*>(QStringLiteral("codfisc"));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(archivia->text(), QStringLiteral("Archivia"));
+        EXPECT_TRUE(archivia->isEnabled());
+        EXPECT_FALSE(modifica->isEnabled());
+        EXPECT_EQ(FinestraNuovaAnagrafica::aperta(), nullptr);
 
-    // Clicked again while open: the same window with what it holds.
-    f->impostaValore(QStringLiteral("codfisc"), QStringLiteral("RSSMRA80A01H501U"));
-    f->BottoneModifica()->setEnabled(true);
-    clic(g + 1);
-    EXPECT_EQ(FinestraNuovoF24::aperta(), f);
-    EXPECT_EQ(f->valore(QStringLiteral("codfisc")), QStringLiteral("RSSMRA80A01H501U"));
-    EXPECT_FALSE(f->BottoneModifica()->isEnabled());
-    f->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Clicked again while open: the same window with what it holds.
+        codfisc->setText(QStringLiteral("RSSMRA80A01H501U"));
+        modifica->setEnabled(true);
+        clic(g + 1);
+        EXPECT_EQ(c.aperta(), f);
+        EXPECT_EQ(codfisc->text(), QStringLiteral("RSSMRA80A01H501U"));
+        EXPECT_FALSE(modifica->isEnabled());
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(c.aperta(), nullptr);
+    }
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 

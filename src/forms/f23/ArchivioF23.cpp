@@ -1,0 +1,240 @@
+#include "forms/f23/ArchivioF23.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "app/DbError.h"
+#include "app/EstensioniUtili.h"
+#include "app/Schema.h"
+#include "app/Transazione.h"
+#include "app/appoggioSQLite.h"
+#include "forms/f24/ArchivioF24.h"
+
+namespace ArchivioF23
+{
+namespace
+{
+
+using Colonne = std::vector<std::pair<QString, QVariant>>;
+
+// A birth-date part as a number: its leading digits (after blanks and an
+// optional sign); 0 for empty or non-numeric text ("05" -> 5, "ab" -> 0).
+qint64 intero(const QString& testo)
+{
+    qsizetype i = 0;
+    while (i < testo.size() && testo.at(i).isSpace())
+        ++i;
+    bool negativo = false;
+    if (i < testo.size() && (testo.at(i) == QLatin1Char('-') || testo.at(i) == QLatin1Char('+'))) {
+        negativo = testo.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    const qsizetype inizio = i;
+    while (i < testo.size() && testo.at(i) >= QLatin1Char('0') && testo.at(i) <= QLatin1Char('9'))
+        ++i;
+    bool ok = false;
+    const qint64 n = QStringView(testo).mid(inizio, i - inizio).toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return negativo ? -n : n;
+}
+
+// A text bound as '' when empty, never as NULL.
+QVariant testo(const QString& t)
+{
+    return QVariant(t.isNull() ? QString(0, QChar()) : t);
+}
+
+qint64 inserisci(const QString& tabella, const Colonne& valori)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
+    QStringList colonne;
+    QStringList segnaposti;
+    for (const auto& v : valori) {
+        if (!Schema::colonnaValida(tabella, v.first))
+            throw DbError(QStringLiteral("Colonna non valida: ") + tabella + QLatin1Char('.') + v.first);
+        colonne << v.first;
+        segnaposti << QStringLiteral("?");
+    }
+    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("insert into ") + tabella + QStringLiteral(" (")
+        + colonne.join(QStringLiteral(", ")) + QStringLiteral(") values (") + segnaposti.join(QStringLiteral(", "))
+        + QLatin1Char(')'));
+    for (const auto& v : valori)
+        q.addBindValue(v.second);
+    appoggioSQLite::esegui(q);
+    return q.lastInsertId().toLongLong();
+}
+
+// Link of holder `titolare`: 0 for an empty or blank tax code; the stored
+// taxpayer with exactly that code; or a new row from the holder's block.
+// Runs inside the caller's transaction.
+qint64 collega(const ValoriF24& valori, int titolare)
+{
+    const auto& campi = CampiF23::campiIntestazione(titolare);
+    const QString codfisc = valori.value(campi.front().controllo);
+    if (codfisc.trimmed().isEmpty())
+        return 0;
+    QSqlQuery q = appoggioSQLite::prepara(
+        QStringLiteral("select id from intestazioni where codfisc = ? collate nocase order by id limit 1"));
+    q.addBindValue(codfisc);
+    appoggioSQLite::esegui(q);
+    if (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        q.finish();
+        return id;
+    }
+    q.finish();
+    const qint64 id = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
+    Colonne riga;
+    riga.emplace_back(QStringLiteral("id"), QVariant(id));
+    for (const CampiF23::Campo& c : campi) {
+        const bool numero = c.colonna == QLatin1String("natogg") || c.colonna == QLatin1String("natomm")
+            || c.colonna == QLatin1String("natoaaaa");
+        riga.emplace_back(c.colonna, numero ? QVariant(intero(valori.value(c.controllo))) : testo(valori.value(c.controllo)));
+    }
+    inserisci(QStringLiteral("intestazioni"), riga);
+    return id;
+}
+
+Riga rigaDaRecord(const QSqlRecord& r)
+{
+    Riga riga;
+    riga.id = r.value(QStringLiteral("id")).toLongLong();
+    riga.idIntestazione = r.value(QStringLiteral("idintestazione")).toLongLong();
+    riga.idIntestazione2 = r.value(QStringLiteral("idintestazione2")).toLongLong();
+    for (const CampiF23::Campo& c : CampiF23::campiDelega())
+        riga.testi.insert(c.colonna, EstensioniUtili::definisciCodificaCampo(r.value(c.colonna)));
+    return riga;
+}
+
+std::optional<Riga> leggi(qint64 id)
+{
+    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("select * from deleghef23 where id = ?"));
+    q.addBindValue(id);
+    appoggioSQLite::esegui(q);
+    if (!q.next())
+        return std::nullopt;
+    return rigaDaRecord(q.record());
+}
+
+Esito memorizza(const ValoriF24& valori, const Riga* daSostituire)
+{
+    Esito esito;
+    if (valori.value(CampiF23::campiIntestazione(1).front().controllo).trimmed().isEmpty()) {
+        esito.stato = Esito::CodiceFiscaleMancante;
+        return esito;
+    }
+    Transazione t(appoggioSQLite::db());
+    if (daSostituire) {
+        // Only what the window loaded is replaced.
+        const std::optional<Riga> ora = leggi(daSostituire->id);
+        if (!ora || !(*ora == *daSostituire)) {
+            esito.stato = Esito::Cambiata;
+            return esito;
+        }
+        QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("delete from deleghef23 where id = ?"));
+        q.addBindValue(daSostituire->id);
+        appoggioSQLite::esegui(q);
+    }
+    esito.idIntestazione = collega(valori, 1);
+    esito.idIntestazione2 = collega(valori, 2);
+    Colonne riga;
+    riga.emplace_back(QStringLiteral("idintestazione"), QVariant(esito.idIntestazione));
+    riga.emplace_back(QStringLiteral("idintestazione2"), QVariant(esito.idIntestazione2));
+    if (daSostituire)
+        riga.emplace_back(QStringLiteral("id"), QVariant(daSostituire->id));
+    for (const CampiF23::Campo& c : CampiF23::campiDelega())
+        riga.emplace_back(c.colonna, testo(valori.value(c.controllo)));
+    const qint64 id = inserisci(QStringLiteral("deleghef23"), riga);
+    esito.idDelega = daSostituire ? daSostituire->id : id;
+    t.commit();
+    esito.stato = Esito::Archiviata;
+    return esito;
+}
+
+ValoriF24 titolare(qint64 id, int quale)
+{
+    ValoriF24 v;
+    const auto& campi = CampiF23::campiIntestazione(quale);
+    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
+    q.addBindValue(id);
+    appoggioSQLite::esegui(q);
+    const bool trovato = id > 0 && q.next();
+    for (const CampiF23::Campo& c : campi)
+        v.insert(c.controllo,
+            trovato ? EstensioniUtili::definisciCodificaCampo(q.record().value(c.colonna)) : QString());
+    return v;
+}
+
+std::optional<Contribuente> perTitolare(std::optional<ArchivioF24::Contribuente> c, int quale)
+{
+    if (!c)
+        return std::nullopt;
+    Contribuente r { c->id, {} };
+    const auto& primo = CampiF23::campiIntestazione(1);
+    const auto& questo = CampiF23::campiIntestazione(quale);
+    for (size_t i = 0; i < primo.size(); ++i)
+        r.campi.insert(questo[i].controllo, c->campi.value(primo[i].controllo));
+    return r;
+}
+
+} // namespace
+
+Esito archivia(const ValoriF24& valori)
+{
+    return memorizza(valori, nullptr);
+}
+
+Esito modifica(const Riga& caricata, const ValoriF24& valori)
+{
+    if (caricata.id <= 0) {
+        Esito e;
+        e.stato = Esito::NessunaDelega;
+        return e;
+    }
+    return memorizza(valori, &caricata);
+}
+
+std::optional<Contribuente> cercaPerCodiceFiscale(const QString& testo, int quale)
+{
+    return perTitolare(ArchivioF24::cercaPerCodiceFiscale(testo), quale);
+}
+
+std::optional<Contribuente> cercaPerCognome(const QString& testo, int quale)
+{
+    return perTitolare(ArchivioF24::cercaPerCognome(testo), quale);
+}
+
+std::optional<ValoriF24> leggiBanca(qint64 idBanca)
+{
+    const std::optional<ValoriF24> b = ArchivioF24::leggiBanca(idBanca);
+    if (!b)
+        return std::nullopt;
+    ValoriF24 v;
+    for (const CampiF23::Campo& c : CampiF23::campiBanca())
+        v.insert(c.controllo, b->value(c.controllo));
+    return v;
+}
+
+std::optional<Riga> leggiRiga(qint64 idDelega)
+{
+    return leggi(idDelega);
+}
+
+std::optional<DelegaCaricata> carica(qint64 idDelega)
+{
+    std::optional<Riga> r = leggi(idDelega);
+    if (!r)
+        return std::nullopt;
+    DelegaCaricata d;
+    d.riga = std::move(*r);
+    d.titolare1 = titolare(d.riga.idIntestazione, 1);
+    d.titolare2 = titolare(d.riga.idIntestazione2, 2);
+    return d;
+}
+
+} // namespace ArchivioF23
