@@ -4,6 +4,9 @@
     python3 tools/f24/genera_ui.py            # writes src/forms/f24/ui/FinestraNuovoF24.ui
     python3 tools/f24/genera_ui.py --controlla # fails when the committed form is stale
 
+Another window's form is written from its own table with --tabella, --uscita
+and --classe (the simplified F24: tools/f24simplified/controlli_f24sempl.tsv).
+
 The table (controlli_f24.tsv, next to this script) lists every control in the
 order the window makes it, with its position in window coordinates. Here each
 position becomes a position inside the control's parent (a page of the tab
@@ -45,8 +48,10 @@ TIPI = {
     "area": "QPlainTextEdit",
     "linea": "LineaObliqua",
     "separatore": "QFrame",
+    "casella": "QCheckBox",
+    "griglia": "QTableWidget",
 }
-CON_FUOCO = {"schede", "campo", "matrice", "pulsante", "area"}
+CON_FUOCO = {"schede", "campo", "matrice", "pulsante", "area", "casella", "griglia"}
 CONTENITORI = {"schede", "gruppo"}
 
 
@@ -91,7 +96,9 @@ def punti(opzioni):
 
 
 class Form:
-    def __init__(self, controlli):
+    def __init__(self, controlli, classe=CLASSE, tabella=TABELLA):
+        self.classe = classe
+        self.tabella = tabella
         self.controlli = controlli
         self.per_nome = {c["nome"]: c for c in controlli}
 
@@ -149,9 +156,10 @@ class Form:
     # -- writing -------------------------------------------------------------
     def scrivi(self):
         out = ['<?xml version="1.0" encoding="UTF-8"?>',
-               "<!-- Written by tools/f24/genera_ui.py from tools/f24/controlli_f24.tsv: edit the table, not this file. -->",
-               '<ui version="4.0">', f" <class>{CLASSE}</class>",
-               f' <widget class="QWidget" name="{CLASSE}">',
+               f"<!-- Written by tools/f24/genera_ui.py from {os.path.relpath(self.tabella, RADICE)}: "
+               "edit the table, not this file. -->",
+               '<ui version="4.0">', f" <class>{self.classe}</class>",
+               f' <widget class="QWidget" name="{self.classe}">',
                prop("geometry", rect(0, 0, LARGHEZZA, ALTEZZA), 2),
                prop("windowTitle", stringa(TITOLO), 2)]
         for c in self.figli(""):
@@ -218,6 +226,17 @@ class Form:
             out.append(prop("verticalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOn</enum>", liv + 1))
             out.append(prop("horizontalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOff</enum>", liv + 1))
             out.append(prop("tabChangesFocus", "<bool>true</bool>", liv + 1))
+        elif tipo == "casella":
+            out.append(prop("text", stringa(c["testo"]), liv + 1))
+        elif tipo == "griglia":
+            # Cells are edited only when the window opens them.
+            out.append(prop("editTriggers", "<set>QAbstractItemView::NoEditTriggers</set>", liv + 1))
+            out.append(prop("selectionMode", "<enum>QAbstractItemView::SingleSelection</enum>", liv + 1))
+            out.append(prop("selectionBehavior", "<enum>QAbstractItemView::SelectRows</enum>", liv + 1))
+            out.append(prop("verticalScrollBarPolicy", "<enum>Qt::ScrollBarAsNeeded</enum>", liv + 1))
+            out.append(prop("horizontalScrollBarPolicy", "<enum>Qt::ScrollBarAlwaysOff</enum>", liv + 1))
+            out.append(prop("gridStyle", "<enum>Qt::DotLine</enum>", liv + 1))
+            out.append(prop("dragDropMode", "<enum>QAbstractItemView::NoDragDrop</enum>", liv + 1))
         elif tipo == "linea":
             (x1, y1), (x2, y2) = punti(c["opzioni"])
             ox, oy = min(x1, x2), min(y1, y2)
@@ -278,23 +297,28 @@ def allineamento(testo):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--controlla", action="store_true", help="only check that the committed form is up to date")
+    ap.add_argument("--tabella", default=TABELLA, help="control table (default: the ordinary F24's)")
+    ap.add_argument("--uscita", default=USCITA, help="form written (default: the ordinary F24's)")
+    ap.add_argument("--classe", default=CLASSE, help="class of the window (default: FinestraNuovoF24)")
     args = ap.parse_args()
+    tabella = os.path.abspath(args.tabella)
+    uscita = os.path.abspath(args.uscita)
     try:
-        testo = Form(leggi_tabella(TABELLA)).scrivi()
+        testo = Form(leggi_tabella(tabella), args.classe, tabella).scrivi()
     except (ErroreTabella, KeyError, ValueError) as e:
         print(f"genera_ui: {e}", file=sys.stderr)
         return 2
     if args.controlla:
         try:
-            with open(USCITA, encoding="utf-8") as f:
+            with open(uscita, encoding="utf-8") as f:
                 attuale = f.read()
         except FileNotFoundError:
             attuale = ""
         if attuale != testo:
-            print(f"genera_ui: {os.path.relpath(USCITA, RADICE)} non corrisponde alla tabella", file=sys.stderr)
+            print(f"genera_ui: {os.path.relpath(uscita, RADICE)} non corrisponde alla tabella", file=sys.stderr)
             return 1
         return 0
-    with open(USCITA, "w", encoding="utf-8") as f:
+    with open(uscita, "w", encoding="utf-8") as f:
         f.write(testo)
     return 0
 

@@ -13,6 +13,7 @@
 #include "app/ui/StampaListaUi.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
+#include "forms/f24simplified/ui/RegistraF24Sempl.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
 App::App() : QObject(qApp) { setObjectName(QStringLiteral("App")); }
@@ -27,6 +28,7 @@ void App::Event_Open()
 {
     m_autoQuit = true;
     QApplication::setQuitOnLastWindowClosed(true);
+    registraModuloF24Sempl();
 
     if (QFile::exists(appoggioSQLite::dbfile())) {
         if (appoggioSQLite::connettidb())

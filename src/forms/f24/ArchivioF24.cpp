@@ -46,6 +46,8 @@ QVariant testo(const ValoriF24& valori, const QString& controllo)
     return QVariant(t.isNull() ? QString(0, QChar()) : t);
 }
 
+} // namespace
+
 // Inserts named values into one of the program's tables, every value bound.
 qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori)
 {
@@ -96,6 +98,9 @@ void collegaContribuente(const ValoriF24& valori, Esito& esito)
     esito.idIntestazione = id;
     esito.nuovoContribuente = true;
 }
+
+namespace
+{
 
 bool codiceFiscaleMancante(const ValoriF24& valori)
 {

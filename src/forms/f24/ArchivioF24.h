@@ -6,7 +6,10 @@
 // function throws DbError with the database's own text when a statement
 // fails; nothing is then left written.
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "forms/f24/CampiF24.h"
 #include "forms/f24/RigaF24.h"
@@ -54,6 +57,16 @@ Esito duplica(const ValoriF24& valori);
 // either replaced or left exactly as it was). A row no longer stored is
 // inserted again under its id. `idDelega` <= 0 writes nothing.
 Esito modifica(qint64 idDelega, const ValoriF24& valori);
+
+// Shared by the storage of the other forms. Inserts named values into one of
+// the program's tables (names checked against the schema, every value bound);
+// returns the new row id.
+qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori);
+// Links the form to the taxpayer of the typed tax code (`codfisc` of
+// `valori`): the stored one with exactly that code, ASCII letter case aside,
+// or a new row from the taxpayer block. Sets `idIntestazione` and
+// `nuovoContribuente` of `esito`. Runs inside the caller's transaction.
+void collegaContribuente(const ValoriF24& valori, Esito& esito);
 
 // A taxpayer row: its id and the twelve fields of the taxpayer block
 // (control name -> text; a NULL column gives the empty text, the birth-date

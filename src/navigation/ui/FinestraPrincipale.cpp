@@ -1,4 +1,5 @@
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "forms/f24simplified/ui/FinestraNuovoF24Sempl.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -228,9 +229,11 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoBanche:
         mostraDavanti(FinestraElencoBanche::istanza());
         break;
+    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
+        FinestraNuovoF24Sempl::apriPerNuovo();
+        break;
     case Assistenza: // the ticket history
     case ElencoF24: // stored ordinary F24 forms
-    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
     case ElencoF24Sempl: // stored simplified F24 forms
     case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
     case ElencoF23: // stored F23 forms

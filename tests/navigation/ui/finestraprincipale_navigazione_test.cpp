@@ -13,6 +13,7 @@
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/Istanza.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "forms/f24simplified/ui/FinestraNuovoF24Sempl.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -204,7 +205,8 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
     for (const QString& g : {QStringLiteral("Modelli F24 semplificati"), QStringLiteral("Modelli F24 Elementi Identificativi"),
                              QStringLiteral("Modelli F23"), QStringLiteral("Importazione dati")}) {
         menu->ExpandItemAtRow(riga(g));
-        clic(riga(g) + 1);
+        if (g != QLatin1String("Modelli F24 semplificati")) // its "Nuovo" opens its window
+            clic(riga(g) + 1);
         clic(riga(g) + 2);
         menu->CollapseItemAtRow(riga(g));
     }
@@ -271,6 +273,31 @@ TEST_F(NavigazioneProva, NuovoNeiModelliF24ApreLaFinestraPerUnNuovoModello)
     EXPECT_EQ(FinestraNuovoF24::aperta(), f);
     EXPECT_EQ(f->valore(QStringLiteral("codfisc")), QStringLiteral("RSSMRA80A01H501U"));
     EXPECT_FALSE(f->BottoneModifica()->isEnabled());
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(NavigazioneProva, NuovoNeiModelliF24SemplificatiApreLaSuaFinestra)
+{
+    ASSERT_TRUE(appoggioSQLite::creaDatabase());
+    const qint64 g = riga(QStringLiteral("Modelli F24 semplificati"));
+    if (righe(menu).value(int(g) + 1) != QStringLiteral("Nuovo"))
+        menu->ExpandItemAtRow(g);
+    ASSERT_EQ(righe(menu).value(int(g) + 1), QStringLiteral("Nuovo"));
+    EXPECT_EQ(FinestraNuovoF24Sempl::aperta(), nullptr);
+    clic(g + 1);
+    FinestraNuovoF24Sempl* f = FinestraNuovoF24Sempl::aperta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->BottoneArchivia()->isEnabled());
+    EXPECT_FALSE(f->BottoneModifica()->isEnabled());
+    EXPECT_EQ(FinestraNuovoF24::aperta(), nullptr);
+    // Clicked again while open: the same window with what it holds.
+    f->impostaCella(2, 1, QStringLiteral("3918"));
+    clic(g + 1);
+    EXPECT_EQ(FinestraNuovoF24Sempl::aperta(), f);
+    EXPECT_EQ(f->cella(2, 1), QStringLiteral("3918"));
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(seam->messaggi.isEmpty());
