@@ -3,7 +3,9 @@
 #include "app/ConversionePixelCM.h"
 #include "app/Importi.h"
 
+#include <QLocale>
 #include <QTextBoundaryFinder>
+#include <cmath>
 
 namespace RegoleStampa
 {
@@ -58,6 +60,51 @@ QString ibanStampa(const QString& iban)
     if (resto.startsWith(QLatin1String("IT"), Qt::CaseInsensitive))
         resto.remove(0, 2);
     return resto.toUpper();
+}
+
+void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo)
+{
+    switch (modo) {
+    case Modo::Testo:
+        d.testo(testo, qreal(x), qreal(y));
+        break;
+    case Modo::Maiuscolo:
+        d.testo(testo.toUpper(), qreal(x), qreal(y));
+        break;
+    case Modo::Caselle:
+        SpaziaLettere(testo, passo, d, x, y);
+        break;
+    case Modo::CaselleMaiuscolo:
+        SpaziaLettere(testo.toUpper(), passo, d, x, y);
+        break;
+    case Modo::Importo:
+        if (!testo.isEmpty())
+            aDestra(d, testoImporto(testo), x, y);
+        break;
+    }
+}
+
+namespace
+{
+// A date part read as a number (empty or not a number: 0) with leading zeros
+// up to `cifre` digits.
+QString parteData(const QString& testo, int cifre)
+{
+    bool ok = false;
+    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(testo.trimmed(), &ok);
+    qint64 n = 0;
+    if (ok && std::isfinite(v) && std::fabs(v) < 1e15)
+        n = qRound64(v);
+    const QString cifreTesto = QString::number(n < 0 ? -n : n).rightJustified(cifre, QLatin1Char('0'));
+    return n < 0 ? QLatin1Char('-') + cifreTesto : cifreTesto;
+}
+} // namespace
+
+QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno)
+{
+    if (giorno.isEmpty() || giorno == QLatin1String("0") || giorno == QLatin1String("00"))
+        return {};
+    return parteData(giorno, 2) + parteData(mese, 2) + parteData(anno, 4);
 }
 
 } // namespace RegoleStampa

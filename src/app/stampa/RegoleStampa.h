@@ -45,4 +45,21 @@ void aDestra(Disegno& d, const QString& testo, qint64 xFine, qint64 y);
 // then the rest is upper-cased; an "IT" further inside is kept.
 QString ibanStampa(const QString& iban);
 
+// How a form's value is drawn.
+enum class Modo {
+    Testo, // as typed, one piece
+    Maiuscolo, // upper-cased, one piece
+    Caselle, // as typed, one character per box
+    CaselleMaiuscolo, // upper-cased, one character per box
+    Importo, // print amount text ending at x, only when not empty
+};
+
+// Draws `testo` at (x, y) in the way `modo` says; `passo` is the box step.
+void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo);
+
+// The eight characters of a printed date of birth, day, month and year with
+// leading zeros ("5", "7", "1960" -> "05071960"); each part read as a number
+// (not a number: 0). Empty when the day is "", "0" or "00": no date printed.
+QString testoDataNascita(const QString& giorno, const QString& mese, const QString& anno);
+
 } // namespace RegoleStampa

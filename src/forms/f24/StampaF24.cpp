@@ -16,14 +16,7 @@ namespace StampaF24
 namespace
 {
 
-// How a value is drawn.
-enum class Modo {
-    Testo, // as typed, one piece
-    Maiuscolo, // upper-cased, one piece
-    Caselle, // as typed, one character per box
-    CaselleMaiuscolo, // upper-cased, one character per box
-    Importo, // print amount text ending at x, only when not empty
-};
+using RegoleStampa::Modo;
 
 // A value of the form at a fixed place.
 struct Voce {
@@ -87,27 +80,7 @@ qint64 differenza(qint64 a, qint64 b)
     return r;
 }
 
-void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo)
-{
-    switch (modo) {
-    case Modo::Testo:
-        d.testo(testo, qreal(x), qreal(y));
-        break;
-    case Modo::Maiuscolo:
-        d.testo(testo.toUpper(), qreal(x), qreal(y));
-        break;
-    case Modo::Caselle:
-        RegoleStampa::SpaziaLettere(testo, passo, d, x, y);
-        break;
-    case Modo::CaselleMaiuscolo:
-        RegoleStampa::SpaziaLettere(testo.toUpper(), passo, d, x, y);
-        break;
-    case Modo::Importo:
-        if (!testo.isEmpty())
-            RegoleStampa::aDestra(d, RegoleStampa::testoImporto(testo), x, y);
-        break;
-    }
-}
+using RegoleStampa::disegnaVoce;
 
 void disegnaVoci(Disegno& d, const Valori& v, const std::vector<Voce>& voci)
 {
@@ -236,26 +209,10 @@ const std::vector<Voce>& delega()
     return v;
 }
 
-// A date part read as a number (empty or not a number: 0) with leading zeros
-// up to `cifre` digits.
-QString parteData(const QString& testo, int cifre)
-{
-    bool ok = false;
-    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(testo.trimmed(), &ok);
-    qint64 n = 0;
-    if (ok && std::isfinite(v) && std::fabs(v) < 1e15)
-        n = qRound64(v);
-    const QString cifreTesto = QString::number(n < 0 ? -n : n).rightJustified(cifre, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + cifreTesto : cifreTesto;
-}
-
 void dataNascita(Disegno& d, const Valori& v)
 {
-    const QString gg = valore(v, QStringLiteral("natogg"));
-    if (gg.isEmpty() || gg == QLatin1String("0") || gg == QLatin1String("00"))
-        return;
-    const QString data = parteData(gg, 2) + parteData(valore(v, QStringLiteral("natomm")), 2)
-        + parteData(valore(v, QStringLiteral("natoaaaa")), 4);
+    const QString data = RegoleStampa::testoDataNascita(valore(v, QStringLiteral("natogg")),
+        valore(v, QStringLiteral("natomm")), valore(v, QStringLiteral("natoaaaa")));
     RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
 }
 

@@ -1,7 +1,5 @@
 #include "forms/f24simplified/StampaF24Sempl.h"
 
-#include <QLocale>
-#include <cmath>
 #include <vector>
 
 #include "app/Immagini.h"
@@ -17,13 +15,8 @@ namespace StampaF24Sempl
 namespace
 {
 
-enum class Modo {
-    Testo, // as typed, one piece
-    Maiuscolo, // upper-cased, one piece
-    Caselle, // as typed, one character per box
-    CaselleMaiuscolo, // upper-cased, one character per box
-    Importo, // print amount text ending at x, only when not empty
-};
+using RegoleStampa::Modo;
+using RegoleStampa::disegnaVoce;
 
 // A value at its place in the top copy and in the bottom copy.
 struct Voce {
@@ -51,28 +44,6 @@ const char* const XTotale = "19,4";
 QString t(const char* s)
 {
     return QString::fromLatin1(s);
-}
-
-void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y, int passo)
-{
-    switch (modo) {
-    case Modo::Testo:
-        d.testo(testo, qreal(x), qreal(y));
-        break;
-    case Modo::Maiuscolo:
-        d.testo(testo.toUpper(), qreal(x), qreal(y));
-        break;
-    case Modo::Caselle:
-        RegoleStampa::SpaziaLettere(testo, passo, d, x, y);
-        break;
-    case Modo::CaselleMaiuscolo:
-        RegoleStampa::SpaziaLettere(testo.toUpper(), passo, d, x, y);
-        break;
-    case Modo::Importo:
-        if (!testo.isEmpty())
-            RegoleStampa::aDestra(d, RegoleStampa::testoImporto(testo), x, y);
-        break;
-    }
 }
 
 void disegnaVoci(Disegno& d, const Valori& v, const std::vector<Voce>& voci, bool sopra)
@@ -155,26 +126,10 @@ const std::vector<Voce>& riscossore()
     return v;
 }
 
-// A date part read as a number (empty or not a number: 0) with leading zeros
-// up to `cifre` digits.
-QString parteData(const QString& testo, int cifre)
-{
-    bool ok = false;
-    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(testo.trimmed(), &ok);
-    qint64 n = 0;
-    if (ok && std::isfinite(v) && std::fabs(v) < 1e15)
-        n = qRound64(v);
-    const QString cifreTesto = QString::number(n < 0 ? -n : n).rightJustified(cifre, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + cifreTesto : cifreTesto;
-}
-
 void dataNascita(Disegno& d, const Valori& v, bool sopra)
 {
-    const QString gg = v.value(QStringLiteral("natogg"));
-    if (gg.isEmpty() || gg == QLatin1String("0") || gg == QLatin1String("00"))
-        return;
-    const QString data = parteData(gg, 2) + parteData(v.value(QStringLiteral("natomm")), 2)
-        + parteData(v.value(QStringLiteral("natoaaaa")), 4);
+    const QString data = RegoleStampa::testoDataNascita(
+        v.value(QStringLiteral("natogg")), v.value(QStringLiteral("natomm")), v.value(QStringLiteral("natoaaaa")));
     RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(sopra ? QStringLiteral("5,3") : QStringLiteral("19,6")));
 }
 
