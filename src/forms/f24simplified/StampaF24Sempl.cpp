@@ -160,9 +160,13 @@ QString importoNonValido(const Valori& valori)
 
 void disegnaValori(const Valori& valori, Disegno& d)
 {
-    if (valori.value(CampiF24Sempl::colonnaStampaNota()) == QLatin1String("1"))
-        d.testo(valori.value(QStringLiteral("annotazioni")).toUpper(), qreal(cm(QStringLiteral("5"))),
-            qreal(cm(QStringLiteral("1,1"))));
+    if (valori.value(CampiF24Sempl::colonnaStampaNota()) == QLatin1String("1")) {
+        // One line: the note's line breaks print as blanks.
+        QString nota = valori.value(QStringLiteral("annotazioni")).toUpper();
+        nota.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        nota.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        d.testo(nota, qreal(cm(QStringLiteral("5"))), qreal(cm(QStringLiteral("1,1"))));
+    }
 
     for (const bool sopra : {true, false}) {
         disegnaVoci(d, valori, contribuente(), sopra);

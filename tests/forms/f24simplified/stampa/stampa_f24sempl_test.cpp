@@ -121,6 +121,8 @@ TEST(StampaF24Sempl, NotaSoloSeSpuntataEModuloVuoto)
     StampaF24Sempl::Valori v = modulo();
     v.insert(QStringLiteral("selstampanota"), QStringLiteral("1"));
     EXPECT_EQ(a(disegna(v), 141, 31), QStringList{QStringLiteral("NOTA")});
+    v.insert(QStringLiteral("annotazioni"), QStringLiteral("prima riga\nseconda"));
+    EXPECT_EQ(a(disegna(v), 141, 31), QStringList{QStringLiteral("PRIMA RIGA SECONDA")});
 
     // An untouched form: no birth date, no co-obligor, the total " 00" in
     // both copies.
