@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/appoggioSQLite.h"
@@ -436,6 +437,30 @@ TEST_F(FinestraSempl, StampaBloccataDaUnImportoEStampaSuPdf)
     EXPECT_EQ(rigaPdf(parole, 1, 31, 130, 300), QString()); // "Stampa nota" not ticked
     ASSERT_FALSE(f.isNull());
     EXPECT_EQ(f->cella(2, 12), QStringLiteral("1,2"));
+}
+
+TEST_F(FinestraSempl, SenzaArchivioOgniAzioneLoDice)
+{
+    digita(QStringLiteral("codfisc"), QStringLiteral("RSSMRA70C05H501U"));
+    digita(QStringLiteral("cognome"), QStringLiteral("Rossi"));
+    appoggioSQLite::chiudi();
+    const std::pair<const char*, std::function<void()>> azioni[] = {
+        {"Tab nel codice fiscale", [&] { QTest::keyClick(f->campo(QStringLiteral("codfisc")), Qt::Key_Tab); }},
+        {"Invio nella banca", [&] { QTest::keyClick(f->campo(QStringLiteral("DelegaIrrevocabile")), Qt::Key_Return); }},
+        {"Archivia", [&] { QTest::mouseClick(f->BottoneArchivia(), Qt::LeftButton); }},
+        {"caricamento", [&] { f->RecuperoDatiDaDB(QStringLiteral("1")); }},
+    };
+    for (const auto& [nome, azione] : azioni) {
+        SCOPED_TRACE(nome);
+        seam->messaggi.clear();
+        azione();
+        smaltisci();
+        ASSERT_FALSE(f.isNull());
+        EXPECT_EQ(seam->messaggi.size(), 1);
+        EXPECT_TRUE(seam->messaggi.value(0).startsWith(QStringLiteral("Archivio non disponibile")));
+        EXPECT_EQ(f->valore(QStringLiteral("cognome")), QStringLiteral("Rossi"));
+        EXPECT_EQ(FinestraElencoBancheSel::aperta(), nullptr);
+    }
 }
 
 } // namespace
