@@ -4,6 +4,7 @@
 // with the window closed meanwhile, and printing.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/Immagini.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/TestoPdf.h"
 #include "common/Fixture.h"
@@ -437,6 +439,18 @@ TEST_F(FinestraSempl, StampaBloccataDaUnImportoEStampaSuPdf)
     EXPECT_EQ(rigaPdf(parole, 1, 31, 130, 300), QString()); // "Stampa nota" not ticked
     ASSERT_FALSE(f.isNull());
     EXPECT_EQ(f->cella(2, 12), QStringLiteral("1,2"));
+
+    // Without its page image the print does not start and says why.
+    QTemporaryDir vuota;
+    Immagini::impostaCartella(vuota.path());
+    Immagini::dimenticaTutte();
+    QFile::remove(pdf->filePdf);
+    QTest::mouseClick(f->PushButton4(), Qt::LeftButton);
+    Immagini::impostaCartella(QStringLiteral(":/immagini"));
+    Immagini::dimenticaTutte();
+    ASSERT_EQ(pdf->messaggi.size(), 1);
+    EXPECT_TRUE(pdf->messaggi.at(0).contains(QStringLiteral("F24 semplificato"))) << pdf->messaggi.at(0).toStdString();
+    EXPECT_FALSE(QFile::exists(pdf->filePdf));
 }
 
 TEST_F(FinestraSempl, SenzaArchivioOgniAzioneLoDice)
