@@ -22,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/GlobaliBanca.h"
 #include "app/Immagini.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/TestoPdf.h"
@@ -396,17 +397,16 @@ TEST_F(FinestraSempl, SelettoreBancheConLaFinestraChiusaNelFrattempo)
     EXPECT_EQ(f->valore(QStringLiteral("DelegaIrrevocabile")), QStringLiteral("Banca di Prova"));
     EXPECT_EQ(f->valore(QStringLiteral("cabRisc")), QStringLiteral("09606"));
 
-    // The window closes while the picker is open: nothing is touched after.
+    // The window closes while the picker is open (taking the picker with
+    // it) just as a bank is chosen: nothing is read or shown afterwards, for
+    // the window that asked is gone (reading the bank now would fail and say so).
     smaltisci();
-    f->impostaValore(QStringLiteral("DelegaIrrevocabile"), QStringLiteral("altra"));
     QTimer::singleShot(0, [&] {
-        QPointer<FinestraElencoBancheSel> s = FinestraElencoBancheSel::aperta();
-        ASSERT_NE(s, nullptr);
-        s->findChild<QTreeWidget*>(QStringLiteral("ListaF24"))->topLevelItem(0)->setSelected(true);
+        ASSERT_NE(FinestraElencoBancheSel::aperta(), nullptr);
         f->close();
         smaltisci();
-        if (s)
-            QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("BottoneVedi")), Qt::LeftButton);
+        GlobaliBanca::IdBancaPerModulo() = QStringLiteral("1");
+        sql(QStringLiteral("drop table banche"));
     });
     QTest::keyClick(f->campo(QStringLiteral("DelegaIrrevocabile")), Qt::Key_Return);
     smaltisci();
