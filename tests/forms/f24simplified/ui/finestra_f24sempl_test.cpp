@@ -477,4 +477,32 @@ TEST_F(FinestraSempl, SenzaArchivioOgniAzioneLoDice)
     }
 }
 
+TEST_F(FinestraSempl, LaFinestraChiusaDuranteUnMessaggioNonVieneToccata)
+{
+    sql(QStringLiteral("insert into deleghef24sempl (id, idintestazione, debito0) values (5, 77, '10')"));
+    const std::pair<const char*, std::function<void()>> azioni[] = {
+        {"caricamento senza contribuente", [&] { f->RecuperoDatiDaDB(QStringLiteral("5")); }},
+        {"codice fiscale vuoto", [&] { QTest::mouseClick(f->BottoneArchivia(), Qt::LeftButton); }},
+        {"importo non valido", [&] {
+             f->impostaCella(0, 11, QStringLiteral("x"));
+             QTest::mouseClick(f->PushButton4(), Qt::LeftButton);
+         }},
+    };
+    for (const auto& [nome, azione] : azioni) {
+        SCOPED_TRACE(nome);
+        if (!f)
+            apri();
+        // Another window closes this one while the message is up.
+        seam->alMessaggio = [&](const QString&) {
+            f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        azione();
+        seam->alMessaggio = nullptr;
+        EXPECT_TRUE(f.isNull());
+        EXPECT_EQ(seam->messaggi.size(), 1);
+        seam->messaggi.clear();
+    }
+}
+
 } // namespace
