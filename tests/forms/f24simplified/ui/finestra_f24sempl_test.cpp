@@ -505,4 +505,43 @@ TEST_F(FinestraSempl, LaFinestraChiusaDuranteUnMessaggioNonVieneToccata)
     }
 }
 
+TEST_F(FinestraSempl, OrdineDiTabulazioneELimitiDiDigitazione)
+{
+    auto catena = [&](int pagina, const QString& primo, int passi) {
+        f->TabPanel1()->setCurrentIndex(pagina);
+        f->campo(primo)->setFocus();
+        QApplication::processEvents();
+        QStringList nomi{primo};
+        for (int i = 0; i < passi; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            nomi << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        return nomi;
+    };
+    EXPECT_EQ(catena(0, QStringLiteral("ComuneDomicilio"), 7),
+        (QStringList{QStringLiteral("ComuneDomicilio"), QStringLiteral("ProvDomicilio"), QStringLiteral("ViaeCivico"),
+            QStringLiteral("PushButton5"), QStringLiteral("Annotazioni"), QStringLiteral("SelStampaNota"),
+            QStringLiteral("codfiscCoobl"), QStringLiteral("CodIdentificativo")}));
+    EXPECT_EQ(catena(2, QStringLiteral("cabRisc"), 2),
+        (QStringList{QStringLiteral("cabRisc"), QStringLiteral("DelegaData"), QStringLiteral("iban")}));
+
+    struct Caso
+    {
+        const char* campo;
+        int massimo; // 0: no limit
+    } casi[] = {{"codfisc", 16}, {"codfiscCoobl", 16}, {"IdOperaz", 18}, {"DelegaData", 8}, {"abiRisc", 5},
+        {"natoaaaa", 4}, {"CodIdentificativo", 2}, {"sesso", 1}, {"conto", 0}, {"iban", 0}};
+    const QString lungo(40, QLatin1Char('7'));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.campo);
+        const QString nome = QString::fromLatin1(c.campo);
+        f->impostaValore(nome, QString());
+        digita(nome, lungo);
+        EXPECT_EQ(f->valore(nome).size(), c.massimo ? c.massimo : lungo.size());
+        // Text set by the program is kept whole.
+        f->impostaValore(nome, lungo);
+        EXPECT_EQ(f->valore(nome), lungo);
+    }
+}
+
 } // namespace
