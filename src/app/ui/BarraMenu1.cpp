@@ -1,5 +1,7 @@
 #include "app/ui/BarraMenu1.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QHash>
@@ -165,6 +167,24 @@ BarraMenu1* BarraMenu1::applica(QMainWindow* finestra)
 }
 
 QAction* BarraMenu1::azione(const QString& nome) { return azioni().perNome.value(nome); }
+
+QAction* BarraMenu1::voce(const QMenuBar* barra, const QString& nome)
+{
+    const std::function<QAction*(const QList<QAction*>&)> cerca = [&](const QList<QAction*>& voci) -> QAction* {
+        for (QAction* a : voci) {
+            if (a->objectName() == nome)
+                return a;
+            if (QMenu* m = a->menu()) {
+                if (m->objectName() == nome)
+                    return a;
+                if (QAction* trovata = cerca(m->actions()))
+                    return trovata;
+            }
+        }
+        return nullptr;
+    };
+    return barra ? cerca(barra->actions()) : nullptr;
+}
 
 // The two empty top-level menus are left out: they have no items and no
 // caption to show.

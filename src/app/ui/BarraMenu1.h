@@ -20,6 +20,10 @@ public:
     // "FileQuit", "EditUndo", ...); nullptr for an unknown name.
     static QAction* azione(const QString& nome);
 
+    // The item of `barra` by its name, a menu by its own name ("EditMenu");
+    // nullptr when there is none.
+    static QAction* voce(const QMenuBar* barra, const QString& nome);
+
 private:
     void Untitled0();
     void Untitled1();

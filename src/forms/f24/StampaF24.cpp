@@ -1,7 +1,5 @@
 #include "forms/f24/StampaF24.h"
 
-#include <QLocale>
-#include <cmath>
 #include <limits>
 #include <vector>
 

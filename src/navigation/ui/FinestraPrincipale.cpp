@@ -1,7 +1,8 @@
 #include "forms/f23/ui/FinestraNuovoF23.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
-#include "lists/ui/FinestraElencoModuli.h"
 #include "forms/f24elements/ui/FinestraNuovoF24EI.h"
+#include "forms/f24simplified/ui/FinestraNuovoF24Sempl.h"
+#include "lists/ui/FinestraElencoModuli.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -246,6 +247,9 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoBanche:
         mostraDavanti(FinestraElencoBanche::istanza());
         break;
+    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
+        FinestraNuovoF24Sempl::apriPerNuovo();
+        break;
     case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
         FinestraNuovoF23::apriPerNuovo();
         break;
@@ -262,7 +266,6 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
         mostraDavanti(FinestraElencoF24eid::istanza());
         break;
     case Assistenza: // the ticket history
-    case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
         // These windows are not part of the program yet: the entry does nothing.

@@ -117,3 +117,26 @@ TEST(Centimetri, PosizioniInPuntiInteriTroncati)
     EXPECT_EQ(RegoleStampa::cm(QStringLiteral("13,67")), 387);
     EXPECT_EQ(RegoleStampa::cm(QStringLiteral("28,5")), 807);
 }
+
+TEST(DataNascita, OttoCifreONienteSeIlGiornoManca)
+{
+    struct Caso {
+        const char* giorno;
+        const char* mese;
+        const char* anno;
+        const char* testo;
+    } casi[] = {
+        {"5", "7", "1960", "05071960"},
+        {"05", "", "", "05000000"},
+        {"12", "x", "60", "12000060"},
+        {"", "7", "1960", ""},
+        {"0", "7", "1960", ""},
+        {"00", "7", "1960", ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.giorno);
+        EXPECT_EQ(RegoleStampa::testoDataNascita(QString::fromLatin1(c.giorno), QString::fromLatin1(c.mese),
+                                                 QString::fromLatin1(c.anno)),
+                  QString::fromLatin1(c.testo));
+    }
+}

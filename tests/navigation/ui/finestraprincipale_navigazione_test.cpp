@@ -17,6 +17,7 @@
 #include "app/ui/Istanza.h"
 #include "forms/f23/ui/FinestraNuovoF23.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "forms/f24simplified/ui/FinestraNuovoF24Sempl.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -207,7 +208,6 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
     const QSet<QWidget*> prima = visibili();
     // The entries whose windows are still to come: group and row below it.
     const std::pair<QString, int> voci[] = {
-        {QStringLiteral("Modelli F24 semplificati"), 1},
         {QStringLiteral("Importazione dati"), 1},
         {QStringLiteral("Importazione dati"), 2},
     };
@@ -318,6 +318,31 @@ TEST_F(NavigazioneProva, NuovoNeiModelliApreLaFinestraPerUnNuovoModello)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(c.aperta(), nullptr);
     }
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(NavigazioneProva, NuovoNeiModelliF24SemplificatiApreLaSuaFinestra)
+{
+    ASSERT_TRUE(appoggioSQLite::creaDatabase());
+    const qint64 g = riga(QStringLiteral("Modelli F24 semplificati"));
+    if (righe(menu).value(int(g) + 1) != QStringLiteral("Nuovo"))
+        menu->ExpandItemAtRow(g);
+    ASSERT_EQ(righe(menu).value(int(g) + 1), QStringLiteral("Nuovo"));
+    EXPECT_EQ(FinestraNuovoF24Sempl::aperta(), nullptr);
+    clic(g + 1);
+    FinestraNuovoF24Sempl* f = FinestraNuovoF24Sempl::aperta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->BottoneArchivia()->isEnabled());
+    EXPECT_FALSE(f->BottoneModifica()->isEnabled());
+    EXPECT_EQ(FinestraNuovoF24::aperta(), nullptr);
+    // Clicked again while open: the same window with what it holds.
+    f->impostaCella(2, 1, QStringLiteral("3918"));
+    clic(g + 1);
+    EXPECT_EQ(FinestraNuovoF24Sempl::aperta(), f);
+    EXPECT_EQ(f->cella(2, 1), QStringLiteral("3918"));
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 

@@ -20,6 +20,7 @@
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
 #include "app/ui/stampa/LavoroStampa.h"
+#include "forms/comune/ui/TastoCampo.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/ui/LimiteDigitazione.h"
 #include "registers/ui/AiutoPiva.h"
@@ -149,14 +150,7 @@ bool FinestraNuovoF24::eventFilter(QObject* oggetto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress) {
         const auto it = m_tasti.constFind(oggetto);
         if (it != m_tasti.constEnd()) {
-            auto* k = static_cast<QKeyEvent*>(evento);
-            QString tasto = k->text();
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-                tasto = QStringLiteral("\t");
-            else if (k->key() == Qt::Key_Return)
-                tasto = QStringLiteral("\r");
-            else if (k->key() == Qt::Key_Enter)
-                tasto = QStringLiteral("\x03"); // the keypad's Enter, not Return
+            const QString tasto = testoTasto(static_cast<QKeyEvent*>(evento));
             // A handler may run a nested loop (picker, message box) in which
             // this window and its field are closed and deleted: then the key
             // goes nowhere and nothing of theirs is touched again.
@@ -245,20 +239,7 @@ QPushButton* FinestraNuovoF24::PushButton5() const
 
 QAction* FinestraNuovoF24::voceMenu(const QString& nome) const
 {
-    const std::function<QAction*(const QList<QAction*>&)> cerca = [&](const QList<QAction*>& voci) -> QAction* {
-        for (QAction* a : voci) {
-            if (a->objectName() == nome)
-                return a;
-            if (QMenu* m = a->menu()) {
-                if (m->objectName() == nome)
-                    return a;
-                if (QAction* trovata = cerca(m->actions()))
-                    return trovata;
-            }
-        }
-        return nullptr;
-    };
-    return menuBar() ? cerca(menuBar()->actions()) : nullptr;
+    return BarraMenu1::voce(menuBar(), nome);
 }
 
 // ---- Values
