@@ -15,7 +15,6 @@
 #include "backup/CopiaArchivio.h"
 #include "applicazione/ui/AreeModulo.h"
 #include "backup/ui/EseguiBackUp.h"
-#include "forms/f23/ui/RegistraF23.h"
 #include "backup/ui/EseguiRipristino.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
