@@ -7,8 +7,10 @@
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QUrl>
+#include <limits>
 
 #include "app/DbError.h"
+#include "app/FileArchivio.h"
 #include "app/Schema.h"
 #include "app/Transazione.h"
 
@@ -18,7 +20,7 @@ bool g_apri = false;
 
 QString nome() { return QString::fromLatin1(NomeConnessione); }
 
-QSqlDatabase nuovaConnessione(const QString& modo)
+QSqlDatabase nuovaConnessione(const QString& modo, const QString& percorso = dbfile())
 {
     {
         // Drop the previous connection object first.
@@ -31,7 +33,7 @@ QSqlDatabase nuovaConnessione(const QString& modo)
     QSqlDatabase::removeDatabase(nome());
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome());
     c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    QUrl url = QUrl::fromLocalFile(dbfile());
+    QUrl url = QUrl::fromLocalFile(percorso);
     url.setQuery(QStringLiteral("mode=") + modo);
     c.setDatabaseName(url.toString(QUrl::FullyEncoded));
     return c;
@@ -99,25 +101,14 @@ bool connettidb()
 
 bool creaDatabase(QString* errore)
 {
-    QDir().mkpath(QFileInfo(dbfile()).absolutePath());
-    QSqlDatabase c = nuovaConnessione(QStringLiteral("rwc"));
     QString testo;
-    if (!c.open()) {
-        testo = Transazione::testoErrore(c.lastError());
-    } else {
-        try {
-            Schema::creaTabelle(c);
-            g_apri = true;
+    const auto esito = FileArchivio::creaNuovo(dbfile(), &testo);
+    if (esito != FileArchivio::Creazione::Fallita) {
+        // Made by us, or by another copy a moment earlier: open what is there.
+        if (connettidb())
             return true;
-        } catch (const DbError& e) {
-            testo = e.testo();
-        }
-        c.close();
+        testo = Transazione::testoErrore(db().lastError());
     }
-    c = QSqlDatabase(); // let go of it before the connection is replaced
-    // Never leave a half-made file behind: the next start would take it for
-    // a real one.
-    QFile::remove(dbfile());
     nuovaConnessione(QStringLiteral("rw"));
     g_apri = false;
     if (errore)
@@ -168,7 +159,11 @@ qint64 GetLastID(const QString& colonna, const QString& tabella)
     esegui(q);
     if (!q.next())
         return 1;
-    return q.value(0).toLongLong() + 1;
+    const qint64 massimo = q.value(0).toLongLong();
+    if (massimo == std::numeric_limits<qint64>::max())
+        throw DbError(QStringLiteral("Numerazione esaurita nella tabella ") + tabella
+                      + QStringLiteral(": il numero più alto possibile è già in uso."));
+    return massimo + 1;
 }
 
 } // namespace appoggioSQLite

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "app/DbError.h"
+#include "app/FileArchivio.h"
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Schema.h"
@@ -23,20 +25,20 @@ App* App::istanza()
     return a;
 }
 
-void App::Event_Open()
+bool App::Event_Open()
 {
     m_autoQuit = true;
     QApplication::setQuitOnLastWindowClosed(true);
 
-    if (QFile::exists(appoggioSQLite::dbfile())) {
-        if (appoggioSQLite::connettidb())
-            AggiornamentoDatabase();
-        else
-            Interazione::corrente().messaggio(
-                QStringLiteral("Errore di connessione al database. Se il problema persiste contattare l'assistenza di Brivon!"));
-    } else if (!appoggioSQLite::creaDatabase()) {
-        Interazione::corrente().messaggio(QStringLiteral("Database non creato"));
+    Impostazioni::preparaAllAvvio();
+    const FileArchivio::Esito esito = FileArchivio::avvia();
+    if (esito.stato == FileArchivio::Esito::GiaInEsecuzione) {
+        // The other copy keeps the data file; this one ends without touching it.
+        Interazione::corrente().messaggio(esito.messaggio);
+        return false;
     }
+    if (!esito.messaggio.isEmpty())
+        Interazione::corrente().messaggio(esito.messaggio);
 
     for (const QString& p : percorsiVecchioArchivio()) {
         if (QFile::exists(p)) {
@@ -44,11 +46,19 @@ void App::Event_Open()
             break;
         }
     }
+    return true;
 }
 
-void App::Event_Close() { appoggioSQLite::chiudi(); }
+void App::Event_Close() { FileArchivio::termina(); }
 
-void App::AggiornamentoDatabase() { Schema::aggiornaDatabase(appoggioSQLite::db()); }
+void App::AggiornamentoDatabase()
+{
+    try {
+        Schema::aggiornaDatabase(appoggioSQLite::db());
+    } catch (const DbError& e) {
+        Interazione::corrente().messaggio(e.testo());
+    }
+}
 
 QString App::avvisoVecchioArchivio()
 {
