@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <QCryptographicHash>
+#include <QSqlRecord>
 #include <QUrl>
 #include <limits>
 
@@ -169,6 +171,47 @@ qint64 GetLastID(const QString& colonna, const QString& tabella)
 } // namespace appoggioSQLite
 
 namespace appoggioSQLite {
+QByteArray impronta(const QSqlRecord& riga)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (int i = 0; i < riga.count(); ++i) {
+        const QVariant v = riga.value(i);
+        QByteArray parte = riga.fieldName(i).toUtf8();
+        parte += '\0';
+        parte += QByteArray::number(v.isNull() ? -1 : v.typeId());
+        parte += '\0';
+        parte += v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        const QByteArray lunghezza = QByteArray::number(parte.size()) + ':';
+        h.addData(lunghezza);
+        h.addData(parte);
+    }
+    return h.result();
+}
+
+QByteArray improntaRiga(const QString& tabella, qint64 id)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
+    QSqlQuery q = prepara(QStringLiteral("select * from ") + tabella + QStringLiteral(" where id = ?"));
+    q.addBindValue(id);
+    esegui(q);
+    if (!q.next())
+        return {};
+    return impronta(q.record());
+}
+
+bool rigaInvariata(const QString& tabella, qint64 id, const QByteArray& caricata)
+{
+    return !caricata.isEmpty() && improntaRiga(tabella, id) == caricata;
+}
+
+QString testoCambiataAltrove()
+{
+    return QStringLiteral("I dati caricati in questa finestra sono stati modificati o eliminati altrove "
+                          "(da un'altra finestra o da un'altra copia di Brivon): nulla è stato scritto. "
+                          "Ricaricarli prima di modificarli.");
+}
+
 bool eliminaRiga(const QString& tabella, qint64 id)
 {
     if (!Schema::tabellaValida(tabella))

@@ -70,7 +70,27 @@ QString idNascosto(const QTreeWidget* lista, int riga);
 
 } // namespace appoggioSQLite
 
+class QSqlRecord;
+
 namespace appoggioSQLite {
+// "Modifica" replaces only what the window loaded. A window keeps the
+// fingerprint of the row it loaded (impronta(), from the record of its
+// `select *`); the store, inside its transaction and before it writes,
+// checks rigaInvariata() and writes nothing when the row changed or vanished
+// meanwhile (another window, another copy of the program, an id given again
+// to a new row).
+//
+// Fingerprint of a row: every column's name, type and value.
+QByteArray impronta(const QSqlRecord& riga);
+// Fingerprint of the stored row `id` of `tabella` (one of the six, checked);
+// empty when there is no such row. Throws DbError.
+QByteArray improntaRiga(const QString& tabella, qint64 id);
+// Whether the stored row `id` of `tabella` is still the one fingerprinted as
+// `caricata` (false for an empty fingerprint). Throws DbError.
+bool rigaInvariata(const QString& tabella, qint64 id, const QByteArray& caricata);
+// The message for a row that changed or vanished: nothing was written.
+QString testoCambiataAltrove();
+
 // Deletes the one row `id` of `tabella` (one of the six tables, checked) in
 // its own transaction; throws DbError with the database's text on failure.
 // Returns whether a row was deleted.

@@ -31,6 +31,9 @@ const std::array<Campo, 12>& campi();
 struct Anagrafica {
     qint64 id = 0;
     QHash<QString, QString> valori;
+    // Fingerprint of the row as it was read (appoggioSQLite::impronta);
+    // empty for a taxpayer not read from the table.
+    QByteArray impronta;
 
     QString valore(const QString& colonna) const { return valori.value(colonna); }
     void imposta(const QString& colonna, const QString& testo) { valori.insert(colonna, testo); }
@@ -60,9 +63,11 @@ std::optional<Anagrafica> carica(qint64 id);
 // stored then).
 qint64 inserisci(const Anagrafica& a);
 
-// Writes the twelve columns of row `id` in one transaction. Returns false,
-// writing nothing, when the row no longer exists. Throws DbError.
-bool aggiorna(qint64 id, const Anagrafica& a);
+// Writes the twelve columns of row `id` in one transaction, only when the
+// row is still the one fingerprinted in `a.impronta` (as loaded). Returns the
+// fingerprint of the row as written; nothing, writing nothing, when the row
+// changed or no longer exists. Throws DbError.
+std::optional<QByteArray> aggiorna(qint64 id, const Anagrafica& a);
 
 // Executed queries, positioned before their first row, for
 // appoggioSQLite::popolalista. Each throws DbError when it fails.

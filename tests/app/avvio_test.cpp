@@ -82,6 +82,13 @@ bool completo(const QString& percorso)
     return ok;
 }
 
+Banca banca(const QString& nome)
+{
+    Banca b;
+    b.nome = nome;
+    return b;
+}
+
 mode_t modo(const QString& percorso)
 {
     struct stat st {};
@@ -187,7 +194,7 @@ TEST_F(AvvioTest, CioCheSiTrovaAlPostoDelFile)
             EXPECT_TRUE(appoggioSQLite::disponibile());
             EXPECT_EQ(layout(), SeiTabelle);
             // Every store works afterwards.
-            EXPECT_GT(ArchivioBanche::inserisci(Banca{0, QStringLiteral("Banca"), {}, {}, {}, {}, {}, {}}), 0);
+            EXPECT_GT(ArchivioBanche::inserisci(banca(QStringLiteral("Banca"))), 0);
         } else {
             EXPECT_EQ(e.stato, FileArchivio::Esito::NonDisponibile);
             EXPECT_TRUE(e.messaggio.contains(QString::fromUtf8(c.messaggio))) << e.messaggio.toStdString();
@@ -340,7 +347,7 @@ TEST_F(AvvioTest, DueCopieSullaStessaCartella)
 {
     ASSERT_EQ(FileArchivio::avvia().stato, FileArchivio::Esito::Aperto);
     for (int i = 0; i < 5; ++i)
-        ArchivioBanche::inserisci(Banca{0, QStringLiteral("Prima ") + QString::number(i), {}, {}, {}, {}, {}, {}});
+        ArchivioBanche::inserisci(banca(QStringLiteral("Prima ") + QString::number(i)));
     const QByteArray prima = contenuto(file());
 
     std::unique_ptr<QProcess> p(figlio(QStringLiteral("SecondaCopia"), cartellaDati(), cartellaConfig(), {}));
@@ -352,7 +359,7 @@ TEST_F(AvvioTest, DueCopieSullaStessaCartella)
     EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral("-journal")));
 
     for (int i = 0; i < 5; ++i)
-        EXPECT_NO_THROW(ArchivioBanche::inserisci(Banca{0, QStringLiteral("Dopo ") + QString::number(i), {}, {}, {}, {}, {}, {}}));
+        EXPECT_NO_THROW(ArchivioBanche::inserisci(banca(QStringLiteral("Dopo ") + QString::number(i))));
     QSqlQuery q(appoggioSQLite::db());
     ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from banche")) && q.next());
     EXPECT_EQ(q.value(0).toInt(), 10);

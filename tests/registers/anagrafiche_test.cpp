@@ -4,6 +4,7 @@
 
 #include "app/DbError.h"
 #include "common/Fixture.h"
+#include "forms/f24/ArchivioF24.h"
 #include "registers/ArchivioAnagrafiche.h"
 
 namespace
@@ -108,6 +109,7 @@ TEST_F(AnagraficheTest, AggiornaScriveSoloLaRigaIndicata)
     const qint64 b = ArchivioAnagrafiche::inserisci(nuova(QStringLiteral("BBB"), QStringLiteral("Due")));
     Anagrafica m = nuova(QStringLiteral("AAA2"), QStringLiteral("Unò"));
     m.imposta(QStringLiteral("natoaaaa"), QStringLiteral("1970"));
+    m.impronta = ArchivioAnagrafiche::carica(a)->impronta; // as the window loaded it
     EXPECT_TRUE(ArchivioAnagrafiche::aggiorna(a, m));
     EXPECT_EQ(ArchivioAnagrafiche::carica(a)->valore(QStringLiteral("cognome")), QStringLiteral("Unò"));
     EXPECT_EQ(ArchivioAnagrafiche::carica(a)->valore(QStringLiteral("natoaaaa")), QStringLiteral("1970"));
@@ -170,4 +172,35 @@ TEST_F(AnagraficheTest, ModuliCollegatiAlContribuente)
     EXPECT_EQ(righe(ArchivioAnagrafiche::delegheF23(4)),
         (QStringList { QStringLiteral("a|1|1"), QStringLiteral("b|2|2"), QStringLiteral("c|3|3") }));
     EXPECT_TRUE(righe(ArchivioAnagrafiche::delegheF24(7)).isEmpty());
+}
+
+// Pasted control characters never reach the pattern: a NUL would end it
+// early and match every taxpayer. Text that is left blank looks up nothing.
+TEST_F(AnagraficheTest, RicercaSenzaCaratteriDiControllo)
+{
+    ArchivioAnagrafiche::inserisci(nuova(QStringLiteral("AAABBB"), QStringLiteral("Uno")));
+    ArchivioAnagrafiche::inserisci(nuova(QStringLiteral("CCCDDD"), QStringLiteral("Due")));
+    const struct {
+        QString testo;
+        const char* cognome; // nullptr: nothing found
+    } casi[] = {
+        {QString(QChar(0)), nullptr},
+        {QStringLiteral("\t\r\n"), nullptr},
+        {QStringLiteral("ZZZ") + QChar(0), nullptr},
+        {QStringLiteral("CC") + QChar(0) + QStringLiteral("CD"), "Due"},
+        {QChar(0) + QStringLiteral("DDD"), "Due"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo.toUtf8().toHex().toStdString());
+        const auto a = ArchivioAnagrafiche::cerca(c.testo);
+        const auto f = ArchivioF24::cercaPerCodiceFiscale(c.testo);
+        if (!c.cognome) {
+            EXPECT_FALSE(a);
+            EXPECT_FALSE(f);
+        } else {
+            ASSERT_TRUE(a && f);
+            EXPECT_EQ(a->valore(QStringLiteral("cognome")), QString::fromLatin1(c.cognome));
+            EXPECT_EQ(f->campi.value(QStringLiteral("cognome")), QString::fromLatin1(c.cognome));
+        }
+    }
 }
