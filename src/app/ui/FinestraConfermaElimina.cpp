@@ -37,6 +37,9 @@ FinestraConfermaElimina* FinestraConfermaElimina::aperta() { return corrente().d
 
 bool FinestraConfermaElimina::conferma(QWidget* padre, const QString& tabella, qint64 id)
 {
+    // Nothing to ask when there is no data file to delete from.
+    if (!appoggioSQLite::verificaArchivio(padre))
+        return false;
     FinestraConfermaElimina w(padre);
     w.IdElemento = QString::number(id);
     w.tabella = tabella;
