@@ -105,10 +105,10 @@ bool creaTabelleIn(const QString& percorso, QString* errore)
     return ok;
 }
 
-bool occupato(const QSqlError& e)
+bool occupato(const QString& codice)
 {
     // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file.
-    return e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6");
+    return codice == QLatin1String("5") || codice == QLatin1String("6");
 }
 
 QString testoInUso(const QString& percorso)
@@ -140,31 +140,23 @@ QString tabellaIncompleta(QSqlDatabase db)
 Esito apriEsistente(const QString& percorso, bool vuoto)
 {
     if (!appoggioSQLite::connettidb()) {
-        const QSqlError e = appoggioSQLite::db().lastError();
-        return nonDisponibile(occupato(e) ? testoInUso(percorso) : testoErroreConnessione());
+        const QSqlError e = appoggioSQLite::erroreApertura();
+        return nonDisponibile(occupato(e.nativeErrorCode()) ? testoInUso(percorso) : testoErroreConnessione());
     }
     QSqlDatabase db = appoggioSQLite::db();
     try {
-        if (vuoto) {
+        const bool nessunaTabella = Schema::tabelleNelFile(db).isEmpty();
+        if (vuoto && nessunaTabella) {
             // A file a crash left empty is a new file: the six tables, at once.
-            Transazione t(db);
-            if (Schema::tabelleNelFile(db).isEmpty()) {
-                for (const QString& tabella : Schema::tabelle()) {
-                    QSqlQuery q(db);
-                    if (!q.exec(Schema::istruzioneCreazione(tabella)))
-                        throw DbError(Transazione::testoErrore(q.lastError()));
-                }
-            }
-            t.commit();
-        } else if (Schema::tabelleNelFile(db).isEmpty()) {
+            Schema::creaTabelle(db);
+        } else if (nessunaTabella) {
             return nonDisponibile(QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso)
                                   + QStringLiteral(" è un database che non contiene nessuna tabella di Brivon: "
                                                    "non viene usato né modificato."));
         }
         Schema::aggiornaDatabase(db);
     } catch (const DbError& e) {
-        const QSqlError ultimo = db.lastError();
-        if (occupato(ultimo) || e.testo().contains(QLatin1String("locked")))
+        if (occupato(e.codice()))
             return nonDisponibile(testoInUso(percorso));
         return nonDisponibile(QStringLiteral("Aggiornamento dell'archivio non riuscito: nulla è stato cambiato.\n")
                               + e.testo());

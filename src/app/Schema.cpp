@@ -177,7 +177,7 @@ void esegui(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError(Transazione::testoErrore(q.lastError()));
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
 }
 
 } // namespace
@@ -285,7 +285,7 @@ QStringList colonneNelFile(QSqlDatabase& db, const QString& tabella)
     QStringList c;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("pragma table_info(") + tabella + QLatin1Char(')')))
-        throw DbError(Transazione::testoErrore(q.lastError()));
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
     while (q.next())
         c << q.value(1).toString().toLower();
     return c;
@@ -350,7 +350,7 @@ QStringList tabelleNelFile(QSqlDatabase db)
     QStringList t;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select lower(name) from sqlite_master where type = 'table'")))
-        throw DbError(Transazione::testoErrore(q.lastError()));
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
     while (q.next())
         if (tabelle().contains(q.value(0).toString()))
             t << q.value(0).toString();

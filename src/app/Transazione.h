@@ -20,7 +20,7 @@ public:
             // are plain statements, so they close this one too.
             QSqlQuery q(m_db);
             if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-                throw DbError(testoErrore(q.lastError()));
+                throw DbError(testoErrore(q.lastError()), q.lastError().nativeErrorCode());
         } else if (!m_db.transaction()) {
             throw DbError(testoErrore(m_db.lastError()));
         }
@@ -35,11 +35,20 @@ public:
     }
     void commit()
     {
-        if (!m_db.commit()) {
-            const QString testo = testoErrore(m_db.lastError());
+        QSqlError errore;
+        if (m_db.driverName() == QLatin1String("QSQLITE")) {
+            // Our own statement, so that the error keeps SQLite's code (a
+            // file held by another program).
+            QSqlQuery q(m_db);
+            if (!q.exec(QStringLiteral("COMMIT")))
+                errore = q.lastError();
+        } else if (!m_db.commit()) {
+            errore = m_db.lastError();
+        }
+        if (errore.isValid()) {
             m_db.rollback();
             m_aperta = false;
-            throw DbError(testo);
+            throw DbError(testoErrore(errore), errore.nativeErrorCode());
         }
         m_aperta = false;
     }

@@ -81,19 +81,34 @@ bool verificaArchivio(QWidget* padre)
     return false;
 }
 
+namespace {
+QSqlError& erroreUltimaApertura()
+{
+    static QSqlError e;
+    return e;
+}
+} // namespace
+
+QSqlError erroreApertura() { return erroreUltimaApertura(); }
+
 bool connettidb()
 {
     g_apri = false;
+    erroreUltimaApertura() = QSqlError();
     if (!QFile::exists(dbfile())) {
         nuovaConnessione(QStringLiteral("rw"));
         return false;
     }
     QSqlDatabase c = nuovaConnessione(QStringLiteral("rw"));
     g_apri = c.open();
-    if (g_apri) {
+    if (!g_apri) {
+        erroreUltimaApertura() = c.lastError();
+    } else {
         // Reading the schema proves the file is a database, not just a file.
         QSqlQuery q(c);
         if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            erroreUltimaApertura() = q.lastError();
+            q = QSqlQuery();
             c.close();
             g_apri = false;
         }

@@ -2,6 +2,7 @@
 // The program's one connection to the local database file "brivon.sdb", and
 // the procedures every window shares on it.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
@@ -37,6 +38,9 @@ void impostaMotivoNonDisponibile(const QString& motivo);
 // Opens the existing database file into a fresh connection, without ever
 // creating it. Returns whether it is open.
 bool connettidb();
+// Why the last connettidb() failed (the driver's text and code); no error
+// after a success or when there was no file.
+QSqlError erroreApertura();
 
 // Creates "brivon.sdb" with its six tables in one transaction. On failure the
 // half-made file is removed, the connection stays unconnected and the

@@ -20,24 +20,15 @@
 #include "app/Schema.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
+#include "common/FileProva.h"
 #include "common/Fixture.h"
 #include "registers/ArchivioBanche.h"
 
 namespace {
 
-QByteArray contenuto(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray contenuto(const QString& percorso) { return contenutoFile(percorso); }
 
-void scrivi(const QString& percorso, const QByteArray& dati)
-{
-    QDir().mkpath(QFileInfo(percorso).absolutePath());
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(dati);
-}
+void scrivi(const QString& percorso, const QByteArray& dati) { ASSERT_TRUE(scriviFile(percorso, dati)); }
 
 // Runs statements on a file through a connection of its own.
 void suFile(const QString& percorso, const std::function<void(QSqlDatabase&)>& fai)
@@ -123,7 +114,33 @@ TEST_F(AvvioTest, CioCheSiTrovaAlPostoDelFile)
         const char* messaggio; // part of the message, when one is due
         std::function<void(AvvioTest&)> altroProgramma; // holds the file meanwhile
     };
-    const QByteArray casuali = QByteArray::fromHex("8f1c22a0ffee0017") .repeated(600);
+    const QByteArray casuali = QByteArray::fromHex("8f1c22a0ffee0017").repeated(600);
+    // A file with the six tables, in the current layout or in the oldest one.
+    auto tabelle = [](bool attuali) {
+        return [attuali](AvvioTest& t) {
+            suFile(t.file(), [attuali](QSqlDatabase& c) {
+                if (attuali)
+                    Schema::creaTabelle(c);
+                else
+                    Schema::creaTabelleVersionePrecedente(c);
+            });
+        };
+    };
+    // Another program's connection to the file, left in the middle of `istruzioni`.
+    auto altroProgramma = [](std::vector<const char*> istruzioni) {
+        return [istruzioni](AvvioTest& t) {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("altro"));
+            c.setDatabaseName(t.file());
+            ASSERT_TRUE(c.open());
+            QSqlQuery q(c);
+            for (const char* sql : istruzioni)
+                ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+            if (q.isSelect()) {
+                ASSERT_TRUE(q.next());
+            }
+            t.m_altro = c;
+        };
+    };
     const std::vector<Caso> casi = {
         {"byte casuali", [&](AvvioTest& t) { scrivi(t.file(), casuali); }, false, "Errore di connessione", {}},
         {"cartella", [](AvvioTest& t) { QDir().mkpath(t.file()); }, false, "c'è una cartella", {}},
@@ -153,21 +170,12 @@ TEST_F(AvvioTest, CioCheSiTrovaAlPostoDelFile)
              });
          },
          true, nullptr, {}},
-        {"file in uso da un altro programma",
-         [](AvvioTest& t) {
-             suFile(t.file(), [](QSqlDatabase& c) { Schema::creaTabelleVersionePrecedente(c); });
-         },
-         false, "in uso da un altro programma",
-         [](AvvioTest& t) {
-             // Another program reads the file: the upgrade cannot commit.
-             QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("altro"));
-             c.setDatabaseName(t.file());
-             ASSERT_TRUE(c.open());
-             QSqlQuery q(c);
-             ASSERT_TRUE(q.exec(QStringLiteral("begin")));
-             ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from intestazioni")) && q.next());
-             t.m_altro = c;
-         }},
+        // Another program reads the file: the upgrade cannot commit.
+        {"file in uso da un altro programma", tabelle(false), false, "in uso da un altro programma",
+         altroProgramma({"begin", "select count(*) from intestazioni"})},
+        // Another program holds the write lock: not even a read goes through.
+        {"file che un altro programma sta scrivendo", tabelle(true), false, "in uso da un altro programma",
+         altroProgramma({"begin exclusive"})},
     };
 
     for (const Caso& c : casi) {
