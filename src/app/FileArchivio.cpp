@@ -169,6 +169,21 @@ Esito apriEsistente(const QString& percorso, bool vuoto)
     return {};
 }
 
+const QString SuffissoNuovo = QStringLiteral(".nuovo-");
+
+// What a start killed half-way through making a new file left beside it
+// (the temporary file and its journal). Only run while holding the lock, so
+// no other copy is making one now; the names are ours alone.
+void togliAvanziDiCreazione(const QString& percorso)
+{
+    const QFileInfo fi(percorso);
+    QDir cartella(fi.absolutePath());
+    const QStringList avanzi = cartella.entryList({fi.fileName() + SuffissoNuovo + QLatin1Char('*')},
+                                                  QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& n : avanzi)
+        cartella.remove(n);
+}
+
 } // namespace
 
 QString testoGiaInEsecuzione() { return QStringLiteral("Brivon è già in esecuzione"); }
@@ -210,7 +225,7 @@ Creazione creaNuovo(const QString& percorso, QString* errore)
     // Owner-only from its first byte; never a name that is already taken.
     QFile f;
     for (int i = 0; i < 16 && !f.isOpen(); ++i) {
-        f.setFileName(percorso + QStringLiteral(".nuovo-")
+        f.setFileName(percorso + SuffissoNuovo
                       + QString::number(QRandomGenerator::global()->generate64(), 36));
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoloProprietario) && f.error() != QFileDevice::OpenError)
             break;
@@ -257,6 +272,7 @@ Esito avvia()
                 // data file is dealt with below and says what is wrong.
             } else {
                 blocco() = std::move(b);
+                togliAvanziDiCreazione(percorso);
             }
         }
     }

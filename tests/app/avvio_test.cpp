@@ -345,6 +345,9 @@ TEST_F(AvvioTest, PrimoAvvioInterrottoInOgniPunto)
         const FileArchivio::Esito e = FileArchivio::avvia();
         EXPECT_EQ(e.stato, FileArchivio::Esito::Aperto) << e.messaggio.toStdString();
         EXPECT_EQ(layout(), SeiTabelle);
+        // What the killed start left beside it is gone.
+        EXPECT_EQ(QDir(cartellaDati()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("brivon.sdb"), QStringLiteral("brivon.sdb.lock")}));
         FileArchivio::termina();
     }
 }
