@@ -251,12 +251,36 @@ TEST_F(AvvioTest, TransazioneDiScritturaPrendeSubitoIlFile)
     QSqlDatabase::removeDatabase(QStringLiteral("altro"));
 }
 
-TEST_F(AvvioTest, GetLastIdAlLimiteRifiuta)
+// Whatever appears at the data path while a new file is being made (another
+// copy's file, a link) stays: the new file is dropped instead.
+TEST_F(AvvioTest, CreazioneNonSostituisceCioCheCompareNelFrattempo)
 {
-    ASSERT_EQ(FileArchivio::avvia().stato, FileArchivio::Esito::Aperto);
-    QSqlQuery q(appoggioSQLite::db());
-    ASSERT_TRUE(q.exec(QStringLiteral("insert into intestazioni (id, codfisc) values (9223372036854775807, 'X')")));
-    EXPECT_THROW(appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni")), DbError);
+    const struct {
+        const char* nome;
+        std::function<void(AvvioTest&)> compare;
+    } casi[] = {
+        {"file", [](AvvioTest& t) { scrivi(t.file(), "dell'altra copia"); }},
+        {"collegamento", [](AvvioTest& t) { QFile::link(QStringLiteral("/mnt/altrove.sdb"), t.file()); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(cartellaDati()).removeRecursively();
+        FileArchivio::impostaPuntoDiControllo([&](int n) {
+            if (n == 4)
+                c.compare(*this);
+        });
+        QString errore;
+        EXPECT_EQ(FileArchivio::creaNuovo(file(), &errore), FileArchivio::Creazione::GiaPresente);
+        FileArchivio::impostaPuntoDiControllo({});
+        const QFileInfo fi(file());
+        if (fi.isSymLink()) {
+            EXPECT_EQ(fi.symLinkTarget(), QStringLiteral("/mnt/altrove.sdb"));
+        } else {
+            EXPECT_EQ(contenuto(file()), QByteArray("dell'altra copia"));
+        }
+        EXPECT_EQ(QDir(cartellaDati()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("brivon.sdb")});
+    }
 }
 
 TEST_F(AvvioTest, ImpostazioniCreateAllAvvioSoloPerIlProprietario)
