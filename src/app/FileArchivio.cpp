@@ -21,8 +21,10 @@
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
 
-namespace FileArchivio {
-namespace {
+namespace FileArchivio
+{
+namespace
+{
 
 std::function<void(int)>& puntoDiControllo()
 {
@@ -121,7 +123,7 @@ Esito nonDisponibile(const QString& messaggio)
 {
     appoggioSQLite::chiudi();
     appoggioSQLite::impostaMotivoNonDisponibile(messaggio);
-    return {Esito::NonDisponibile, messaggio};
+    return { Esito::NonDisponibile, messaggio };
 }
 
 // Whether every table holds every column of the current layout.
@@ -151,21 +153,20 @@ Esito apriEsistente(const QString& percorso, bool vuoto)
             Schema::creaTabelle(db);
         } else if (nessunaTabella) {
             return nonDisponibile(QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso)
-                                  + QStringLiteral(" è un database che non contiene nessuna tabella di Brivon: "
-                                                   "non viene usato né modificato."));
+                + QStringLiteral(" è un database che non contiene nessuna tabella di Brivon: "
+                                 "non viene usato né modificato."));
         }
         Schema::aggiornaDatabase(db);
     } catch (const DbError& e) {
         if (occupato(e.codice()))
             return nonDisponibile(testoInUso(percorso));
-        return nonDisponibile(QStringLiteral("Aggiornamento dell'archivio non riuscito: nulla è stato cambiato.\n")
-                              + e.testo());
+        return nonDisponibile(
+            QStringLiteral("Aggiornamento dell'archivio non riuscito: nulla è stato cambiato.\n") + e.testo());
     }
     const QString incompleta = tabellaIncompleta(db);
     if (!incompleta.isEmpty())
         return nonDisponibile(QStringLiteral("L'archivio ") + QDir::toNativeSeparators(percorso)
-                              + QStringLiteral(" è incompleto (tabella ") + incompleta
-                              + QStringLiteral("): non viene usato."));
+            + QStringLiteral(" è incompleto (tabella ") + incompleta + QStringLiteral("): non viene usato."));
     return {};
 }
 
@@ -178,22 +179,29 @@ void togliAvanziDiCreazione(const QString& percorso)
 {
     const QFileInfo fi(percorso);
     QDir cartella(fi.absolutePath());
-    const QStringList avanzi = cartella.entryList({fi.fileName() + SuffissoNuovo + QLatin1Char('*')},
-                                                  QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList avanzi = cartella.entryList({ fi.fileName() + SuffissoNuovo + QLatin1Char('*') },
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& n : avanzi)
         cartella.remove(n);
 }
 
 } // namespace
 
-QString testoGiaInEsecuzione() { return QStringLiteral("Brivon è già in esecuzione"); }
+QString testoGiaInEsecuzione()
+{
+    return QStringLiteral("Brivon è già in esecuzione");
+}
 
 QString testoErroreConnessione()
 {
-    return QStringLiteral("Errore di connessione al database. Se il problema persiste contattare l'assistenza di Brivon!");
+    return QStringLiteral(
+        "Errore di connessione al database. Se il problema persiste contattare l'assistenza di Brivon!");
 }
 
-void impostaPuntoDiControllo(std::function<void(int)> p) { puntoDiControllo() = std::move(p); }
+void impostaPuntoDiControllo(std::function<void(int)> p)
+{
+    puntoDiControllo() = std::move(p);
+}
 
 bool creaCartellaPrivata(const QString& cartella)
 {
@@ -225,8 +233,7 @@ Creazione creaNuovo(const QString& percorso, QString* errore)
     // Owner-only from its first byte; never a name that is already taken.
     QFile f;
     for (int i = 0; i < 16 && !f.isOpen(); ++i) {
-        f.setFileName(percorso + SuffissoNuovo
-                      + QString::number(QRandomGenerator::global()->generate64(), 36));
+        f.setFileName(percorso + SuffissoNuovo + QString::number(QRandomGenerator::global()->generate64(), 36));
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoloProprietario) && f.error() != QFileDevice::OpenError)
             break;
     }
@@ -267,7 +274,7 @@ Esito avvia()
             b->setStaleLockTime(0);
             if (!b->tryLock(0)) {
                 if (b->error() == QLockFile::LockFailedError)
-                    return {Esito::GiaInEsecuzione, testoGiaInEsecuzione()};
+                    return { Esito::GiaInEsecuzione, testoGiaInEsecuzione() };
                 // No lock can be made there (a folder we may not write): the
                 // data file is dealt with below and says what is wrong.
             } else {
@@ -280,20 +287,20 @@ Esito avvia()
     const QFileInfo fi(percorso);
     if (fi.isSymLink() && !fi.exists())
         return nonDisponibile(QStringLiteral("Il file di archivio ") + QDir::toNativeSeparators(percorso)
-                              + QStringLiteral(" è un collegamento a ") + QDir::toNativeSeparators(fi.symLinkTarget())
-                              + QStringLiteral(", che non esiste (un disco non collegato?). Il collegamento è stato "
-                                               "lasciato com'è: rendere raggiungibile il file e riavviare Brivon."));
+            + QStringLiteral(" è un collegamento a ") + QDir::toNativeSeparators(fi.symLinkTarget())
+            + QStringLiteral(", che non esiste (un disco non collegato?). Il collegamento è stato "
+                             "lasciato com'è: rendere raggiungibile il file e riavviare Brivon."));
     if (!fi.exists()) {
         QString errore;
         if (!appoggioSQLite::creaDatabase(&errore)) {
             appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);
-            return {Esito::NonDisponibile, QStringLiteral("Database non creato")};
+            return { Esito::NonDisponibile, QStringLiteral("Database non creato") };
         }
         return {};
     }
     if (fi.isDir())
         return nonDisponibile(QStringLiteral("Al posto del file di archivio ") + QDir::toNativeSeparators(percorso)
-                              + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
+            + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
     return apriEsistente(percorso, fi.isFile() && fi.size() == 0);
 }
 

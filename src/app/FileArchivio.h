@@ -7,7 +7,8 @@
 #include <QString>
 #include <functional>
 
-namespace FileArchivio {
+namespace FileArchivio
+{
 
 // "Brivon è già in esecuzione"
 QString testoGiaInEsecuzione();
@@ -16,9 +17,9 @@ QString testoErroreConnessione();
 
 struct Esito {
     enum Stato {
-        Aperto,          // the data file is open (created, found or upgraded)
+        Aperto, // the data file is open (created, found or upgraded)
         GiaInEsecuzione, // another copy holds the data file: end, touch nothing
-        NonDisponibile,  // the file is not used; `messaggio` says why
+        NonDisponibile, // the file is not used; `messaggio` says why
     };
     Stato stato = Aperto;
     QString messaggio; // empty when there is nothing to tell
@@ -39,9 +40,9 @@ Esito avvia();
 void termina();
 
 enum class Creazione {
-    Creata,      // the new file is at `percorso`, complete
+    Creata, // the new file is at `percorso`, complete
     GiaPresente, // something appeared at `percorso` meanwhile; left as it is
-    Fallita,     // nothing at `percorso`; the reason is in `errore`
+    Fallita, // nothing at `percorso`; the reason is in `errore`
 };
 // Makes a new data file at `percorso`: an owner-only file under a temporary
 // name in the same folder, its six tables created in one transaction, then

@@ -24,11 +24,18 @@
 #include "common/Fixture.h"
 #include "registers/ArchivioBanche.h"
 
-namespace {
+namespace
+{
 
-QByteArray contenuto(const QString& percorso) { return contenutoFile(percorso); }
+QByteArray contenuto(const QString& percorso)
+{
+    return contenutoFile(percorso);
+}
 
-void scrivi(const QString& percorso, const QByteArray& dati) { ASSERT_TRUE(scriviFile(percorso, dati)); }
+void scrivi(const QString& percorso, const QByteArray& dati)
+{
+    ASSERT_TRUE(scriviFile(percorso, dati));
+}
 
 // Runs statements on a file through a connection of its own.
 void suFile(const QString& percorso, const std::function<void(QSqlDatabase&)>& fai)
@@ -58,7 +65,7 @@ std::vector<int> layout()
         n.push_back(appoggioSQLite::db().record(t).count());
     return n;
 }
-const std::vector<int> SeiTabelle = {13, 182, 148, 160, 56, 8};
+const std::vector<int> SeiTabelle = { 13, 182, 148, 160, 56, 8 };
 
 // Whether a file at `percorso` holds the six complete tables (own connection).
 bool completo(const QString& percorso)
@@ -82,7 +89,8 @@ Banca banca(const QString& nome)
 
 mode_t modo(const QString& percorso)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(percorso).constData(), &st) != 0)
         return 0;
     return st.st_mode & 0777;
@@ -90,7 +98,8 @@ mode_t modo(const QString& percorso)
 
 } // namespace
 
-class AvvioTest : public CartellaDatiProva {
+class AvvioTest : public CartellaDatiProva
+{
 public:
     void TearDown() override
     {
@@ -142,40 +151,40 @@ TEST_F(AvvioTest, CioCheSiTrovaAlPostoDelFile)
         };
     };
     const std::vector<Caso> casi = {
-        {"byte casuali", [&](AvvioTest& t) { scrivi(t.file(), casuali); }, false, "Errore di connessione", {}},
-        {"cartella", [](AvvioTest& t) { QDir().mkpath(t.file()); }, false, "c'è una cartella", {}},
-        {"collegamento senza destinazione",
-         [](AvvioTest& t) {
-             QDir().mkpath(t.dati());
-             ASSERT_TRUE(QFile::link(QStringLiteral("/mnt/disco-assente/brivon.sdb"), t.file()));
-         },
-         false, "/mnt/disco-assente/brivon.sdb", {}},
-        {"zero byte", [](AvvioTest& t) { scrivi(t.file(), QByteArray()); }, true, nullptr, {}},
-        {"database di un altro programma",
-         [](AvvioTest& t) {
-             suFile(t.file(), [](QSqlDatabase& c) {
-                 esegui(c, "create table clienti (id integer primary key, nome varchar)");
-                 esegui(c, "insert into clienti values (1, 'Altro')");
-             });
-         },
-         false, "nessuna tabella di Brivon", {}},
-        {"deleghef24 senza le colonne di riscossione",
-         [](AvvioTest& t) {
-             suFile(t.file(), [](QSqlDatabase& c) {
-                 for (const QString& tab : Schema::tabelle())
-                     esegui(c, Schema::istruzioneCreazione(tab).toLatin1().constData());
-                 esegui(c, "alter table deleghef24 drop column abirisc");
-                 esegui(c, "alter table deleghef24 drop column cabrisc");
-                 esegui(c, "insert into deleghef24 (id, idintestazione, abi) values (3, 1, '01234')");
-             });
-         },
-         true, nullptr, {}},
+        { "byte casuali", [&](AvvioTest& t) { scrivi(t.file(), casuali); }, false, "Errore di connessione", {} },
+        { "cartella", [](AvvioTest& t) { QDir().mkpath(t.file()); }, false, "c'è una cartella", {} },
+        { "collegamento senza destinazione",
+            [](AvvioTest& t) {
+                QDir().mkpath(t.dati());
+                ASSERT_TRUE(QFile::link(QStringLiteral("/mnt/disco-assente/brivon.sdb"), t.file()));
+            },
+            false, "/mnt/disco-assente/brivon.sdb", {} },
+        { "zero byte", [](AvvioTest& t) { scrivi(t.file(), QByteArray()); }, true, nullptr, {} },
+        { "database di un altro programma",
+            [](AvvioTest& t) {
+                suFile(t.file(), [](QSqlDatabase& c) {
+                    esegui(c, "create table clienti (id integer primary key, nome varchar)");
+                    esegui(c, "insert into clienti values (1, 'Altro')");
+                });
+            },
+            false, "nessuna tabella di Brivon", {} },
+        { "deleghef24 senza le colonne di riscossione",
+            [](AvvioTest& t) {
+                suFile(t.file(), [](QSqlDatabase& c) {
+                    for (const QString& tab : Schema::tabelle())
+                        esegui(c, Schema::istruzioneCreazione(tab).toLatin1().constData());
+                    esegui(c, "alter table deleghef24 drop column abirisc");
+                    esegui(c, "alter table deleghef24 drop column cabrisc");
+                    esegui(c, "insert into deleghef24 (id, idintestazione, abi) values (3, 1, '01234')");
+                });
+            },
+            true, nullptr, {} },
         // Another program reads the file: the upgrade cannot commit.
-        {"file in uso da un altro programma", tabelle(false), false, "in uso da un altro programma",
-         altroProgramma({"begin", "select count(*) from intestazioni"})},
+        { "file in uso da un altro programma", tabelle(false), false, "in uso da un altro programma",
+            altroProgramma({ "begin", "select count(*) from intestazioni" }) },
         // Another program holds the write lock: not even a read goes through.
-        {"file che un altro programma sta scrivendo", tabelle(true), false, "in uso da un altro programma",
-         altroProgramma({"begin exclusive"})},
+        { "file che un altro programma sta scrivendo", tabelle(true), false, "in uso da un altro programma",
+            altroProgramma({ "begin exclusive" }) },
     };
 
     for (const Caso& c : casi) {
@@ -259,8 +268,8 @@ TEST_F(AvvioTest, CreazioneNonSostituisceCioCheCompareNelFrattempo)
         const char* nome;
         std::function<void(AvvioTest&)> compare;
     } casi[] = {
-        {"file", [](AvvioTest& t) { scrivi(t.file(), "dell'altra copia"); }},
-        {"collegamento", [](AvvioTest& t) { QFile::link(QStringLiteral("/mnt/altrove.sdb"), t.file()); }},
+        { "file", [](AvvioTest& t) { scrivi(t.file(), "dell'altra copia"); } },
+        { "collegamento", [](AvvioTest& t) { QFile::link(QStringLiteral("/mnt/altrove.sdb"), t.file()); } },
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -279,7 +288,7 @@ TEST_F(AvvioTest, CreazioneNonSostituisceCioCheCompareNelFrattempo)
             EXPECT_EQ(contenuto(file()), QByteArray("dell'altra copia"));
         }
         EXPECT_EQ(QDir(cartellaDati()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList{QStringLiteral("brivon.sdb")});
+            QStringList { QStringLiteral("brivon.sdb") });
     }
 }
 
@@ -296,8 +305,7 @@ TEST_F(AvvioTest, ImpostazioniCreateAllAvvioSoloPerIlProprietario)
     Impostazioni::ricarica();
     scrivi(Impostazioni::percorsoFile(), "[Supporto]\nPassword=segreta\n");
     ASSERT_TRUE(QFile::setPermissions(Impostazioni::percorsoFile(),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                          | QFileDevice::ReadOther));
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     Impostazioni::preparaAllAvvio();
     EXPECT_EQ(modo(Impostazioni::percorsoFile()), mode_t(0600));
     Impostazioni::ricarica();
@@ -306,10 +314,11 @@ TEST_F(AvvioTest, ImpostazioniCreateAllAvvioSoloPerIlProprietario)
 
 // Runs this test program again as another process on the same home, for the
 // cases below; the child's part is ProcessoFiglio.
-namespace {
+namespace
+{
 
-QProcess* figlio(const QString& casoFiglio, const QString& cartellaDati, const QString& cartellaConfig,
-                 const QStringList& variabili)
+QProcess* figlio(
+    const QString& casoFiglio, const QString& cartellaDati, const QString& cartellaConfig, const QStringList& variabili)
 {
     auto* p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -320,7 +329,7 @@ QProcess* figlio(const QString& casoFiglio, const QString& cartellaDati, const Q
         env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
     p->setProcessEnvironment(env);
     p->setProgram(QCoreApplication::applicationFilePath());
-    p->setArguments({QStringLiteral("--gtest_filter=ProcessoFiglio.") + casoFiglio});
+    p->setArguments({ QStringLiteral("--gtest_filter=ProcessoFiglio.") + casoFiglio });
     p->start();
     return p;
 }
@@ -357,7 +366,7 @@ TEST_F(AvvioTest, PrimoAvvioInterrottoInOgniPunto)
         SCOPED_TRACE(punto);
         QDir(cartellaDati()).removeRecursively();
         std::unique_ptr<QProcess> p(figlio(QStringLiteral("PrimoAvvioInterrotto"), cartellaDati(), cartellaConfig(),
-                                           {QStringLiteral("BRIVON_PUNTO=") + QString::number(punto)}));
+            { QStringLiteral("BRIVON_PUNTO=") + QString::number(punto) }));
         ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
         if (punto < 5) {
@@ -371,7 +380,7 @@ TEST_F(AvvioTest, PrimoAvvioInterrottoInOgniPunto)
         EXPECT_EQ(layout(), SeiTabelle);
         // What the killed start left beside it is gone.
         EXPECT_EQ(QDir(cartellaDati()).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{QStringLiteral("brivon.sdb"), QStringLiteral("brivon.sdb.lock")}));
+            (QStringList { QStringLiteral("brivon.sdb"), QStringLiteral("brivon.sdb.lock") }));
         FileArchivio::termina();
     }
 }
@@ -389,7 +398,8 @@ TEST_F(AvvioTest, DueCopieSullaStessaCartella)
     ASSERT_TRUE(p->waitForFinished(60000));
     const QString uscita = QString::fromUtf8(p->readAllStandardOutput());
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-    EXPECT_TRUE(uscita.contains(QStringLiteral("STATO=1 MESSAGGIO=Brivon è già in esecuzione"))) << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains(QStringLiteral("STATO=1 MESSAGGIO=Brivon è già in esecuzione")))
+        << uscita.toStdString();
     EXPECT_EQ(contenuto(file()), prima);
     EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral("-journal")));
 

@@ -9,13 +9,14 @@
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ArchivioBanche.h"
 
-namespace {
+namespace
+{
 
 // One kind of stored item, as its window stores, loads and changes it.
 struct Genere {
     const char* tabella;
-    std::function<qint64(const QString&)> archivia;        // new row with this text
-    std::function<QByteArray(qint64)> carica;              // the fingerprint a load keeps
+    std::function<qint64(const QString&)> archivia; // new row with this text
+    std::function<QByteArray(qint64)> carica; // the fingerprint a load keeps
     // Modifica with the loaded fingerprint; the new fingerprint, or nothing
     // when nothing was written.
     std::function<std::optional<QByteArray>(qint64, const QString&, const QByteArray&)> modifica;
@@ -31,46 +32,48 @@ Anagrafica contribuente(const QString& cognome)
 
 ValoriF24 modulo(const QString& testo)
 {
-    return {{QStringLiteral("codfisc"), QStringLiteral("RSSMRA70C05H501U")}, {QStringLiteral("DelegaAgenzia"), testo}};
+    return { { QStringLiteral("codfisc"), QStringLiteral("RSSMRA70C05H501U") },
+        { QStringLiteral("DelegaAgenzia"), testo } };
 }
 
 const std::vector<Genere>& generi()
 {
     static const std::vector<Genere> g = {
-        {"intestazioni", [](const QString& t) { return ArchivioAnagrafiche::inserisci(contribuente(t)); },
-         [](qint64 id) { return ArchivioAnagrafiche::carica(id)->impronta; },
-         [](qint64 id, const QString& t, const QByteArray& imp) {
-             Anagrafica a = contribuente(t);
-             a.impronta = imp;
-             return ArchivioAnagrafiche::aggiorna(id, a);
-         }},
-        {"banche",
-         [](const QString& t) {
-             Banca b;
-             b.nome = t;
-             return ArchivioBanche::inserisci(b);
-         },
-         [](qint64 id) { return ArchivioBanche::carica(id)->impronta; },
-         [](qint64 id, const QString& t, const QByteArray& imp) {
-             Banca b;
-             b.nome = t;
-             b.impronta = imp;
-             return ArchivioBanche::aggiorna(id, b);
-         }},
-        {"deleghef24", [](const QString& t) { return ArchivioF24::archivia(modulo(t)).idDelega; },
-         [](qint64 id) { return ArchivioF24::carica(id)->impronta; },
-         [](qint64 id, const QString& t, const QByteArray& imp) -> std::optional<QByteArray> {
-             if (ArchivioF24::modifica(id, modulo(t), imp).stato != ArchivioF24::Esito::Archiviata)
-                 return std::nullopt;
-             return appoggioSQLite::improntaRiga(QStringLiteral("deleghef24"), id);
-         }},
+        { "intestazioni", [](const QString& t) { return ArchivioAnagrafiche::inserisci(contribuente(t)); },
+            [](qint64 id) { return ArchivioAnagrafiche::carica(id)->impronta; },
+            [](qint64 id, const QString& t, const QByteArray& imp) {
+                Anagrafica a = contribuente(t);
+                a.impronta = imp;
+                return ArchivioAnagrafiche::aggiorna(id, a);
+            } },
+        { "banche",
+            [](const QString& t) {
+                Banca b;
+                b.nome = t;
+                return ArchivioBanche::inserisci(b);
+            },
+            [](qint64 id) { return ArchivioBanche::carica(id)->impronta; },
+            [](qint64 id, const QString& t, const QByteArray& imp) {
+                Banca b;
+                b.nome = t;
+                b.impronta = imp;
+                return ArchivioBanche::aggiorna(id, b);
+            } },
+        { "deleghef24", [](const QString& t) { return ArchivioF24::archivia(modulo(t)).idDelega; },
+            [](qint64 id) { return ArchivioF24::carica(id)->impronta; },
+            [](qint64 id, const QString& t, const QByteArray& imp) -> std::optional<QByteArray> {
+                if (ArchivioF24::modifica(id, modulo(t), imp).stato != ArchivioF24::Esito::Archiviata)
+                    return std::nullopt;
+                return appoggioSQLite::improntaRiga(QStringLiteral("deleghef24"), id);
+            } },
     };
     return g;
 }
 
 } // namespace
 
-class RigaInvariataTest : public BancaDatiProva {
+class RigaInvariataTest : public BancaDatiProva
+{
 protected:
     QByteArray stored(const Genere& g, qint64 id)
     {
@@ -110,7 +113,7 @@ TEST_F(RigaInvariataTest, ModificaSoloDellaRigaCaricata)
         // Changed elsewhere after the load: left as the other writer made it.
         const QByteArray ricaricata = g.carica(altro);
         const char* colonna = tabella == QLatin1String("intestazioni") ? "cognome"
-            : tabella == QLatin1String("banche")                      ? "agenzia"
+            : tabella == QLatin1String("banche")                       ? "agenzia"
                                                                        : "annotazioni";
         sql(QStringLiteral("update ") + tabella + QStringLiteral(" set ") + QString::fromLatin1(colonna)
             + QStringLiteral(" = 'altrove' where id = ") + QString::number(altro));

@@ -11,7 +11,9 @@
 #include "registers/ui/FinestraNuovaBanca.h"
 #include "registers/ui/FinestreRegistro.h"
 
-class DatiSicuriTest : public FinestreRegistroTest {};
+class DatiSicuriTest : public FinestreRegistroTest
+{
+};
 
 // After a failed start every action that needs the data file says so, with
 // the reason start-up found, and writes nothing.
@@ -33,25 +35,27 @@ TEST_F(DatiSicuriTest, SenzaArchivioOgniAzioneLoDice)
         const char* nome;
         std::function<void()> azione;
     } azioni[] = {
-        {"Modifica contribuente", [&] { ctrl<QPushButton>(nuova, "PushButton2")->click(); }},
-        {"Carica contribuente", [&] { anagrafica->RecuperoDatiDaDB(QStringLiteral("1")); }},
-        {"Modifica banca", [&] { ctrl<QPushButton>(banca, "PushButton2")->click(); }},
-        {"Archivia F24", [&] {
-             f24->findChild<QLineEdit*>(QStringLiteral("codfisc"))->setText(QStringLiteral("RSSMRA70C05H501U"));
-             f24->BottoneArchivia()->click();
-         }},
-        {"Ricerca F24", [&] {
-             QLineEdit* c = f24->findChild<QLineEdit*>(QStringLiteral("codfisc"));
-             c->setFocus();
-             QTest::keyClick(c, Qt::Key_Tab);
-         }},
+        { "Modifica contribuente", [&] { ctrl<QPushButton>(nuova, "PushButton2")->click(); } },
+        { "Carica contribuente", [&] { anagrafica->RecuperoDatiDaDB(QStringLiteral("1")); } },
+        { "Modifica banca", [&] { ctrl<QPushButton>(banca, "PushButton2")->click(); } },
+        { "Archivia F24",
+            [&] {
+                f24->findChild<QLineEdit*>(QStringLiteral("codfisc"))->setText(QStringLiteral("RSSMRA70C05H501U"));
+                f24->BottoneArchivia()->click();
+            } },
+        { "Ricerca F24",
+            [&] {
+                QLineEdit* c = f24->findChild<QLineEdit*>(QStringLiteral("codfisc"));
+                c->setFocus();
+                QTest::keyClick(c, Qt::Key_Tab);
+            } },
     };
     for (const auto& a : azioni) {
         SCOPED_TRACE(a.nome);
         seam->messaggi.clear();
         a.azione();
         EXPECT_EQ(seam->messaggi,
-                  QStringList{QStringLiteral("Archivio non disponibile\n\nIl disco dell'archivio non è collegato.")});
+            QStringList { QStringLiteral("Archivio non disponibile\n\nIl disco dell'archivio non è collegato.") });
     }
 }
 
@@ -73,9 +77,9 @@ TEST_F(DatiSicuriTest, ModificaDiUnContribuenteEliminatoNonToccaIlNuovo)
 
     w->campo(QStringLiteral("nome"))->setText(QStringLiteral("Luigi"));
     ctrl<QPushButton>(w, "PushButton2")->click();
-    EXPECT_EQ(seam->messaggi, QStringList{appoggioSQLite::testoCambiataAltrove()});
+    EXPECT_EQ(seam->messaggi, QStringList { appoggioSQLite::testoCambiataAltrove() });
     EXPECT_EQ(valoreSql(QStringLiteral("select codfisc || '/' || cognome || '/' || nome from intestazioni")).toString(),
-              QStringLiteral("BNCNNA80A41H501Y/Bianchi/"));
+        QStringLiteral("BNCNNA80A41H501Y/Bianchi/"));
     // The window keeps what the user typed.
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->campo(QStringLiteral("nome"))->text(), QStringLiteral("Luigi"));
@@ -83,10 +87,11 @@ TEST_F(DatiSicuriTest, ModificaDiUnContribuenteEliminatoNonToccaIlNuovo)
     // Loaded again, the change goes through, and a second one as well.
     seam->messaggi.clear();
     w->RecuperoDatiDaDB(QStringLiteral("1"));
-    for (const char* nome : {"Anna", "Anna Maria"}) {
+    for (const char* nome : { "Anna", "Anna Maria" }) {
         w->campo(QStringLiteral("nome"))->setText(QString::fromUtf8(nome));
         ctrl<QPushButton>(w, "PushButton2")->click();
         EXPECT_TRUE(seam->messaggi.isEmpty());
-        EXPECT_EQ(valoreSql(QStringLiteral("select nome from intestazioni where id = 1")).toString(), QString::fromUtf8(nome));
+        EXPECT_EQ(valoreSql(QStringLiteral("select nome from intestazioni where id = 1")).toString(),
+            QString::fromUtf8(nome));
     }
 }
