@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Brivon with warnings as errors, starts the
-# services the tests talk to (on loopback only), runs every test, and stops
-# the services again whatever happened.
+# Installs what is missing, builds Brivon with warnings as errors, builds the
+# tests a second time with AddressSanitizer and UndefinedBehaviorSanitizer (in
+# build-asan, without benchmarks), starts the services the tests talk to (on
+# loopback only), runs every test in both builds, and stops the services
+# again whatever happened.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 bash scripts/debian-packages.sh
 CMAKE_EXTRA_ARGS="-DBRIVON_WERROR=ON ${CMAKE_EXTRA_ARGS:-}" bash scripts/build.sh
+# Sanitizer reports end the program at once; leaks are not looked for (the
+# toolkit keeps its own caches until exit). The build runs its own tools and
+# lists the tests, so these hold from here on.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+BUILD_DIR=build-asan CMAKE_EXTRA_ARGS="-DBRIVON_WERROR=ON -DBRIVON_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+  bash scripts/build.sh
 
 SERVICES_DIR=$(mktemp -d /tmp/brivon-services.XXXXXX)
 chmod 755 "$SERVICES_DIR"
@@ -18,4 +28,8 @@ bash scripts/test-services.sh start
 source "$SERVICES_DIR/env"
 
 cd "$ROOT/build"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 </dev/null
+
+# The same tests under the sanitizers: any report fails its test.
+cd "$ROOT/build-asan"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300 </dev/null

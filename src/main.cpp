@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     Interazione::imposta(std::make_unique<InterazioneQt>());
 
     App* app = App::istanza();
-    app->Event_Open();
+    if (!app->Event_Open())
+        return 0;
     FinestraPrincipale::istanza()->show();
     const int esito = QApplication::exec();
     app->Event_Close();

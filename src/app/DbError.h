@@ -6,10 +6,14 @@
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& testo)
-        : std::runtime_error(testo.toStdString()), m_testo(testo) {}
+    explicit DbError(const QString& testo, const QString& codice = {})
+        : std::runtime_error(testo.toStdString()), m_testo(testo), m_codice(codice) {}
     const QString& testo() const { return m_testo; }
+    // The driver's own error code when there is one (SQLite: "5" busy, "6"
+    // locked), to tell a file held by another program from a damaged one.
+    const QString& codice() const { return m_codice; }
 
 private:
     QString m_testo;
+    QString m_codice;
 };

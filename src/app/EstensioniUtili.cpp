@@ -31,9 +31,19 @@ QString AggiungiBackSlashes(const QString& testo)
     return r;
 }
 
+QString testoRicerca(const QString& testo)
+{
+    QString pulito;
+    pulito.reserve(testo.size());
+    for (const QChar c : testo)
+        if (c.category() != QChar::Other_Control)
+            pulito.append(c);
+    return pulito;
+}
+
 QString criterioLike(const QString& testo)
 {
-    return QLatin1Char('%') + AggiungiBackSlashes(testo) + QLatin1Char('%');
+    return QLatin1Char('%') + AggiungiBackSlashes(testoRicerca(testo)) + QLatin1Char('%');
 }
 
 } // namespace EstensioniUtili

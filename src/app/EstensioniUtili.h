@@ -23,8 +23,13 @@ QString definisciCodificaStringa(const QByteArray& testo);
 // "&", "%", "_") matches only itself. The text is always bound, never quoted.
 QString AggiungiBackSlashes(const QString& testo);
 
-// The bound value of a substring lookup: "%" + escaped text + "%", to be used
-// with `LIKE ? ESCAPE '\'`.
+// Lookup text as it is searched: control characters (a pasted NUL, which
+// would end the pattern early and match every row, tabs, line breaks) are
+// removed. A lookup whose text is blank after this does nothing.
+QString testoRicerca(const QString& testo);
+
+// The bound value of a substring lookup: "%" + escaped testoRicerca() + "%",
+// to be used with `LIKE ? ESCAPE '\'`.
 QString criterioLike(const QString& testo);
 
 } // namespace EstensioniUtili

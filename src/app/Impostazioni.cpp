@@ -8,6 +8,8 @@
 #include <QUuid>
 #include <memory>
 
+#include "app/FileArchivio.h"
+
 namespace Impostazioni {
 namespace {
 
@@ -17,20 +19,35 @@ std::unique_ptr<QSettings>& istanza()
     return s;
 }
 
+const QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 QSettings& settings()
 {
     auto& s = istanza();
     if (!s || s->fileName() != percorsoFile()) {
-        QDir().mkpath(QFileInfo(percorsoFile()).absolutePath());
+        FileArchivio::creaCartellaPrivata(QFileInfo(percorsoFile()).absolutePath());
         s = std::make_unique<QSettings>(percorsoFile(), QSettings::IniFormat);
     }
     return *s;
 }
 
+// An empty owner-only file where there is none yet: the file written over it
+// keeps its permissions, so no secret is ever readable by others, not even
+// for a moment.
+void preparaFile(const QString& percorso)
+{
+    if (QFileInfo(percorso).exists() || QFileInfo(percorso).isSymLink())
+        return;
+    QFile f(percorso);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoloProprietario))
+        f.close();
+}
+
 void salva(QSettings& s)
 {
+    preparaFile(s.fileName());
     s.sync(); // QSettings writes a temporary file and renames it over the old one
-    QFile::setPermissions(s.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(s.fileName(), SoloProprietario);
 }
 
 } // namespace
@@ -53,6 +70,18 @@ void imposta(const QString& chiave, const QVariant& v)
 }
 
 void ricarica() { istanza().reset(); }
+
+void preparaAllAvvio()
+{
+    chiaveInstallazione();
+    QSettings& s = settings();
+    bool segreti = false;
+    for (const QString& k : s.allKeys())
+        if (k.contains(QLatin1String("password"), Qt::CaseInsensitive) && !s.value(k).toString().isEmpty())
+            segreti = true;
+    if (segreti && QFile::permissions(s.fileName()) != SoloProprietario)
+        QFile::setPermissions(s.fileName(), SoloProprietario);
+}
 
 QString sitoWeb() { return valore(QStringLiteral("Generale/SitoWeb"), QStringLiteral("https://www.dravonte.it")).toString(); }
 

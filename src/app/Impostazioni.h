@@ -17,6 +17,10 @@ QVariant valore(const QString& chiave, const QVariant& predefinito = {});
 // old one, owner-only permissions).
 void imposta(const QString& chiave, const QVariant& valore);
 
+// At every start: makes the file, with the installation key, when there is
+// none; a file holding a password is made owner-only again.
+void preparaAllAvvio();
+
 // Forgets values read so far, so the file is read again (tests, restore).
 void ricarica();
 

@@ -177,15 +177,7 @@ void esegui(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError(Transazione::testoErrore(q.lastError()));
-}
-
-// A test query "fails" when it yields no record set: a table or column that
-// does not exist.
-bool provaFallisce(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    return !q.exec(sql);
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
 }
 
 } // namespace
@@ -243,51 +235,126 @@ void creaTabelleVersionePrecedente(QSqlDatabase db)
     t.commit();
 }
 
+namespace {
+
+// One change of an upgrade step: a column added to a table that exists and
+// lacks it, or a table created when it does not exist at all.
+struct Modifica {
+    QString tabella;
+    QString colonna; // empty: create the table
+    QString tipo;
+    Lista creazione; // layout for a created table
+};
+
+struct Passo {
+    std::vector<Modifica> modifiche;
+};
+
+Modifica colonnaNuova(const char* tabella, const char* colonna, const char* tipo = "varchar")
+{
+    return {QString::fromLatin1(tabella), QString::fromLatin1(colonna), QString::fromLatin1(tipo), {}};
+}
+
+Modifica tabellaNuova(const char* tabella, const Lista& l)
+{
+    return {QString::fromLatin1(tabella), QString(), QString(), l};
+}
+
+// The nine steps, in the order that gives every table its columns in the
+// current order.
+const std::vector<Passo>& passi()
+{
+    static const std::vector<Passo> p = {
+        {{colonnaNuova("deleghef23", "abirisc"), colonnaNuova("deleghef23", "cabrisc"),
+          colonnaNuova("deleghef24", "abirisc"), colonnaNuova("deleghef24", "cabrisc")}},
+        {{colonnaNuova("deleghef24", "iban"), colonnaNuova("banche", "iban")}},
+        {{tabellaNuova("deleghef24sempl", deleghef24semplBase())}},
+        {{colonnaNuova("deleghef24sempl", "idoperaz")}},
+        {{colonnaNuova("deleghef24sempl", "selstampanota", "boolean")}},
+        {{colonnaNuova("deleghef24", "idoperaz")}},
+        {{colonnaNuova("deleghef24", "erariocodiceufficio"), colonnaNuova("deleghef24", "erariocodiceatto")}},
+        {{tabellaNuova("deleghef24eid", deleghef24eidBase())}},
+        {{colonnaNuova("deleghef24eid", "codiceufficio"), colonnaNuova("deleghef24eid", "codiceatto")}},
+    };
+    return p;
+}
+
+// The columns a table of the file has now; empty when it does not exist.
+QStringList colonneNelFile(QSqlDatabase& db, const QString& tabella)
+{
+    QStringList c;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("pragma table_info(") + tabella + QLatin1Char(')')))
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
+    while (q.next())
+        c << q.value(1).toString().toLower();
+    return c;
+}
+
+bool daApplicare(QSqlDatabase& db, const Modifica& m)
+{
+    const QStringList c = colonneNelFile(db, m.tabella);
+    if (m.colonna.isEmpty())
+        return c.isEmpty();
+    // A column is added only to a table that is there.
+    return !c.isEmpty() && !c.contains(m.colonna);
+}
+
+bool passoDaApplicare(QSqlDatabase& db, const Passo& p)
+{
+    for (const Modifica& m : p.modifiche)
+        if (daApplicare(db, m))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int passiDaApplicare(QSqlDatabase db)
+{
+    int n = 0;
+    for (const Passo& p : passi())
+        if (passoDaApplicare(db, p))
+            ++n;
+    return n;
+}
+
 int aggiornaDatabase(QSqlDatabase db)
 {
-    struct Passo {
-        QString prova;
-        QStringList istruzioni;
-    };
-    const std::vector<Passo> passi = {
-        {QStringLiteral("select abirisc from deleghef23"),
-         {QStringLiteral("ALTER TABLE deleghef23 ADD abirisc varchar"), QStringLiteral("ALTER TABLE deleghef23 ADD cabrisc varchar"),
-          QStringLiteral("ALTER TABLE deleghef24 ADD abirisc varchar"), QStringLiteral("ALTER TABLE deleghef24 ADD cabrisc varchar")}},
-        {QStringLiteral("select iban from deleghef24"),
-         {QStringLiteral("ALTER TABLE deleghef24 ADD iban varchar"), QStringLiteral("ALTER TABLE banche ADD iban varchar")}},
-        {QStringLiteral("select * from deleghef24sempl"),
-         {creazione(QStringLiteral("deleghef24sempl"), deleghef24semplBase())}},
-        {QStringLiteral("select idoperaz from deleghef24sempl where id='1'"),
-         {QStringLiteral("ALTER TABLE deleghef24sempl ADD idoperaz varchar")}},
-        {QStringLiteral("select selstampanota from deleghef24sempl where id='1'"),
-         {QStringLiteral("ALTER TABLE deleghef24sempl ADD selstampanota boolean")}},
-        {QStringLiteral("select idoperaz from deleghef24 where id='1'"),
-         {QStringLiteral("ALTER TABLE deleghef24 ADD idoperaz varchar")}},
-        {QStringLiteral("select erariocodiceufficio from deleghef24 where id='1'"),
-         {QStringLiteral("ALTER TABLE deleghef24 ADD erariocodiceufficio varchar"),
-          QStringLiteral("ALTER TABLE deleghef24 ADD erariocodiceatto varchar")}},
-        {QStringLiteral("select idintestazione from deleghef24eid where id='1'"),
-         {creazione(QStringLiteral("deleghef24eid"), deleghef24eidBase())}},
-        {QStringLiteral("select codiceatto from deleghef24eid where id='1'"),
-         {QStringLiteral("ALTER TABLE deleghef24eid ADD codiceufficio varchar"),
-          QStringLiteral("ALTER TABLE deleghef24eid ADD codiceatto varchar")}},
-    };
-
+    // Nothing to do reads only, and takes no write lock.
+    if (passiDaApplicare(db) == 0)
+        return 0;
+    Transazione t(db);
     int applicati = 0;
-    for (const Passo& p : passi) {
-        if (!provaFallisce(db, p.prova))
-            continue;
-        ++applicati;
-        // As the earlier versions did: every statement runs whatever the one
-        // before it did (a column may already exist), then one commit.
-        db.transaction();
-        for (const QString& sql : p.istruzioni) {
-            QSqlQuery q(db);
-            q.exec(sql);
+    for (const Passo& p : passi()) {
+        bool applicato = false;
+        for (const Modifica& m : p.modifiche) {
+            if (!daApplicare(db, m))
+                continue;
+            applicato = true;
+            if (m.colonna.isEmpty())
+                esegui(db, creazione(m.tabella, m.creazione));
+            else
+                esegui(db, QStringLiteral("ALTER TABLE ") + m.tabella + QStringLiteral(" ADD ") + m.colonna
+                               + QLatin1Char(' ') + m.tipo);
         }
-        db.commit();
+        if (applicato)
+            ++applicati;
     }
+    t.commit();
     return applicati;
+}
+
+QStringList tabelleNelFile(QSqlDatabase db)
+{
+    QStringList t;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select lower(name) from sqlite_master where type = 'table'")))
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
+    while (q.next())
+        if (tabelle().contains(q.value(0).toString()))
+            t << q.value(0).toString();
+    return t;
 }
 
 } // namespace Schema

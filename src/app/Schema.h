@@ -34,9 +34,19 @@ QString istruzioneCreazione(const QString& tabella);
 void creaTabelle(QSqlDatabase db);
 
 // The nine steps that bring a file of an earlier version to the current
-// layout. Each step is a test query; only when it fails do its statements run,
-// followed by one commit. Returns the number of steps that applied.
+// layout. Each step checks every table it changes: a column is added to each
+// table that exists and lacks it, a table is created when it is missing. All
+// the steps run in one transaction, committed or rolled back as a whole;
+// throws DbError (nothing changed) when a statement or the commit fails.
+// Returns the number of steps that applied; a file that needs none is only
+// read.
 int aggiornaDatabase(QSqlDatabase db);
+// The number of steps the file still needs (reads only).
+int passiDaApplicare(QSqlDatabase db);
+
+// Which of the six tables the file holds. Throws DbError when the file
+// cannot be read.
+QStringList tabelleNelFile(QSqlDatabase db);
 
 // The layout written by versions before the upgrade steps existed: used to
 // check the upgrade against a real old file.

@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <QCryptographicHash>
+#include <QSqlRecord>
 #include <QUrl>
+#include <limits>
 
 #include "app/DbError.h"
+#include "app/FileArchivio.h"
 #include "app/Schema.h"
 #include "app/Transazione.h"
 
@@ -18,7 +22,7 @@ bool g_apri = false;
 
 QString nome() { return QString::fromLatin1(NomeConnessione); }
 
-QSqlDatabase nuovaConnessione(const QString& modo)
+QSqlDatabase nuovaConnessione(const QString& modo, const QString& percorso = dbfile())
 {
     {
         // Drop the previous connection object first.
@@ -31,7 +35,7 @@ QSqlDatabase nuovaConnessione(const QString& modo)
     QSqlDatabase::removeDatabase(nome());
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome());
     c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    QUrl url = QUrl::fromLocalFile(dbfile());
+    QUrl url = QUrl::fromLocalFile(percorso);
     url.setQuery(QStringLiteral("mode=") + modo);
     c.setDatabaseName(url.toString(QUrl::FullyEncoded));
     return c;
@@ -77,19 +81,34 @@ bool verificaArchivio(QWidget* padre)
     return false;
 }
 
+namespace {
+QSqlError& erroreUltimaApertura()
+{
+    static QSqlError e;
+    return e;
+}
+} // namespace
+
+QSqlError erroreApertura() { return erroreUltimaApertura(); }
+
 bool connettidb()
 {
     g_apri = false;
+    erroreUltimaApertura() = QSqlError();
     if (!QFile::exists(dbfile())) {
         nuovaConnessione(QStringLiteral("rw"));
         return false;
     }
     QSqlDatabase c = nuovaConnessione(QStringLiteral("rw"));
     g_apri = c.open();
-    if (g_apri) {
+    if (!g_apri) {
+        erroreUltimaApertura() = c.lastError();
+    } else {
         // Reading the schema proves the file is a database, not just a file.
         QSqlQuery q(c);
         if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            erroreUltimaApertura() = q.lastError();
+            q = QSqlQuery();
             c.close();
             g_apri = false;
         }
@@ -99,25 +118,14 @@ bool connettidb()
 
 bool creaDatabase(QString* errore)
 {
-    QDir().mkpath(QFileInfo(dbfile()).absolutePath());
-    QSqlDatabase c = nuovaConnessione(QStringLiteral("rwc"));
     QString testo;
-    if (!c.open()) {
-        testo = Transazione::testoErrore(c.lastError());
-    } else {
-        try {
-            Schema::creaTabelle(c);
-            g_apri = true;
+    const auto esito = FileArchivio::creaNuovo(dbfile(), &testo);
+    if (esito != FileArchivio::Creazione::Fallita) {
+        // Made by us, or by another copy a moment earlier: open what is there.
+        if (connettidb())
             return true;
-        } catch (const DbError& e) {
-            testo = e.testo();
-        }
-        c.close();
+        testo = Transazione::testoErrore(db().lastError());
     }
-    c = QSqlDatabase(); // let go of it before the connection is replaced
-    // Never leave a half-made file behind: the next start would take it for
-    // a real one.
-    QFile::remove(dbfile());
     nuovaConnessione(QStringLiteral("rw"));
     g_apri = false;
     if (errore)
@@ -168,12 +176,57 @@ qint64 GetLastID(const QString& colonna, const QString& tabella)
     esegui(q);
     if (!q.next())
         return 1;
-    return q.value(0).toLongLong() + 1;
+    const qint64 massimo = q.value(0).toLongLong();
+    if (massimo == std::numeric_limits<qint64>::max())
+        throw DbError(QStringLiteral("Numerazione esaurita nella tabella ") + tabella
+                      + QStringLiteral(": il numero più alto possibile è già in uso."));
+    return massimo + 1;
 }
 
 } // namespace appoggioSQLite
 
 namespace appoggioSQLite {
+QByteArray impronta(const QSqlRecord& riga)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (int i = 0; i < riga.count(); ++i) {
+        const QVariant v = riga.value(i);
+        QByteArray parte = riga.fieldName(i).toUtf8();
+        parte += '\0';
+        parte += QByteArray::number(v.isNull() ? -1 : v.typeId());
+        parte += '\0';
+        parte += v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        const QByteArray lunghezza = QByteArray::number(parte.size()) + ':';
+        h.addData(lunghezza);
+        h.addData(parte);
+    }
+    return h.result();
+}
+
+QByteArray improntaRiga(const QString& tabella, qint64 id)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
+    QSqlQuery q = prepara(QStringLiteral("select * from ") + tabella + QStringLiteral(" where id = ?"));
+    q.addBindValue(id);
+    esegui(q);
+    if (!q.next())
+        return {};
+    return impronta(q.record());
+}
+
+bool rigaInvariata(const QString& tabella, qint64 id, const QByteArray& caricata)
+{
+    return !caricata.isEmpty() && improntaRiga(tabella, id) == caricata;
+}
+
+QString testoCambiataAltrove()
+{
+    return QStringLiteral("I dati caricati in questa finestra sono stati modificati o eliminati altrove "
+                          "(da un'altra finestra o da un'altra copia di Brivon): nulla è stato scritto. "
+                          "Ricaricarli prima di modificarli.");
+}
+
 bool eliminaRiga(const QString& tabella, qint64 id)
 {
     if (!Schema::tabellaValida(tabella))

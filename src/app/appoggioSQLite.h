@@ -2,6 +2,7 @@
 // The program's one connection to the local database file "brivon.sdb", and
 // the procedures every window shares on it.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
@@ -37,6 +38,9 @@ void impostaMotivoNonDisponibile(const QString& motivo);
 // Opens the existing database file into a fresh connection, without ever
 // creating it. Returns whether it is open.
 bool connettidb();
+// Why the last connettidb() failed (the driver's text and code); no error
+// after a success or when there was no file.
+QSqlError erroreApertura();
 
 // Creates "brivon.sdb" with its six tables in one transaction. On failure the
 // half-made file is removed, the connection stays unconnected and the
@@ -70,7 +74,27 @@ QString idNascosto(const QTreeWidget* lista, int riga);
 
 } // namespace appoggioSQLite
 
+class QSqlRecord;
+
 namespace appoggioSQLite {
+// "Modifica" replaces only what the window loaded. A window keeps the
+// fingerprint of the row it loaded (impronta(), from the record of its
+// `select *`); the store, inside its transaction and before it writes,
+// checks rigaInvariata() and writes nothing when the row changed or vanished
+// meanwhile (another window, another copy of the program, an id given again
+// to a new row).
+//
+// Fingerprint of a row: every column's name, type and value.
+QByteArray impronta(const QSqlRecord& riga);
+// Fingerprint of the stored row `id` of `tabella` (one of the six, checked);
+// empty when there is no such row. Throws DbError.
+QByteArray improntaRiga(const QString& tabella, qint64 id);
+// Whether the stored row `id` of `tabella` is still the one fingerprinted as
+// `caricata` (false for an empty fingerprint). Throws DbError.
+bool rigaInvariata(const QString& tabella, qint64 id, const QByteArray& caricata);
+// The message for a row that changed or vanished: nothing was written.
+QString testoCambiataAltrove();
+
 // Deletes the one row `id` of `tabella` (one of the six tables, checked) in
 // its own transaction; throws DbError with the database's text on failure.
 // Returns whether a row was deleted.

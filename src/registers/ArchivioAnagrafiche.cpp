@@ -25,6 +25,7 @@ Anagrafica leggi(const QSqlQuery& q)
     a.id = q.value(r.indexOf(QStringLiteral("id"))).toLongLong();
     for (const Campo& c : campi())
         a.imposta(colonna(c), EstensioniUtili::definisciCodificaCampo(q.value(r.indexOf(colonna(c)))));
+    a.impronta = appoggioSQLite::impronta(r);
     return a;
 }
 
@@ -111,7 +112,7 @@ qint64 numeroIniziale(const QString& testo)
 
 std::optional<Anagrafica> cerca(const QString& frammento)
 {
-    if (frammento.trimmed().isEmpty())
+    if (EstensioniUtili::testoRicerca(frammento).trimmed().isEmpty())
         return std::nullopt;
     QSqlQuery q = appoggioSQLite::prepara(
         QStringLiteral("select * from intestazioni where codfisc like ? escape '\\' order by id limit 1"));
@@ -156,9 +157,12 @@ qint64 inserisci(const Anagrafica& a)
     return id;
 }
 
-bool aggiorna(qint64 id, const Anagrafica& a)
+std::optional<QByteArray> aggiorna(qint64 id, const Anagrafica& a)
 {
+    const QString tabella = QStringLiteral("intestazioni");
     Transazione t(appoggioSQLite::db());
+    if (!appoggioSQLite::rigaInvariata(tabella, id, a.impronta))
+        return std::nullopt;
     QStringList assegnazioni;
     for (const QString& c : nomiColonne())
         assegnazioni << c + QStringLiteral(" = ?");
@@ -167,12 +171,12 @@ bool aggiorna(qint64 id, const Anagrafica& a)
     legaValori(q, a);
     q.addBindValue(id);
     appoggioSQLite::esegui(q);
-    const bool trovata = q.numRowsAffected() > 0;
     // Another row holding the new tax code: the change is rolled back.
-    if (trovata && codiceFiscalePresente(a.valore(QStringLiteral("codfisc")), id))
+    if (codiceFiscalePresente(a.valore(QStringLiteral("codfisc")), id))
         throw CodiceFiscalePresente();
+    const QByteArray nuova = appoggioSQLite::improntaRiga(tabella, id);
     t.commit();
-    return trovata;
+    return nuova;
 }
 
 QSqlQuery elenco()

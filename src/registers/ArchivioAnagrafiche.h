@@ -33,6 +33,9 @@ const std::array<Campo, 12>& campi();
 struct Anagrafica {
     qint64 id = 0;
     QHash<QString, QString> valori;
+    // Fingerprint of the row as it was read (appoggioSQLite::impronta);
+    // empty for a taxpayer not read from the table.
+    QByteArray impronta;
 
     QString valore(const QString& colonna) const { return valori.value(colonna); }
     void imposta(const QString& colonna, const QString& testo) { valori.insert(colonna, testo); }
@@ -86,11 +89,12 @@ bool codiceFiscalePresente(const QString& codfisc, qint64 esclusoId = 0);
 // (nothing is stored then). Rows stored twice by earlier versions stay.
 qint64 inserisci(const Anagrafica& a);
 
-// Writes the twelve columns of row `id` in one transaction. Returns false,
-// writing nothing, when the row no longer exists. Throws
-// CodiceFiscalePresente when another row holds the new tax code, DbError when
-// a statement fails.
-bool aggiorna(qint64 id, const Anagrafica& a);
+// Writes the twelve columns of row `id` in one transaction, only when the
+// row is still the one fingerprinted in `a.impronta` (as loaded). Returns the
+// fingerprint of the row as written; nothing, writing nothing, when the row
+// changed or no longer exists. Throws CodiceFiscalePresente when another row
+// holds the new tax code, DbError when a statement fails.
+std::optional<QByteArray> aggiorna(qint64 id, const Anagrafica& a);
 
 // Executed queries, positioned before their first row, for
 // appoggioSQLite::popolalista. Each throws DbError when it fails.

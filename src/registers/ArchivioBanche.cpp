@@ -1,5 +1,7 @@
 #include "registers/ArchivioBanche.h"
 
+#include <QSqlRecord>
+
 #include "app/EstensioniUtili.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
@@ -39,17 +41,20 @@ qint64 inserisci(const Banca& b)
     return id;
 }
 
-bool aggiorna(qint64 id, const Banca& b)
+std::optional<QByteArray> aggiorna(qint64 id, const Banca& b)
 {
+    const QString tabella = QStringLiteral("banche");
     Transazione t(appoggioSQLite::db());
+    if (!appoggioSQLite::rigaInvariata(tabella, id, b.impronta))
+        return std::nullopt;
     QSqlQuery q = appoggioSQLite::prepara(QStringLiteral(
         "update banche set nome = ?, agenzia = ?, prov = ?, abi = ?, cab = ?, cc = ?, iban = ? where id = ?"));
     legaValori(q, b);
     q.addBindValue(id);
     appoggioSQLite::esegui(q);
-    const bool trovata = q.numRowsAffected() > 0;
+    const QByteArray nuova = appoggioSQLite::improntaRiga(tabella, id);
     t.commit();
-    return trovata;
+    return nuova;
 }
 
 std::optional<Banca> carica(qint64 id)
@@ -68,6 +73,7 @@ std::optional<Banca> carica(qint64 id)
     b.cab = campo(q, "cab");
     b.cc = campo(q, "cc");
     b.iban = campo(q, "iban");
+    b.impronta = appoggioSQLite::impronta(q.record());
     return b;
 }
 

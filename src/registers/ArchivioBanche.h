@@ -15,6 +15,9 @@ struct Banca {
     QString cab;
     QString cc;
     QString iban;
+    // Fingerprint of the row as it was read (appoggioSQLite::impronta);
+    // empty for a bank not read from the table.
+    QByteArray impronta;
 };
 
 namespace ArchivioBanche
@@ -24,9 +27,11 @@ namespace ArchivioBanche
 // id. Throws DbError with the database's text; nothing is stored then.
 qint64 inserisci(const Banca& b);
 
-// Writes the seven text columns of row `id` in one transaction. Returns
-// false, writing nothing, when the row no longer exists. Throws DbError.
-bool aggiorna(qint64 id, const Banca& b);
+// Writes the seven text columns of row `id` in one transaction, only when the
+// row is still the one fingerprinted in `b.impronta` (as loaded). Returns the
+// fingerprint of the row as written; nothing, writing nothing, when the row
+// changed or no longer exists. Throws DbError.
+std::optional<QByteArray> aggiorna(qint64 id, const Banca& b);
 
 // The bank with id `id`, or nothing. Throws DbError when the query fails.
 std::optional<Banca> carica(qint64 id);

@@ -40,3 +40,11 @@ TEST_F(AppoggioTest, EliminaRigaTogliSoloQuellaRiga)
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from banche")).toInt(), 2);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef24")).toInt(), 1);
 }
+
+TEST_F(AppoggioTest, GetLastIdAlLimiteRifiutaInveceDiTraboccare)
+{
+    sql(QStringLiteral("insert into intestazioni (id, codfisc) values (9223372036854775807, 'X')"));
+    EXPECT_THROW(appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni")), DbError);
+    sql(QStringLiteral("insert into banche (id, nome) values (9223372036854775807, 'Ultima')"));
+    EXPECT_THROW(appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("banche")), DbError);
+}

@@ -4,6 +4,7 @@
 
 #include "app/DbError.h"
 #include "common/Fixture.h"
+#include "forms/f24/ArchivioF24.h"
 #include "registers/ArchivioAnagrafiche.h"
 
 namespace
@@ -108,6 +109,7 @@ TEST_F(AnagraficheTest, AggiornaScriveSoloLaRigaIndicata)
     const qint64 b = ArchivioAnagrafiche::inserisci(nuova(QStringLiteral("BBB"), QStringLiteral("Due")));
     Anagrafica m = nuova(QStringLiteral("AAA2"), QStringLiteral("Unò"));
     m.imposta(QStringLiteral("natoaaaa"), QStringLiteral("1970"));
+    m.impronta = ArchivioAnagrafiche::carica(a)->impronta; // as the window loaded it
     EXPECT_TRUE(ArchivioAnagrafiche::aggiorna(a, m));
     EXPECT_EQ(ArchivioAnagrafiche::carica(a)->valore(QStringLiteral("cognome")), QStringLiteral("Unò"));
     EXPECT_EQ(ArchivioAnagrafiche::carica(a)->valore(QStringLiteral("natoaaaa")), QStringLiteral("1970"));
@@ -206,14 +208,50 @@ TEST_F(AnagraficheTest, UnCodiceFiscaleGiaPresenteNonSiArchiviaNeSiAssegnaAUnAlt
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 3);
 
     // A change may keep its own code in any case, never take another's.
-    EXPECT_TRUE(ArchivioAnagrafiche::aggiorna(1, nuova(QStringLiteral("rssmra80a01h501u"), QStringLiteral("Rossi"))));
-    EXPECT_THROW(ArchivioAnagrafiche::aggiorna(2, nuova(QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("Bianchi"))),
-        ArchivioAnagrafiche::CodiceFiscalePresente);
+    Anagrafica stesso = nuova(QStringLiteral("rssmra80a01h501u"), QStringLiteral("Rossi"));
+    stesso.impronta = ArchivioAnagrafiche::carica(1)->impronta;
+    EXPECT_TRUE(ArchivioAnagrafiche::aggiorna(1, stesso));
+    Anagrafica altrui = nuova(QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("Bianchi"));
+    altrui.impronta = ArchivioAnagrafiche::carica(2)->impronta;
+    EXPECT_THROW(ArchivioAnagrafiche::aggiorna(2, altrui), ArchivioAnagrafiche::CodiceFiscalePresente);
     EXPECT_EQ(valoreSql(QStringLiteral("select codfisc from intestazioni where id = 2")).toString(),
         QStringLiteral("BNCNNA90"));
 
     // Rows stored twice by an earlier version stay, and each can still be changed.
     sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (4, 'BNCNNA90', 'Bianchi bis')"));
-    EXPECT_TRUE(ArchivioAnagrafiche::aggiorna(4, nuova(QStringLiteral("BNCNNA91"), QStringLiteral("Bianchi bis"))));
+    Anagrafica bis = nuova(QStringLiteral("BNCNNA91"), QStringLiteral("Bianchi bis"));
+    bis.impronta = ArchivioAnagrafiche::carica(4)->impronta;
+    EXPECT_TRUE(ArchivioAnagrafiche::aggiorna(4, bis));
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 4);
+}
+
+// Pasted control characters never reach the pattern: a NUL would end it
+// early and match every taxpayer. Text that is left blank looks up nothing.
+TEST_F(AnagraficheTest, RicercaSenzaCaratteriDiControllo)
+{
+    ArchivioAnagrafiche::inserisci(nuova(QStringLiteral("AAABBB"), QStringLiteral("Uno")));
+    ArchivioAnagrafiche::inserisci(nuova(QStringLiteral("CCCDDD"), QStringLiteral("Due")));
+    const struct {
+        QString testo;
+        const char* cognome; // nullptr: nothing found
+    } casi[] = {
+        {QString(QChar(0)), nullptr},
+        {QStringLiteral("\t\r\n"), nullptr},
+        {QStringLiteral("ZZZ") + QChar(0), nullptr},
+        {QStringLiteral("CC") + QChar(0) + QStringLiteral("CD"), "Due"},
+        {QChar(0) + QStringLiteral("DDD"), "Due"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo.toUtf8().toHex().toStdString());
+        const auto a = ArchivioAnagrafiche::cerca(c.testo);
+        const auto f = ArchivioF24::cercaPerCodiceFiscale(c.testo);
+        if (!c.cognome) {
+            EXPECT_FALSE(a);
+            EXPECT_FALSE(f);
+        } else {
+            ASSERT_TRUE(a && f);
+            EXPECT_EQ(a->valore(QStringLiteral("cognome")), QString::fromLatin1(c.cognome));
+            EXPECT_EQ(f->campi.value(QStringLiteral("cognome")), QString::fromLatin1(c.cognome));
+        }
+    }
 }

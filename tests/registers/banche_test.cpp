@@ -47,6 +47,7 @@ TEST_F(BancheTest, AggiornaLaRigaCaricataOppureNulla)
     const qint64 id = ArchivioBanche::inserisci(b);
     b.nome = QString();
     b.cc = QStringLiteral("99");
+    b.impronta = ArchivioBanche::carica(id)->impronta; // as the window loaded it
     EXPECT_TRUE(ArchivioBanche::aggiorna(id, b));
     EXPECT_EQ(valoreSql(QStringLiteral("select nome || '/' || cc from banche")).toString(), QStringLiteral("/99"));
     EXPECT_FALSE(ArchivioBanche::aggiorna(id + 1, b));

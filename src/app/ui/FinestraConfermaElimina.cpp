@@ -37,6 +37,9 @@ FinestraConfermaElimina* FinestraConfermaElimina::aperta() { return corrente().d
 
 bool FinestraConfermaElimina::conferma(QWidget* padre, const QString& tabella, qint64 id)
 {
+    // Nothing to ask when there is no data file to delete from.
+    if (!appoggioSQLite::verificaArchivio(padre))
+        return false;
     // On the heap: a parent closed and deleted during the dialog's own loop
     // takes the dialog with it, and then nothing of it is touched again.
     const QPointer<FinestraConfermaElimina> w = new FinestraConfermaElimina(padre);

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 
 #include "app/ComandiApplicazione.h"
+#include "app/DbError.h"
+#include "app/FileArchivio.h"
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Schema.h"
@@ -36,21 +38,21 @@ App* App::istanza()
     return a;
 }
 
-void App::Event_Open()
+bool App::Event_Open()
 {
     m_autoQuit = true;
     registraAreeModulo();
     QApplication::setQuitOnLastWindowClosed(true);
 
-    if (QFile::exists(appoggioSQLite::dbfile())) {
-        if (appoggioSQLite::connettidb())
-            AggiornamentoDatabase();
-        else
-            Interazione::corrente().messaggio(
-                QStringLiteral("Errore di connessione al database. Se il problema persiste contattare l'assistenza di Brivon!"));
-    } else if (!appoggioSQLite::creaDatabase()) {
-        Interazione::corrente().messaggio(QStringLiteral("Database non creato"));
+    Impostazioni::preparaAllAvvio();
+    const FileArchivio::Esito esito = FileArchivio::avvia();
+    if (esito.stato == FileArchivio::Esito::GiaInEsecuzione) {
+        // The other copy keeps the data file; this one ends without touching it.
+        Interazione::corrente().messaggio(esito.messaggio);
+        return false;
     }
+    if (!esito.messaggio.isEmpty())
+        Interazione::corrente().messaggio(esito.messaggio);
 
     // A successful start ends the way back from the last restore.
     if (appoggioSQLite::disponibile())
@@ -62,11 +64,19 @@ void App::Event_Open()
             break;
         }
     }
+    return true;
 }
 
-void App::Event_Close() { appoggioSQLite::chiudi(); }
+void App::Event_Close() { FileArchivio::termina(); }
 
-void App::AggiornamentoDatabase() { Schema::aggiornaDatabase(appoggioSQLite::db()); }
+void App::AggiornamentoDatabase()
+{
+    try {
+        Schema::aggiornaDatabase(appoggioSQLite::db());
+    } catch (const DbError& e) {
+        Interazione::corrente().messaggio(e.testo());
+    }
+}
 
 QString App::avvisoVecchioArchivio()
 {

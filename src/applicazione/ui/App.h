@@ -12,9 +12,10 @@ public:
     static App* istanza();
 
     // Start-up: opens (and upgrades) or creates "brivon.sdb", then warns about
-    // a data file of the former database engine.
-    void Event_Open();
-    // Shut-down: commit and close the database.
+    // a data file of the former database engine. Returns false when another
+    // copy already runs on the data file: the program then ends.
+    bool Event_Open();
+    // Shut-down: commit and close the database, release its lock.
     void Event_Close();
     // Brings a file of an earlier version to the current tables, in place.
     void AggiornamentoDatabase();

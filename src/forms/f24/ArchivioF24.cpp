@@ -108,7 +108,7 @@ bool codiceFiscaleMancante(const ValoriF24& valori)
     return valori.value(QStringLiteral("codfisc")).trimmed().isEmpty();
 }
 
-Esito memorizza(const ValoriF24& valori, std::optional<qint64> idDaSostituire)
+Esito memorizza(const ValoriF24& valori, std::optional<qint64> idDaSostituire, const QByteArray& caricata = {})
 {
     Esito esito;
     if (codiceFiscaleMancante(valori)) {
@@ -117,6 +117,10 @@ Esito memorizza(const ValoriF24& valori, std::optional<qint64> idDaSostituire)
     }
     Transazione t(appoggioSQLite::db());
     if (idDaSostituire) {
+        if (!appoggioSQLite::rigaInvariata(Tabella, *idDaSostituire, caricata)) {
+            esito.stato = Esito::CambiataAltrove;
+            return esito;
+        }
         QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("delete from deleghef24 where id = ?"));
         q.addBindValue(*idDaSostituire);
         appoggioSQLite::esegui(q);
@@ -140,7 +144,7 @@ ValoriF24 campiContribuente(const QSqlRecord& r)
 
 std::optional<Contribuente> cerca(const QString& colonna, const QString& testoCercato)
 {
-    if (testoCercato.trimmed().isEmpty())
+    if (EstensioniUtili::testoRicerca(testoCercato).trimmed().isEmpty())
         return std::nullopt;
     QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where ") + colonna
         + QStringLiteral(" like ? escape '\\' order by id limit 1"));
@@ -164,14 +168,14 @@ Esito duplica(const ValoriF24& valori)
     return memorizza(valori, std::nullopt);
 }
 
-Esito modifica(qint64 idDelega, const ValoriF24& valori)
+Esito modifica(qint64 idDelega, const ValoriF24& valori, const QByteArray& caricata)
 {
     if (idDelega <= 0) {
         Esito e;
         e.stato = Esito::NessunaDelega;
         return e;
     }
-    return memorizza(valori, idDelega);
+    return memorizza(valori, idDelega, caricata);
 }
 
 std::optional<Contribuente> cercaPerCodiceFiscale(const QString& testo)
@@ -207,6 +211,7 @@ std::optional<DelegaCaricata> carica(qint64 idDelega)
         return std::nullopt;
     DelegaCaricata d;
     d.riga = RigaF24::daRecord(q.record());
+    d.impronta = appoggioSQLite::impronta(q.record());
 
     QSqlQuery t = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
     t.addBindValue(d.riga.idIntestazione());

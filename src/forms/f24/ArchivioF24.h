@@ -34,6 +34,8 @@ struct Esito {
         Archiviata, // the form row is stored (and committed)
         CodiceFiscaleMancante, // empty or blank tax code: nothing written
         NessunaDelega, // update without a loaded form: nothing written
+        CambiataAltrove, // update of a row changed or deleted since it was
+                         // loaded: nothing written
     };
     Stato stato = Archiviata;
     qint64 idDelega = 0; // id of the stored row
@@ -55,9 +57,11 @@ Esito duplica(const ValoriF24& valori);
 
 // "Modifica": replaces the stored row `idDelega` with the window's values
 // under the same id (delete and insert in one transaction: the stored form is
-// either replaced or left exactly as it was). A row no longer stored is
-// inserted again under its id. `idDelega` <= 0 writes nothing.
-Esito modifica(qint64 idDelega, const ValoriF24& valori);
+// either replaced or left exactly as it was), only when the row is still the
+// one the window loaded (fingerprint `caricata`, see DelegaCaricata). A row
+// changed or deleted meanwhile, its id maybe taken by another form, is left
+// alone: CambiataAltrove. `idDelega` <= 0 writes nothing.
+Esito modifica(qint64 idDelega, const ValoriF24& valori, const QByteArray& caricata);
 
 // Shared by the storage of the other forms. Inserts named values into one of
 // the program's tables (names checked against the schema, every value bound);
@@ -95,6 +99,7 @@ struct DelegaCaricata {
     bool contribuenteTrovato = false; // false: link 0 or a deleted taxpayer
     ValoriF24 contribuente; // the twelve taxpayer fields; all empty
                             // when the taxpayer was not found
+    QByteArray impronta; // the form row as read (appoggioSQLite::impronta)
 };
 
 // The row `idDelega` of `deleghef24` with its taxpayer; nothing when no

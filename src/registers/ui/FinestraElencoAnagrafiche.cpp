@@ -5,6 +5,7 @@
 
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
@@ -68,6 +69,8 @@ bool FinestraElencoAnagrafiche::eventFilter(QObject* oggetto, QEvent* evento)
 
 void FinestraElencoAnagrafiche::RiempiElenco()
 {
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     try {
         QSqlQuery q = ArchivioAnagrafiche::elenco();
         ListeRegistro::riempi(m_ui->ListaF24, q);

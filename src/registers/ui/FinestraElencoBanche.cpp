@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
@@ -43,6 +44,8 @@ FinestraElencoBanche::~FinestraElencoBanche() = default;
 
 void FinestraElencoBanche::RiempiElenco()
 {
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     try {
         QSqlQuery q = ArchivioBanche::elenco();
         ListeRegistro::riempi(m_ui->ListaF24, q);

@@ -7,6 +7,7 @@
 #include "app/DbError.h"
 #include "app/GlobaliBanca.h"
 #include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/Istanza.h"
 #include "registers/ArchivioBanche.h"
@@ -55,6 +56,8 @@ FinestraElencoBancheSel::~FinestraElencoBancheSel() = default;
 
 void FinestraElencoBancheSel::RiempiElenco(const QString& filtro)
 {
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     try {
         QSqlQuery q = ArchivioBanche::cerca(filtro);
         ListeRegistro::riempi(m_ui->ListaF24, q);

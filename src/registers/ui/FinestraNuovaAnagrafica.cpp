@@ -6,7 +6,9 @@
 
 #include "app/ApritoreModuli.h"
 #include "app/DbError.h"
+#include "app/EstensioniUtili.h"
 #include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
@@ -103,13 +105,16 @@ void FinestraNuovaAnagrafica::mostra(const Anagrafica& a)
         ListeRegistro::impostaTestoIntero(
             campo(QString::fromLatin1(c.controllo)), a.valore(QString::fromLatin1(c.colonna)));
     IdIntestazione = a.id;
+    m_impronta = a.impronta;
 }
 
 void FinestraNuovaAnagrafica::codfisc_Tab()
 {
     // Nothing typed, nothing looked up.
     const QString frammento = m_ui->codfisc->text();
-    if (frammento.trimmed().isEmpty())
+    if (EstensioniUtili::testoRicerca(frammento).trimmed().isEmpty())
+        return;
+    if (!appoggioSQLite::verificaArchivio(this))
         return;
     try {
         if (const auto a = ArchivioAnagrafiche::cerca(frammento))
@@ -127,6 +132,8 @@ void FinestraNuovaAnagrafica::PushButton1_Action()
         Interazione::corrente().beep();
         return;
     }
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     if (m_ui->codfisc->text().trimmed().isEmpty()) {
         Interazione::corrente().messaggio(QStringLiteral("Devi compilare il codice fiscale!!!"), this);
         return;
@@ -147,13 +154,23 @@ void FinestraNuovaAnagrafica::PushButton2_Action()
         Interazione::corrente().beep();
         return;
     }
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     if (m_ui->codfisc->text().trimmed().isEmpty()) {
         Interazione::corrente().messaggio(QStringLiteral("Devi compilare il codice fiscale!!!"), this);
         return;
     }
     try {
-        // A taxpayer deleted meanwhile is not written back.
-        ArchivioAnagrafiche::aggiorna(IdIntestazione, leggiCampi());
+        // Only the row as it was loaded is replaced: one changed or deleted
+        // meanwhile (its id maybe given to someone else) is left alone.
+        Anagrafica a = leggiCampi();
+        a.impronta = m_impronta;
+        const auto scritta = ArchivioAnagrafiche::aggiorna(IdIntestazione, a);
+        if (!scritta) {
+            Interazione::corrente().messaggio(appoggioSQLite::testoCambiataAltrove(), this);
+            return;
+        }
+        m_impronta = *scritta;
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
@@ -166,6 +183,8 @@ void FinestraNuovaAnagrafica::PushButton3_Action()
 
 void FinestraNuovaAnagrafica::RecuperoDatiDaDB(const QString& id)
 {
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     bool ok = false;
     const qint64 valore = id.trimmed().toLongLong(&ok);
     std::optional<Anagrafica> a;

@@ -33,6 +33,7 @@ public:
     QLineEdit* campo(const QString& nome) const;
 
     qint64 IdIntestazione = 0;
+    QByteArray m_impronta; // the shown taxpayer's row as it was loaded
     QString IdF24Selezionato;
     QString IdF23Selezionato;
 

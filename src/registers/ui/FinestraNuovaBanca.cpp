@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/Istanza.h"
 #include "registers/ui/ListeRegistro.h"
@@ -54,6 +55,8 @@ void FinestraNuovaBanca::PushButton1_Action()
         Interazione::corrente().beep();
         return;
     }
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     if (m_ui->nome->text().isEmpty()) {
         Interazione::corrente().messaggio(QStringLiteral("Devi compilare il nome della banca!!!"), this);
         return;
@@ -75,13 +78,23 @@ void FinestraNuovaBanca::PushButton2_Action()
         Interazione::corrente().beep();
         return;
     }
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     if (m_ui->nome->text().isEmpty()) {
         Interazione::corrente().messaggio(QStringLiteral("Devi compilare il nome della banca!!!"), this);
         return;
     }
     try {
-        // A bank deleted meanwhile is not written back.
-        ArchivioBanche::aggiorna(IdIntestazione, leggiCampi());
+        // Only the row as it was loaded is replaced: one changed or deleted
+        // meanwhile (its id maybe given to another bank) is left alone.
+        Banca b = leggiCampi();
+        b.impronta = m_impronta;
+        const auto scritta = ArchivioBanche::aggiorna(IdIntestazione, b);
+        if (!scritta) {
+            Interazione::corrente().messaggio(appoggioSQLite::testoCambiataAltrove(), this);
+            return;
+        }
+        m_impronta = *scritta;
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
@@ -94,6 +107,8 @@ void FinestraNuovaBanca::PushButton3_Action()
 
 void FinestraNuovaBanca::RecuperoDatiDaDB(const QString& id)
 {
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     std::optional<Banca> b;
     try {
         b = ArchivioBanche::carica(id);
@@ -113,4 +128,5 @@ void FinestraNuovaBanca::RecuperoDatiDaDB(const QString& id)
     for (const auto& c : campi)
         ListeRegistro::impostaTestoIntero(c.campo, c.valore);
     IdIntestazione = b->id;
+    m_impronta = b->impronta;
 }

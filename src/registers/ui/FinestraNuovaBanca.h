@@ -30,6 +30,7 @@ public:
 
     // Id of the bank shown; 0 while the window holds a new entry.
     qint64 IdIntestazione = 0;
+    QByteArray m_impronta; // the shown bank's row as it was loaded
 
     void PushButton1_Action(); // "Archivia"
     void PushButton2_Action(); // "Modifica"

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -297,4 +298,41 @@ TEST_F(AppTest, AvvioRegistraLeAreeDeiModuliEIComandiDelMenu)
     EXPECT_TRUE(ComandiApplicazione::esegui(ComandiApplicazione::Comando::InfoSuBrivon));
     EXPECT_NE(FinestraInfo::aperta(), nullptr);
     App::istanza()->Event_Close();
+}
+
+// A second copy on the same data file ends at once with its message, without
+// creating or opening the file; the actions that need it say why they cannot.
+TEST_F(AppTest, SecondaCopiaSiFermaConIlSuoMessaggio)
+{
+    QDir().mkpath(cartellaDati());
+    QLockFile altraCopia(file() + QStringLiteral(".lock"));
+    ASSERT_TRUE(altraCopia.tryLock(0));
+    EXPECT_FALSE(App::istanza()->Event_Open());
+    QApplication::setQuitOnLastWindowClosed(false);
+    EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("Brivon è già in esecuzione")});
+    EXPECT_FALSE(QFileInfo::exists(file()));
+    EXPECT_FALSE(appoggioSQLite::db().isOpen());
+    altraCopia.unlock();
+
+    // Once the other copy is gone the start goes through.
+    seam->messaggi.clear();
+    EXPECT_TRUE(App::istanza()->Event_Open());
+    QApplication::setQuitOnLastWindowClosed(false);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_TRUE(appoggioSQLite::db().isOpen());
+}
+
+// After a start that could not use the data file, every action that needs it
+// says "Archivio non disponibile" with the reason, never an empty box.
+TEST_F(AppTest, DopoUnAvvioFallitoLeAzioniDiconoPerche)
+{
+    QDir().mkpath(file()); // a folder where the data file should be
+    avvia();
+    ASSERT_EQ(seam->messaggi.size(), 1);
+    const QString motivo = seam->messaggi[0];
+    EXPECT_TRUE(motivo.contains(QStringLiteral("cartella")));
+    seam->messaggi.clear();
+    EXPECT_FALSE(appoggioSQLite::verificaArchivio());
+    EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("Archivio non disponibile\n\n") + motivo});
+    EXPECT_TRUE(QFileInfo(file()).isDir());
 }

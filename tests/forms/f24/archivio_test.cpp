@@ -51,6 +51,12 @@ QVariantMap rigaSalvata(qint64 id)
         m.insert(r.fieldName(i), r.value(i));
     return m;
 }
+// The fingerprint of a stored form, as a window that loaded it keeps it.
+QByteArray caricata(qint64 id)
+{
+    return appoggioSQLite::improntaRiga(QStringLiteral("deleghef24"), id);
+}
+
 } // namespace
 
 class ArchivioF24Test : public BancaDatiProva
@@ -146,7 +152,7 @@ TEST_F(ArchivioF24Test, CodiceFiscaleVuotoNonScriveNulla)
         const ValoriF24 v = moduloCompleto(s(codice), s("nuovo"));
         EXPECT_EQ(ArchivioF24::archivia(v).stato, ArchivioF24::Esito::CodiceFiscaleMancante);
         EXPECT_EQ(ArchivioF24::duplica(v).stato, ArchivioF24::Esito::CodiceFiscaleMancante);
-        EXPECT_EQ(ArchivioF24::modifica(stored.idDelega, v).stato, ArchivioF24::Esito::CodiceFiscaleMancante);
+        EXPECT_EQ(ArchivioF24::modifica(stored.idDelega, v, caricata(stored.idDelega)).stato, ArchivioF24::Esito::CodiceFiscaleMancante);
         EXPECT_EQ(conta("deleghef24"), 1);
         EXPECT_EQ(conta("intestazioni"), 1);
         EXPECT_EQ(rigaSalvata(stored.idDelega), prima);
@@ -162,7 +168,7 @@ TEST_F(ArchivioF24Test, ModificaSostituisceSottoLoStessoId)
     const QVariantMap altra = rigaSalvata(e.idDelega + 1);
 
     const ValoriF24 nuovi = moduloCompleto(s("secondo"), s("z"));
-    const auto m = ArchivioF24::modifica(e.idDelega, nuovi);
+    const auto m = ArchivioF24::modifica(e.idDelega, nuovi, caricata(e.idDelega));
     ASSERT_EQ(m.stato, ArchivioF24::Esito::Archiviata);
     EXPECT_EQ(m.idDelega, e.idDelega);
     EXPECT_EQ(conta("deleghef24"), 3);
@@ -174,12 +180,13 @@ TEST_F(ArchivioF24Test, ModificaSostituisceSottoLoStessoId)
         EXPECT_EQ(riga.value(c.colonna).toString(), nuovi.value(c.controllo)) << c.colonna.toStdString();
     EXPECT_EQ(rigaSalvata(e.idDelega + 1), altra);
 
-    // A row deleted meanwhile comes back under its id; no id writes nothing.
+    // A row deleted meanwhile is not written back; no id writes nothing.
+    const QByteArray primaRiga = caricata(1);
     sql(s("delete from deleghef24 where id = 1"));
-    EXPECT_EQ(ArchivioF24::modifica(1, nuovi).idDelega, 1);
-    EXPECT_EQ(conta("deleghef24"), 3);
-    EXPECT_EQ(ArchivioF24::modifica(0, nuovi).stato, ArchivioF24::Esito::NessunaDelega);
-    EXPECT_EQ(conta("deleghef24"), 3);
+    EXPECT_EQ(ArchivioF24::modifica(1, nuovi, primaRiga).stato, ArchivioF24::Esito::CambiataAltrove);
+    EXPECT_EQ(conta("deleghef24"), 2);
+    EXPECT_EQ(ArchivioF24::modifica(0, nuovi, {}).stato, ArchivioF24::Esito::NessunaDelega);
+    EXPECT_EQ(conta("deleghef24"), 2);
 }
 
 TEST_F(ArchivioF24Test, ErroreDuranteLaModificaLasciaLaRigaComEra)
@@ -191,7 +198,7 @@ TEST_F(ArchivioF24Test, ErroreDuranteLaModificaLasciaLaRigaComEra)
     for (const char* codice : { "PRIMO", "NUOVO" }) {
         SCOPED_TRACE(codice);
         try {
-            ArchivioF24::modifica(e.idDelega, moduloCompleto(s(codice), s("altro")));
+            ArchivioF24::modifica(e.idDelega, moduloCompleto(s(codice), s("altro")), caricata(e.idDelega));
             ADD_FAILURE() << "nessun errore";
         } catch (const DbError& err) {
             EXPECT_EQ(err.testo(), s("prova"));
@@ -207,7 +214,7 @@ TEST_F(ArchivioF24Test, ErroreDuranteLaModificaLasciaLaRigaComEra)
 
     // Nothing is left pending: once the trigger is gone the next store works.
     sql(s("drop trigger blocca"));
-    EXPECT_EQ(ArchivioF24::modifica(e.idDelega, moduloCompleto(s("NUOVO"), s("x"))).idIntestazione, 2);
+    EXPECT_EQ(ArchivioF24::modifica(e.idDelega, moduloCompleto(s("NUOVO"), s("x")), caricata(e.idDelega)).idIntestazione, 2);
     EXPECT_EQ(rigaSalvata(e.idDelega).value(s("erariocodicetributo0")).toString(), s("x1'è"));
 }
 

@@ -8,6 +8,8 @@
 
 #include "app/stampa/Disegno.h"
 
+class QPageLayout;
+class QPrinter;
 class QWidget;
 
 namespace LavoroStampa
@@ -35,10 +37,22 @@ enum class Esito {
     Fallito, // nothing printed; the reason was shown in a message box
 };
 
-// One print job. The page setup comes from the stored print format; the sheet's
-// paper and margins move nothing, since every print draws from the corner of
-// the sheet.
+// One print job. The printer and its margins come from the stored print
+// format; the sheet is always A4 portrait (a printer that cannot give it gets
+// a refusal), and the margins move nothing, since every print draws from the
+// corner of the sheet. A job printed to a PDF file (the option, or the print
+// dialog's choice) is written beside the chosen name, checked at every page
+// and at the end, and renamed to it only when complete: a failure (a full
+// disk) aborts with a message and leaves no file under that name.
 Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni);
+
+// Sets the printer's sheet to A4 portrait, keeping its margins; returns
+// whether the printer took it.
+bool portaAdA4Verticale(QPrinter& stampante);
+// Whether a page layout is A4 portrait.
+bool foglioA4Verticale(const QPageLayout& layout);
+// The refusal shown when the printer cannot give A4 portrait.
+QString testoFoglioNonA4();
 
 // One job per form, without dialogs, in order; stops at the first failure.
 // `stampati` gets the number of forms printed.

@@ -15,7 +15,9 @@
 
 #include "app/DbError.h"
 #include "app/GlobaliBanca.h"
+#include "app/EstensioniUtili.h"
 #include "app/Interazione.h"
+#include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
@@ -329,6 +331,8 @@ void FinestraNuovoF24::cercaContribuente(bool perCognome)
 {
     // Tab in the co-obligor's field repeats the holder's tax-code lookup.
     const QString testo = valore(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"));
+    if (EstensioniUtili::testoRicerca(testo).trimmed().isEmpty() || !appoggioSQLite::verificaArchivio(this))
+        return;
     try {
         const std::optional<ArchivioF24::Contribuente> trovato
             = perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
@@ -365,6 +369,8 @@ bool FinestraNuovoF24::codfiscCoobl_KeyDown(QLineEdit*, const QString& tasto)
 bool FinestraNuovoF24::DelegaIrrevocabile_KeyDown(QLineEdit* campo, const QString& tasto)
 {
     if (tasto != QLatin1String("\r"))
+        return false;
+    if (!appoggioSQLite::verificaArchivio(this))
         return false;
     GlobaliBanca::IdBancaPerModulo().clear();
     const QPointer<FinestraNuovoF24> questa(this);
@@ -466,6 +472,8 @@ void FinestraNuovoF24::PushButton5_Action()
 
 void FinestraNuovoF24::BottoneArchivia_Action()
 {
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     const bool copia = BottoneArchivia()->text() == QLatin1String("Duplica");
     ArchivioF24::Esito esito;
     try {
@@ -496,9 +504,11 @@ void FinestraNuovoF24::BottoneModifica_Action()
 {
     if (IdDelegaInModifica <= 0)
         return;
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     ArchivioF24::Esito esito;
     try {
-        esito = ArchivioF24::modifica(IdDelegaInModifica, valori());
+        esito = ArchivioF24::modifica(IdDelegaInModifica, valori(), m_impronta);
     } catch (const DbError& e) {
         // Rolled back: the stored form is as it was, the window too.
         avvisa(e.testo());
@@ -506,6 +516,11 @@ void FinestraNuovoF24::BottoneModifica_Action()
     }
     if (esito.stato == ArchivioF24::Esito::CodiceFiscaleMancante) {
         avvisa(ArchivioF24::messaggioCodiceFiscale());
+        return;
+    }
+    if (esito.stato == ArchivioF24::Esito::CambiataAltrove) {
+        // The form was changed or deleted elsewhere: the window stays as it is.
+        avvisa(appoggioSQLite::testoCambiataAltrove());
         return;
     }
     if (esito.stato != ArchivioF24::Esito::Archiviata)
@@ -586,6 +601,8 @@ void FinestraNuovoF24::AggiornaTotale()
 
 void FinestraNuovoF24::RecuperoDatiDaDB(const QString& id)
 {
+    if (!appoggioSQLite::verificaArchivio(this))
+        return;
     std::optional<ArchivioF24::DelegaCaricata> d;
     try {
         bool numero = false;
@@ -616,6 +633,7 @@ void FinestraNuovoF24::RecuperoDatiDaDB(const QString& id)
     // Each amount set runs its section's totals and the grand total again.
     impostaValori(d->riga.valoriDaCaricare());
     IdDelegaInModifica = d->riga.id();
+    m_impronta = d->impronta;
 }
 
 StampaF24::Valori FinestraNuovoF24::valoriStampa() const

@@ -51,6 +51,7 @@ public:
     // (`deleghef24.id`) the window holds; 0 for none.
     qint64 IdIntestazione = 0;
     qint64 IdDelegaInModifica = 0;
+    QByteArray m_impronta; // the loaded form's row as it was read
     // Net of each section in cents, as its totals last worked it out (the
     // grand total adds the same nets).
     qint64 TotaleErarioCalc = 0;

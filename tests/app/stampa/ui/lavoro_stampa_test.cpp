@@ -1,6 +1,10 @@
 // A print job on QPrinter: the stored page setup, the print dialog or none,
 // the sheet drawn from its corner, and one message when a job cannot run.
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <csignal>
+#include <sys/resource.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -170,4 +174,120 @@ TEST_F(LavoroStampaTest, LottoSenzaDialoghiSiFermaAlPrimoErrore)
         Esito::Stampato);
     EXPECT_EQ(stampati, 2);
     EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+namespace
+{
+
+// Width x height in points of every page, as pdfinfo reports them.
+QList<QSizeF> dimensioniPagine(const QString& file)
+{
+    const QString info = eseguiStrumento(
+        QStringLiteral("pdfinfo"), { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("99"), file });
+    QList<QSizeF> r;
+    static const QRegularExpression re(QStringLiteral("Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    for (auto it = re.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        r << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    return r;
+}
+
+} // namespace
+
+// Whatever page the stored format names, the form is printed on A4 portrait,
+// whole: nothing drawn falls outside the sheet, the IBAN at the foot of the
+// first page included.
+TEST_F(LavoroStampaTest, SempreSuA4VerticaleQualunqueSiaIlFormato)
+{
+    const struct {
+        const char* nome;
+        QPageSize pagina;
+        QPageLayout::Orientation orientamento;
+    } formati[] = {
+        { "A4 verticale", QPageSize(QPageSize::A4), QPageLayout::Portrait },
+        { "A4 orizzontale", QPageSize(QPageSize::A4), QPageLayout::Landscape },
+        { "Letter", QPageSize(QPageSize::Letter), QPageLayout::Portrait },
+    };
+    for (const auto& f : formati) {
+        SCOPED_TRACE(f.nome);
+        StampaLista::FormatoPagina formato;
+        formato.pagina = f.pagina;
+        formato.orientamento = f.orientamento;
+        formato.margini = QMarginsF(20, 20, 20, 20);
+        ASSERT_TRUE(StampaLista::ScriviFormatoInPrefs(StampaLista::testoFormato(formato)));
+
+        const QString file = pdf("formato.pdf");
+        ASSERT_EQ(LavoroStampa::esegui(lavoroF24(modulo()), { true, file, nullptr }), Esito::Stampato);
+        const QList<QSizeF> pagine = dimensioniPagine(file);
+        ASSERT_EQ(pagine.size(), 3);
+        for (const QSizeF& p : pagine) {
+            EXPECT_NEAR(p.width(), 595.28, 0.5);
+            EXPECT_NEAR(p.height(), 841.89, 0.5);
+        }
+        bool iban = false;
+        for (const ParolaPdf& w : parolePdf(file)) {
+            EXPECT_TRUE(w.xMin >= 0 && w.xMax <= 595.3 && w.yMin >= 0 && w.yMax <= 841.9) << w.testo.toStdString();
+            if (w.pagina == 1 && w.testo == QLatin1String("6") && w.yMin > 595)
+                iban = true;
+        }
+        EXPECT_TRUE(iban);
+        EXPECT_TRUE(seam->messaggi.isEmpty());
+    }
+
+    // A printer that gives back any other sheet gets a refusal.
+    const struct {
+        QPageLayout layout;
+        bool accettato;
+    } fogli[] = {
+        { QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)), true },
+        { QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()), false },
+        { QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()), false },
+    };
+    for (const auto& f : fogli)
+        EXPECT_EQ(LavoroStampa::foglioA4Verticale(f.layout), f.accettato);
+    EXPECT_FALSE(LavoroStampa::testoFoglioNonA4().isEmpty());
+}
+
+// A PDF that cannot be written whole (a disk that fills up: here a limit on
+// the size of the files this process writes) aborts the job with a message
+// and leaves nothing under the chosen name: a file already there stays as it
+// was, and no temporary file is left beside it.
+TEST_F(LavoroStampaTest, PdfSuDiscoPienoAnnullaENonLasciaFile)
+{
+    QTemporaryDir cartella;
+    const QString nuovo = cartella.filePath(QStringLiteral("nuovo.pdf"));
+    const QString esistente = cartella.filePath(QStringLiteral("esistente.pdf"));
+    {
+        QFile f(esistente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("versione precedente");
+    }
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit prima {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
+    for (const QString& file : { nuovo, esistente }) {
+        SCOPED_TRACE(file.toStdString());
+        seam->messaggi.clear();
+        rlimit limite = prima;
+        limite.rlim_cur = 40 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const Esito e = LavoroStampa::esegui(lavoroF24(modulo()), { true, file, nullptr });
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &prima), 0);
+
+        EXPECT_EQ(e, Esito::Fallito);
+        ASSERT_EQ(seam->messaggi.size(), 1);
+        EXPECT_TRUE(seam->messaggi[0].startsWith(QStringLiteral("Impossibile scrivere il file "))) << seam->messaggi[0].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(nuovo));
+    QFile f(esistente);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("versione precedente"));
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("esistente.pdf") });
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    // With room again the same job is printed whole.
+    EXPECT_EQ(LavoroStampa::esegui(lavoroF24(modulo()), { true, nuovo, nullptr }), Esito::Stampato);
+    EXPECT_EQ(paginePdf(nuovo), 3);
 }

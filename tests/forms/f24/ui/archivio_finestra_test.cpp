@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 
 #include "FinestraF24Dati.h"
+#include "app/appoggioSQLite.h"
+#include "forms/f24/ArchivioF24.h"
 #include "registers/ui/AiutoPiva.h"
 #include "registers/ui/FinestraElencoBancheSel.h"
 
@@ -568,4 +570,29 @@ TEST_F(CaricamentoFinestra, UnTestoLungoSiCaricaInteroEMostraIlSuoInizio)
         EXPECT_EQ(e->text(), c.testo); // never cut at the toolkit's 32,767
         EXPECT_EQ(e->cursorPosition(), 0); // "IT..." in sight, not the end
     }
+}
+
+// A window still showing a form deleted meanwhile, whose id another stored
+// form got: "Modifica" says so, writes nothing and keeps the window.
+TEST_F(CaricamentoFinestra, ModificaDiUnModuloEliminatoNonToccaQuelloNuovo)
+{
+    contribuenti();
+    const qint64 id = archiviaCompleto();
+    f->RecuperoDatiDaDB(QString::number(id));
+    sql(QStringLiteral("delete from deleghef24 where id = ") + QString::number(id));
+    ValoriF24 altro;
+    altro.insert(QStringLiteral("codfisc"), QStringLiteral("ALTRO00A01H501Z"));
+    altro.insert(QStringLiteral("DelegaAgenzia"), QStringLiteral("Agenzia dell'altro"));
+    ASSERT_EQ(ArchivioF24::archivia(altro).idDelega, id);
+    const auto nuovo = riga(QStringLiteral("deleghef24"), id);
+
+    digita(QStringLiteral("ErarioDebito"), QStringLiteral("7,5"), 0);
+    const Stato prima = stato(*f);
+    QTest::mouseClick(f->BottoneModifica(), Qt::LeftButton);
+    EXPECT_EQ(seam->messaggi, QStringList{appoggioSQLite::testoCambiataAltrove()});
+    ASSERT_FALSE(chiusa());
+    EXPECT_EQ(stato(*f), prima);
+    EXPECT_EQ(f->IdDelegaInModifica, id);
+    EXPECT_EQ(riga(QStringLiteral("deleghef24"), id), nuovo);
+    EXPECT_EQ(conta(QStringLiteral("deleghef24")), 1);
 }

@@ -1,0 +1,313 @@
+#include "app/FileArchivio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <memory>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/DbError.h"
+#include "app/Schema.h"
+#include "app/Transazione.h"
+#include "app/appoggioSQLite.h"
+
+namespace FileArchivio
+{
+namespace
+{
+
+std::function<void(int)>& puntoDiControllo()
+{
+    static std::function<void(int)> p;
+    return p;
+}
+
+void punto(int n)
+{
+    if (puntoDiControllo())
+        puntoDiControllo()(n);
+}
+
+std::unique_ptr<QLockFile>& blocco()
+{
+    static std::unique_ptr<QLockFile> b;
+    return b;
+}
+
+const QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Renames without ever replacing what is at `destinazione` (a file, a folder
+// or a link, even a dangling one).
+bool rinominaSenzaSostituire(const QString& origine, const QString& destinazione, QString* errore)
+{
+    const QByteArray da = QFile::encodeName(origine);
+    const QByteArray a = QFile::encodeName(destinazione);
+    if (::renameat2(AT_FDCWD, da.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A file system without the no-replace rename: a hard link fails just
+        // the same when the name is taken.
+        if (::link(da.constData(), a.constData()) == 0) {
+            ::unlink(da.constData());
+            return true;
+        }
+    }
+    *errore = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+void sincronizzaCartella(const QString& cartella)
+{
+    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The six tables in the file `percorso`, in one transaction.
+bool creaTabelleIn(const QString& percorso, QString* errore)
+{
+    const QString nome = QStringLiteral("brivon-nuovo-archivio");
+    bool ok = false;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        c.setDatabaseName(percorso);
+        if (!c.open()) {
+            *errore = Transazione::testoErrore(c.lastError());
+        } else {
+            punto(2);
+            try {
+                Transazione t(c);
+                for (const QString& tabella : Schema::tabelle()) {
+                    QSqlQuery q(c);
+                    if (!q.exec(Schema::istruzioneCreazione(tabella)))
+                        throw DbError(Transazione::testoErrore(q.lastError()));
+                }
+                punto(3);
+                t.commit();
+                ok = true;
+            } catch (const DbError& e) {
+                *errore = e.testo();
+            }
+            c.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok;
+}
+
+bool occupato(const QString& codice)
+{
+    // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file.
+    return codice == QLatin1String("5") || codice == QLatin1String("6");
+}
+
+QString testoInUso(const QString& percorso)
+{
+    return QStringLiteral("L'archivio ") + QDir::toNativeSeparators(percorso)
+        + QStringLiteral(" è in uso da un altro programma. Chiudere l'altro programma e riavviare Brivon.");
+}
+
+Esito nonDisponibile(const QString& messaggio)
+{
+    appoggioSQLite::chiudi();
+    appoggioSQLite::impostaMotivoNonDisponibile(messaggio);
+    return { Esito::NonDisponibile, messaggio };
+}
+
+// Whether every table holds every column of the current layout.
+QString tabellaIncompleta(QSqlDatabase db)
+{
+    for (const QString& t : Schema::tabelle()) {
+        const QSqlRecord r = db.record(t);
+        for (const QString& c : Schema::nomiColonne(t))
+            if (r.indexOf(c) < 0)
+                return t;
+    }
+    return {};
+}
+
+// Opens the file found at the data path and brings it to the current layout.
+Esito apriEsistente(const QString& percorso, bool vuoto)
+{
+    if (!appoggioSQLite::connettidb()) {
+        const QSqlError e = appoggioSQLite::erroreApertura();
+        return nonDisponibile(occupato(e.nativeErrorCode()) ? testoInUso(percorso) : testoErroreConnessione());
+    }
+    QSqlDatabase db = appoggioSQLite::db();
+    try {
+        const bool nessunaTabella = Schema::tabelleNelFile(db).isEmpty();
+        if (vuoto && nessunaTabella) {
+            // A file a crash left empty is a new file: the six tables, at once.
+            Schema::creaTabelle(db);
+        } else if (nessunaTabella) {
+            return nonDisponibile(QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso)
+                + QStringLiteral(" è un database che non contiene nessuna tabella di Brivon: "
+                                 "non viene usato né modificato."));
+        }
+        Schema::aggiornaDatabase(db);
+    } catch (const DbError& e) {
+        if (occupato(e.codice()))
+            return nonDisponibile(testoInUso(percorso));
+        return nonDisponibile(
+            QStringLiteral("Aggiornamento dell'archivio non riuscito: nulla è stato cambiato.\n") + e.testo());
+    }
+    const QString incompleta = tabellaIncompleta(db);
+    if (!incompleta.isEmpty())
+        return nonDisponibile(QStringLiteral("L'archivio ") + QDir::toNativeSeparators(percorso)
+            + QStringLiteral(" è incompleto (tabella ") + incompleta + QStringLiteral("): non viene usato."));
+    return {};
+}
+
+const QString SuffissoNuovo = QStringLiteral(".nuovo-");
+
+// What a start killed half-way through making a new file left beside it
+// (the temporary file and its journal). Only run while holding the lock, so
+// no other copy is making one now; the names are ours alone.
+void togliAvanziDiCreazione(const QString& percorso)
+{
+    const QFileInfo fi(percorso);
+    QDir cartella(fi.absolutePath());
+    const QStringList avanzi = cartella.entryList({ fi.fileName() + SuffissoNuovo + QLatin1Char('*') },
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& n : avanzi)
+        cartella.remove(n);
+}
+
+} // namespace
+
+QString testoGiaInEsecuzione()
+{
+    return QStringLiteral("Brivon è già in esecuzione");
+}
+
+QString testoErroreConnessione()
+{
+    return QStringLiteral(
+        "Errore di connessione al database. Se il problema persiste contattare l'assistenza di Brivon!");
+}
+
+void impostaPuntoDiControllo(std::function<void(int)> p)
+{
+    puntoDiControllo() = std::move(p);
+}
+
+bool creaCartellaPrivata(const QString& cartella)
+{
+    const QString assoluta = QDir::cleanPath(QDir(cartella).absolutePath());
+    QFileInfo fi(assoluta);
+    if (fi.isDir())
+        return true;
+    if (fi.exists() || fi.isSymLink())
+        return false;
+    const QString genitore = fi.absolutePath();
+    if (genitore != assoluta && !creaCartellaPrivata(genitore))
+        return false;
+    return QDir().mkdir(assoluta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+        || QFileInfo(assoluta).isDir();
+}
+
+Creazione creaNuovo(const QString& percorso, QString* errore)
+{
+    QString testo;
+    auto fallita = [&](const QString& t) {
+        if (errore)
+            *errore = t;
+        return Creazione::Fallita;
+    };
+    const QString cartella = QFileInfo(percorso).absolutePath();
+    if (!creaCartellaPrivata(cartella))
+        return fallita(QStringLiteral("Impossibile creare la cartella ") + QDir::toNativeSeparators(cartella));
+
+    // Owner-only from its first byte; never a name that is already taken.
+    QFile f;
+    for (int i = 0; i < 16 && !f.isOpen(); ++i) {
+        f.setFileName(percorso + SuffissoNuovo + QString::number(QRandomGenerator::global()->generate64(), 36));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoloProprietario) && f.error() != QFileDevice::OpenError)
+            break;
+    }
+    if (!f.isOpen())
+        return fallita(f.errorString());
+    const QString temporaneo = f.fileName();
+    f.close();
+    punto(1);
+
+    if (!creaTabelleIn(temporaneo, &testo)) {
+        QFile::remove(temporaneo);
+        return fallita(testo);
+    }
+    punto(4);
+    if (!rinominaSenzaSostituire(temporaneo, percorso, &testo)) {
+        QFile::remove(temporaneo);
+        if (QFileInfo(percorso).exists() || QFileInfo(percorso).isSymLink())
+            return Creazione::GiaPresente;
+        return fallita(testo);
+    }
+    sincronizzaCartella(cartella);
+    punto(5);
+    return Creazione::Creata;
+}
+
+Esito avvia()
+{
+    const QString percorso = appoggioSQLite::dbfile();
+    const QString cartella = QFileInfo(percorso).absolutePath();
+    appoggioSQLite::impostaMotivoNonDisponibile(QString());
+
+    const QString nomeBlocco = percorso + QStringLiteral(".lock");
+    if (!blocco() || blocco()->fileName() != nomeBlocco) {
+        blocco().reset();
+        if (creaCartellaPrivata(cartella)) {
+            auto b = std::make_unique<QLockFile>(nomeBlocco);
+            // Only a lock whose process is gone is taken over, however old.
+            b->setStaleLockTime(0);
+            if (!b->tryLock(0)) {
+                if (b->error() == QLockFile::LockFailedError)
+                    return { Esito::GiaInEsecuzione, testoGiaInEsecuzione() };
+                // No lock can be made there (a folder we may not write): the
+                // data file is dealt with below and says what is wrong.
+            } else {
+                blocco() = std::move(b);
+                togliAvanziDiCreazione(percorso);
+            }
+        }
+    }
+
+    const QFileInfo fi(percorso);
+    if (fi.isSymLink() && !fi.exists())
+        return nonDisponibile(QStringLiteral("Il file di archivio ") + QDir::toNativeSeparators(percorso)
+            + QStringLiteral(" è un collegamento a ") + QDir::toNativeSeparators(fi.symLinkTarget())
+            + QStringLiteral(", che non esiste (un disco non collegato?). Il collegamento è stato "
+                             "lasciato com'è: rendere raggiungibile il file e riavviare Brivon."));
+    if (!fi.exists()) {
+        QString errore;
+        if (!appoggioSQLite::creaDatabase(&errore)) {
+            appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);
+            return { Esito::NonDisponibile, QStringLiteral("Database non creato") };
+        }
+        return {};
+    }
+    if (fi.isDir())
+        return nonDisponibile(QStringLiteral("Al posto del file di archivio ") + QDir::toNativeSeparators(percorso)
+            + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
+    return apriEsistente(percorso, fi.isFile() && fi.size() == 0);
+}
+
+void termina()
+{
+    appoggioSQLite::chiudi();
+    blocco().reset();
+}
+
+} // namespace FileArchivio
