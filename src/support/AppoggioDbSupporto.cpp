@@ -48,6 +48,9 @@ ParametriSupporto ParametriSupporto::dalleImpostazioni()
     const int t = Impostazioni::valore(QStringLiteral("Supporto/TimeoutConnessione"), 5).toInt(&ok);
     // libpq takes 2 seconds as its shortest limit; 0 would mean waiting for ever.
     p.timeoutSecondi = ok && t >= 2 ? t : 5;
+    const int ti = Impostazioni::valore(QStringLiteral("Supporto/TimeoutIstruzione"), 10).toInt(&ok);
+    // A statement always has a limit: 0 would mean none.
+    p.timeoutIstruzioneSecondi = ok && ti >= 1 ? ti : 10;
     if (p.porta <= 0 || p.porta > 65535)
         p.porta = 5432;
     return p;
@@ -67,6 +70,8 @@ QString ParametriSupporto::opzioniConnessione() const
         if (!v.isEmpty())
             o << QStringLiteral("sslrootcert=") + v;
     }
+    // Every statement of the session, a wait on a lock included, ends within this limit.
+    o << QStringLiteral("options='-c statement_timeout=%1'").arg(qint64(timeoutIstruzioneSecondi) * 1000);
     return o.join(QLatin1Char(';'));
 }
 
