@@ -23,6 +23,7 @@
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
 #include "support/ThreadInvioMail.h"
+#include "support/ui/FinestraFeedback.h"
 #include "ui_FinestraPrincipale.h"
 
 namespace
@@ -228,7 +229,10 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoBanche:
         mostraDavanti(FinestraElencoBanche::istanza());
         break;
-    case Assistenza: // the ticket history
+    case Assistenza: // the ticket history, loaded afresh
+        mostraDavanti(FinestraFeedback::istanza());
+        FinestraFeedback::istanza()->Apertura(false, QString());
+        break;
     case ElencoF24: // stored ordinary F24 forms
     case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
     case ElencoF24Sempl: // stored simplified F24 forms

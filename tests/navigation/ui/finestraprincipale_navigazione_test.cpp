@@ -155,7 +155,6 @@ TEST_F(NavigazioneProva, OgniVoceFaLaSuaAzione)
     clic(20);
     menu->ExpandItemAtRow(riga(QStringLiteral("Importazione dati")));
     clic(riga(QStringLiteral("Importazione dati")) + 1);
-    clic(riga(QStringLiteral("Assistenza")));
     EXPECT_EQ(FinestraInfo::aperta(), nullptr);
     EXPECT_EQ(Istanza<FinestraNuovaAnagrafica>::aperta(), nullptr);
     EXPECT_TRUE(seam->indirizzi.isEmpty());
@@ -210,7 +209,6 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
     }
     menu->ExpandItemAtRow(riga(QStringLiteral("Modelli F24")));
     clic(riga(QStringLiteral("Modelli F24")) + 2); // "Elenco"
-    clic(riga(QStringLiteral("Assistenza")));
     EXPECT_EQ(visibili(), prima);
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
