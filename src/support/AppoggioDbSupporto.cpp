@@ -79,24 +79,27 @@ ConnessioneSupporto::ConnessioneSupporto(const ParametriSupporto& p)
 {
     static QAtomicInt contatore;
     m_nome = QStringLiteral("supporto-%1").arg(contatore.fetchAndAddRelaxed(1) + 1);
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);
-    d.setHostName(p.host);
-    d.setPort(p.porta);
-    d.setDatabaseName(p.database);
-    d.setUserName(p.utente);
-    d.setPassword(p.password);
-    d.setConnectOptions(p.opzioniConnessione());
+    // The handle is kept: connecting and running statements never look the
+    // connection up in the shared registry again.
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);
+    m_db.setHostName(p.host);
+    m_db.setPort(p.porta);
+    m_db.setDatabaseName(p.database);
+    m_db.setUserName(p.utente);
+    m_db.setPassword(p.password);
+    m_db.setConnectOptions(p.opzioniConnessione());
 }
 
 ConnessioneSupporto::~ConnessioneSupporto()
 {
     Close();
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_nome);
 }
 
 QSqlDatabase ConnessioneSupporto::db() const
 {
-    return QSqlDatabase::database(m_nome, false);
+    return m_db;
 }
 
 bool ConnessioneSupporto::Connect()

@@ -115,6 +115,7 @@ private:
     QSqlQuery esegui(const QString& sql, const QVariantList& valori);
 
     QString m_nome;
+    QSqlDatabase m_db;
     QString m_ultimoErrore;
 };
 

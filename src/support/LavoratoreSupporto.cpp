@@ -1,10 +1,29 @@
 #include "support/LavoratoreSupporto.h"
 
+#include <QCoreApplication>
 #include <QMutex>
+#include <QReadWriteLock>
 #include <QMutexLocker>
 #include <QThread>
 
 #include "app/DbError.h"
+
+namespace
+{
+
+// Whether the application object still exists. A job may outlive it (quitting
+// never waits for one); from then on a job touches nothing of Qt's shared
+// state any more: its connection is left as it is and its outcome dropped.
+QReadWriteLock g_vita;
+bool g_applicazioneViva = true;
+
+void fineApplicazione()
+{
+    QWriteLocker l(&g_vita);
+    g_applicazioneViva = false;
+}
+
+} // namespace
 
 // The link between the jobs and this object: a job posts its outcome only
 // while the object still exists, under the same lock its destructor takes.
@@ -18,6 +37,11 @@ LavoratoreSupporto::LavoratoreSupporto(QObject* parent)
     , m_condiviso(std::make_shared<Condiviso>())
 {
     m_condiviso->destinatario = this;
+    static const bool registrato = [] {
+        qAddPostRoutine(&fineApplicazione);
+        return true;
+    }();
+    Q_UNUSED(registrato);
 }
 
 LavoratoreSupporto::~LavoratoreSupporto()
@@ -38,18 +62,29 @@ void LavoratoreSupporto::esegui(const ParametriSupporto& parametri, Lavoro lavor
     std::shared_ptr<Condiviso> condiviso = m_condiviso;
     QThread* t = QThread::create([parametri, lavoro = std::move(lavoro), fine = std::move(fine), condiviso]() {
         EsitoRemoto e;
+        std::unique_ptr<ConnessioneSupporto> db;
         {
-            ConnessioneSupporto db(parametri);
-            e.connesso = db.Connect();
-            if (e.connesso) {
-                try {
-                    lavoro(db);
-                } catch (const DbError& x) {
-                    e.errore = x.testo().isEmpty() ? QStringLiteral("Errore del database di assistenza") : x.testo();
-                }
-                db.Close();
-            }
+            QReadLocker vita(&g_vita);
+            if (!g_applicazioneViva)
+                return;
+            db = std::make_unique<ConnessioneSupporto>(parametri);
         }
+        e.connesso = db->Connect();
+        if (e.connesso) {
+            try {
+                lavoro(*db);
+            } catch (const DbError& x) {
+                e.errore = x.testo().isEmpty() ? QStringLiteral("Errore del database di assistenza") : x.testo();
+            }
+            db->Close();
+        }
+        QReadLocker vita(&g_vita);
+        if (!g_applicazioneViva) {
+            // The connection registry may be gone: the connection is left behind.
+            (void)db.release();
+            return;
+        }
+        db.reset();
         QMutexLocker l(&condiviso->mutex);
         LavoratoreSupporto* d = condiviso->destinatario;
         if (!d)
