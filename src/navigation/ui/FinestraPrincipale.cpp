@@ -6,6 +6,7 @@
 #include "navigation/ui/FinestraPrincipale.h"
 
 #include <QCloseEvent>
+#include <QProgressBar>
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
@@ -23,7 +24,9 @@
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
 #include "support/ThreadInvioMail.h"
+#include "support/ui/EventiInvioMail.h"
 #include "support/ui/FinestraFeedback.h"
+#include "support/ui/FinestraStatoInvioMail.h"
 #include "ui_FinestraPrincipale.h"
 
 namespace
@@ -91,6 +94,7 @@ FinestraPrincipale::FinestraPrincipale()
         });
 
     ThreadInvioMail = new ::ThreadInvioMail(this);
+    EventiInvioMail::collega();
 
     resize(Larghezza, Altezza + (menuBar() ? menuBar()->sizeHint().height() : 0));
     disponi();
@@ -270,6 +274,10 @@ void FinestraPrincipale::TimerFinestraInvioMail_Action()
 {
     if (!InvioMailGlob::InvioInCorso)
         return;
+    FinestraStatoInvioMail* f = FinestraStatoInvioMail::istanza();
+    f->raise();
+    f->BarraProgresso->setMaximum(InvioMailGlob::numeroMessaggiDaInviare());
+    f->BarraProgresso->setValue(0);
     TimerFinestraInvioMail->stop();
 }
 
