@@ -56,8 +56,16 @@ FinestraStatoInvioMail::FinestraStatoInvioMail()
     Timer1->setInterval(60000);
     connect(Timer1, &QTimer::timeout, this, &FinestraStatoInvioMail::Timer1_Action);
     Timer1->start();
+}
 
-    Event_Open();
+void FinestraStatoInvioMail::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Placed once, when first shown: the frame's size is known by then.
+    if (!m_collocata) {
+        m_collocata = true;
+        Event_Open();
+    }
 }
 
 void FinestraStatoInvioMail::Event_Open()

@@ -32,4 +32,10 @@ public:
     void Timer1_Action();
     // The sending is no longer waited for; the window closes.
     void BottoneAnnullaInvio_Action();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_collocata = false;
 };
