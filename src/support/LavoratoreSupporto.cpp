@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
 
 #include "app/DbError.h"
@@ -93,8 +94,13 @@ void LavoratoreSupporto::esegui(const ParametriSupporto& parametri, Lavoro lavor
         QMetaObject::invokeMethod(
             d,
             [d, fine, e]() {
+                // `fine` may show a message box, during which the window and
+                // this object can go.
+                const QPointer<LavoratoreSupporto> io(d);
                 if (fine)
                     fine(e);
+                if (!io)
+                    return;
                 if (--d->m_inCorso == 0)
                     emit d->occupato(false);
                 emit d->concluso();

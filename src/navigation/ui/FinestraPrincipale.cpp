@@ -106,7 +106,9 @@ FinestraPrincipale::FinestraPrincipale()
 FinestraPrincipale::~FinestraPrincipale()
 {
     TimerInvioMail->stop();
-    ThreadInvioMail->wait();
+    // Stops a sending under way at once, then waits for the worker.
+    delete ThreadInvioMail;
+    ThreadInvioMail = nullptr;
 }
 
 QString FinestraPrincipale::testoChiusura()

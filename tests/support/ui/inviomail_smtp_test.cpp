@@ -327,6 +327,24 @@ TEST_F(PostaProva, AnnullaInvioIgnoraIlVecchioInvio)
     EXPECT_EQ(seam->beeps, 1);
 }
 
+TEST_F(PostaProva, ChiudereNonAttendeUnServerMuto)
+{
+    QTcpServer muto; // accepts and never answers: the reply limit is 30 seconds
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+    InvioMailS::portaPerProve(muto.serverPort());
+    imposta("Server", QStringLiteral("127.0.0.1"));
+    InvioMailGlob::accoda(messaggio(QStringLiteral("in attesa")));
+    auto worker = std::make_unique<ThreadInvioMail>();
+    ASSERT_TRUE(worker->avviaSeLibero());
+    QTest::qWait(300);
+    ASSERT_TRUE(worker->isRunning());
+    QElapsedTimer t;
+    t.start();
+    worker.reset(); // what quitting does
+    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // not lost while the program runs
+}
+
 TEST(TestoMessaggio, IntestazioniSenzaACapo)
 {
     MessaggioEmail m { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"),
