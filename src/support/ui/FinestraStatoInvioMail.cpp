@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/ui/FinestraChiusura.h"
 #include "app/ui/Istanza.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "support/InvioMailGlob.h"
@@ -51,6 +52,7 @@ FinestraStatoInvioMail::FinestraStatoInvioMail()
     BottoneAnnullaInvio->hide();
     connect(BottoneAnnullaInvio, &QPushButton::clicked, this, &FinestraStatoInvioMail::BottoneAnnullaInvio_Action);
 
+    misurePixel(this);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(60000);

@@ -8,6 +8,7 @@
 
 #include "app/Interazione.h"
 #include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraChiusura.h"
 #include "support/LinguaSupporto.h"
 #include "support/ui/BarraSezione.h"
 
@@ -46,6 +47,7 @@ FinestraTestoFeedback::FinestraTestoFeedback(const QString& titoloSezione, bool 
     connect(BevelButton1, &QPushButton::clicked, this, &FinestraTestoFeedback::BevelButton1_Action);
     connect(BevelButton2, &QPushButton::clicked, this, &FinestraTestoFeedback::BevelButton2_Action);
 
+    misurePixel(m_contenuto);
     m_lavoratore = new LavoratoreSupporto(this);
     const int barra = menuBar() ? menuBar()->sizeHint().height() : 0;
     resize(Larghezza, Altezza + barra);
