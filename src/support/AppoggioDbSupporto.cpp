@@ -48,6 +48,9 @@ ParametriSupporto ParametriSupporto::dalleImpostazioni()
     const int t = Impostazioni::valore(QStringLiteral("Supporto/TimeoutConnessione"), 5).toInt(&ok);
     // libpq takes 2 seconds as its shortest limit; 0 would mean waiting for ever.
     p.timeoutSecondi = ok && t >= 2 ? t : 5;
+    const int ti = Impostazioni::valore(QStringLiteral("Supporto/TimeoutIstruzione"), 10).toInt(&ok);
+    // A statement always has a limit: 0 would mean none.
+    p.timeoutIstruzioneSecondi = ok && ti >= 1 ? ti : 10;
     if (p.porta <= 0 || p.porta > 65535)
         p.porta = 5432;
     return p;
@@ -67,6 +70,8 @@ QString ParametriSupporto::opzioniConnessione() const
         if (!v.isEmpty())
             o << QStringLiteral("sslrootcert=") + v;
     }
+    // Every statement of the session, a wait on a lock included, ends within this limit.
+    o << QStringLiteral("options='-c statement_timeout=%1'").arg(qint64(timeoutIstruzioneSecondi) * 1000);
     return o.join(QLatin1Char(';'));
 }
 
@@ -74,24 +79,27 @@ ConnessioneSupporto::ConnessioneSupporto(const ParametriSupporto& p)
 {
     static QAtomicInt contatore;
     m_nome = QStringLiteral("supporto-%1").arg(contatore.fetchAndAddRelaxed(1) + 1);
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);
-    d.setHostName(p.host);
-    d.setPort(p.porta);
-    d.setDatabaseName(p.database);
-    d.setUserName(p.utente);
-    d.setPassword(p.password);
-    d.setConnectOptions(p.opzioniConnessione());
+    // The handle is kept: connecting and running statements never look the
+    // connection up in the shared registry again.
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);
+    m_db.setHostName(p.host);
+    m_db.setPort(p.porta);
+    m_db.setDatabaseName(p.database);
+    m_db.setUserName(p.utente);
+    m_db.setPassword(p.password);
+    m_db.setConnectOptions(p.opzioniConnessione());
 }
 
 ConnessioneSupporto::~ConnessioneSupporto()
 {
     Close();
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_nome);
 }
 
 QSqlDatabase ConnessioneSupporto::db() const
 {
-    return QSqlDatabase::database(m_nome, false);
+    return m_db;
 }
 
 bool ConnessioneSupporto::Connect()

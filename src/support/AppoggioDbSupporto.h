@@ -28,9 +28,10 @@ struct ParametriSupporto {
     QString sslmode; // "Supporto/SslMode": "verify-full" unless set
     QString fileCA; // "Supporto/FileCA": certificates that sign the server's one
     int timeoutSecondi = 5; // "Supporto/TimeoutConnessione": give up connecting after this
+    int timeoutIstruzioneSecondi = 10; // "Supporto/TimeoutIstruzione": the server stops a statement after this
 
     static ParametriSupporto dalleImpostazioni();
-    // The QPSQL connect options (timeout, TLS mode and CA file); no secret in it.
+    // The QPSQL connect options (timeouts, TLS mode and CA file); no secret in it.
     QString opzioniConnessione() const;
 };
 
@@ -114,6 +115,7 @@ private:
     QSqlQuery esegui(const QString& sql, const QVariantList& valori);
 
     QString m_nome;
+    QSqlDatabase m_db;
     QString m_ultimoErrore;
 };
 

@@ -13,6 +13,20 @@ QString nomeApplicazione()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
+Risultato confronta(ConnessioneSupporto& db, const QString& nome, const QString& versioneCorrente)
+{
+    Risultato r;
+    const std::optional<VersioneRemota> v = db.ultimaVersione(nome);
+    if (!v) {
+        r.esito = Esito::NonTrovata;
+    } else {
+        r.remota = *v;
+        r.esito = v->versione.compare(versioneCorrente, Qt::CaseInsensitive) == 0 ? Esito::Aggiornata
+                                                                                  : Esito::NuovaVersione;
+    }
+    return r;
+}
+
 Risultato controlla(const QString& nome, const QString& versioneCorrente)
 {
     Risultato r;
@@ -23,14 +37,7 @@ Risultato controlla(const QString& nome, const QString& versioneCorrente)
         return r;
     }
     try {
-        const std::optional<VersioneRemota> v = db->ultimaVersione(nome);
-        if (!v) {
-            r.esito = Esito::NonTrovata;
-        } else {
-            r.remota = *v;
-            r.esito = v->versione.compare(versioneCorrente, Qt::CaseInsensitive) == 0 ? Esito::Aggiornata
-                                                                                      : Esito::NuovaVersione;
-        }
+        r = confronta(*db, nome, versioneCorrente);
     } catch (const DbError& e) {
         r.esito = Esito::ErroreLettura;
         r.errore = e.testo();

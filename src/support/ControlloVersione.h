@@ -31,6 +31,11 @@ struct Risultato {
 // The running program's name: its executable's file name without extension.
 QString nomeApplicazione();
 
+// Reads the row of `nome` on the open connection `db` and compares its
+// version with `versioneCorrente` (as below). Throws DbError when the select
+// fails.
+Risultato confronta(ConnessioneSupporto& db, const QString& nome, const QString& versioneCorrente);
+
 // Sets up a fresh support connection, connects, reads the row of `nome` and
 // compares its version with `versioneCorrente` as text, ignoring case; any
 // difference, whichever is higher, counts as a new version. The connection is

@@ -17,6 +17,7 @@ struct Stato {
     QList<MessaggioEmail> coda;
     QList<MessaggioEmail> lotto;
     Inviatore inviatore;
+    quint64 numero = 0;
 };
 
 Stato& stato()
@@ -68,11 +69,25 @@ void fineInvio()
     InvioInCorso = false;
 }
 
+quint64 lottoCorrente()
+{
+    QMutexLocker l(&stato().mutex);
+    return stato().numero;
+}
+
+void annullaInvio()
+{
+    QMutexLocker l(&stato().mutex);
+    ++stato().numero;
+    InvioInCorso = false;
+}
+
 void InvioMailOk()
 {
     Stato& s = stato();
     QList<MessaggioEmail> lotto;
     Inviatore inviatore;
+    quint64 numero = 0;
     {
         // The hand-over happens under the lock: a message appended meanwhile
         // is either in this batch or still queued for the next run.
@@ -87,11 +102,12 @@ void InvioMailOk()
         s.lotto = std::exchange(s.coda, {});
         lotto = s.lotto;
         inviatore = s.inviatore;
+        numero = ++s.numero;
         InvioInCorso = true;
     }
     emit Segnali::istanza()->timerFinestraInvioMail(true);
     if (inviatore) {
-        inviatore(lotto);
+        inviatore(lotto, numero);
         return;
     }
     // Nobody can send yet: the messages wait in the queue, nothing is lost.

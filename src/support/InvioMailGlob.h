@@ -27,14 +27,24 @@ QList<MessaggioEmail> CodaMessaggi();
 QList<MessaggioEmail> messaggidainviare();
 int numeroMessaggiDaInviare();
 
-// The sender that takes a batch: it starts the sending and returns at once;
-// when the sending ends it calls fineInvio() (and restituisci() for what was
-// not sent). Without a sender a taken batch goes back into the queue.
-using Inviatore = std::function<void(const QList<MessaggioEmail>& lotto)>;
+// The sender that takes a batch, with the batch's number: it sends on the
+// worker thread and reports through the signals below, tagged with that
+// number; it puts what the server has not accepted back with restituisci()
+// after a failed connection. Without a sender a taken batch goes back into
+// the queue.
+using Inviatore = std::function<void(const QList<MessaggioEmail>& lotto, quint64 numero)>;
 void impostaInviatore(Inviatore inviatore);
 
 // The end of a sending: InvioInCorso becomes false.
 void fineInvio();
+
+// The number of the batch now being sent (or last sent). Every hand-over and
+// every cancel gives a new number, so the late reports of a cancelled sending
+// never act on the state of a newer one.
+quint64 lottoCorrente();
+// "Annulla invio": InvioInCorso becomes false and the sending under way, if
+// any, is no longer the current one.
+void annullaInvio();
 
 // The worker's run: empties the batch; with an empty queue sets InvioInCorso
 // to false and switches the status-window timer off; otherwise moves the whole
@@ -56,6 +66,19 @@ public:
 signals:
     // Switch the main window's TimerFinestraInvioMail on (repeating) or off.
     void timerFinestraInvioMail(bool acceso);
+
+    // Reports of the sending of batch `lotto`, raised on the worker thread
+    // and delivered queued on the main thread.
+    // The server accepted one message.
+    void messaggioInviato(quint64 lotto);
+    // The server accepted the last message of the batch.
+    void mailInviata(quint64 lotto);
+    // The server refused a command: its own reply text. The batch is dropped.
+    void erroreServer(quint64 lotto, const QString& testo);
+    // The sending failed below the server's replies (0 none, 102 connection
+    // lost, other codes as the sender gives them); the messages not yet
+    // accepted are back in the queue.
+    void errore(quint64 lotto, int codice);
 
 private:
     Segnali() = default;

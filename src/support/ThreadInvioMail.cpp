@@ -1,6 +1,7 @@
 #include "support/ThreadInvioMail.h"
 
 #include "support/InvioMailGlob.h"
+#include "support/InvioMailS.h"
 
 ThreadInvioMail::ThreadInvioMail(QObject* parent)
     : QThread(parent)
@@ -10,7 +11,10 @@ ThreadInvioMail::ThreadInvioMail(QObject* parent)
 
 ThreadInvioMail::~ThreadInvioMail()
 {
+    // Quitting does not wait for a server: a sending under way stops at once.
+    InvioMailS::interrompi(true);
     wait();
+    InvioMailS::interrompi(false);
 }
 
 bool ThreadInvioMail::avviaSeLibero()

@@ -22,7 +22,8 @@ TEST_F(ImpostazioniSupporto, ValoriPredefinitiEOpzioni)
     EXPECT_EQ(p.timeoutSecondi, 5);
     EXPECT_EQ(p.sslmode, QStringLiteral("verify-full"));
     EXPECT_EQ(p.opzioniConnessione(),
-        QStringLiteral("connect_timeout=5;sslmode=verify-full;sslrootcert='/etc/ssl/certs/ca-certificates.crt'"));
+        QStringLiteral("connect_timeout=5;sslmode=verify-full;sslrootcert='/etc/ssl/certs/ca-certificates.crt';"
+                       "options='-c statement_timeout=10000'"));
 }
 
 TEST_F(ImpostazioniSupporto, OpzioniDaValoriScritti)
@@ -33,21 +34,21 @@ TEST_F(ImpostazioniSupporto, OpzioniDaValoriScritti)
     };
     const Caso casi[] = {
         { QStringLiteral("disable"), QString(), QStringLiteral("7"),
-            QStringLiteral("connect_timeout=7;sslmode=disable") },
+            QStringLiteral("connect_timeout=7;sslmode=disable;options='-c statement_timeout=10000'") },
         // an unknown mode never weakens the check
         { QStringLiteral("qualsiasi"), QString(), QStringLiteral("5"),
-            QStringLiteral("connect_timeout=5;sslmode=verify-full") },
+            QStringLiteral("connect_timeout=5;sslmode=verify-full;options='-c statement_timeout=10000'") },
         // 0 would wait for ever, 1 is below what the client accepts
         { QStringLiteral("VERIFY-CA"), QString(), QStringLiteral("0"),
-            QStringLiteral("connect_timeout=5;sslmode=verify-ca") },
+            QStringLiteral("connect_timeout=5;sslmode=verify-ca;options='-c statement_timeout=10000'") },
         { QStringLiteral("require"), QString(), QStringLiteral("abc"),
-            QStringLiteral("connect_timeout=5;sslmode=require") },
+            QStringLiteral("connect_timeout=5;sslmode=require;options='-c statement_timeout=10000'") },
         // blanks and quotes stay inside the path
         { QStringLiteral("verify-full"), QStringLiteral("/tmp/la mia CA/d'x.pem"), QStringLiteral("3"),
-            QStringLiteral("connect_timeout=3;sslmode=verify-full;sslrootcert='/tmp/la mia CA/d\\'x.pem'") },
+            QStringLiteral("connect_timeout=3;sslmode=verify-full;sslrootcert='/tmp/la mia CA/d\\'x.pem';options='-c statement_timeout=10000'") },
         // a ';' would split the option: the path is not passed at all
         { QStringLiteral("verify-full"), QStringLiteral("/tmp/a;sslmode=disable"), QStringLiteral("5"),
-            QStringLiteral("connect_timeout=5;sslmode=verify-full") },
+            QStringLiteral("connect_timeout=5;sslmode=verify-full;options='-c statement_timeout=10000'") },
     };
     for (const Caso& c : casi) {
         BancaSupportoProva::imposta(QStringLiteral("SslMode"), c.sslmode);

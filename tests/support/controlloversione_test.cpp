@@ -112,6 +112,22 @@ TEST_F(ControlloVersioneProva, ServerIrraggiungibileNonBloccaOltreIlLimite)
     }
 }
 
+TEST_F(ControlloVersioneProva, TabellaBloccataFinisceEntroIlLimiteDiIstruzione)
+{
+    prodotto(QStringLiteral("Brivon"), QStringLiteral("2099.1.1"));
+    BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), 1);
+    // another session holds the table until the end of its transaction
+    pg.sql(QStringLiteral("BEGIN"));
+    pg.sql(QStringLiteral("LOCK TABLE prodotti IN ACCESS EXCLUSIVE MODE"));
+    QElapsedTimer t;
+    t.start();
+    const ControlloVersione::Risultato r = ControlloVersione::controlla(QStringLiteral("Brivon"), QStringLiteral("1"));
+    pg.sql(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(r.esito, Esito::ErroreLettura);
+    EXPECT_FALSE(r.errore.isEmpty());
+    EXPECT_LT(t.elapsed(), 4000);
+}
+
 TEST(IndirizzoScaricabile, SoloWeb)
 {
     struct Caso {

@@ -31,7 +31,7 @@ protected:
 TEST_F(CodaMail, CodaVuotaNonInviaNulla)
 {
     int chiamate = 0;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>&) { ++chiamate; });
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>&, quint64) { ++chiamate; });
     InvioMailGlob::accoda(messaggio(1));
     InvioMailGlob::InvioMailOk();
     InvioMailGlob::fineInvio();
@@ -48,7 +48,7 @@ TEST_F(CodaMail, CodaVuotaNonInviaNulla)
 TEST_F(CodaMail, TuttaLaCodaInUnLottoInOrdine)
 {
     QList<MessaggioEmail> ricevuti;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l) { ricevuti = l; });
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, quint64) { ricevuti = l; });
     InvioMailGlob::accoda(messaggio(1));
     InvioMailGlob::accoda(messaggio(2));
     InvioMailGlob::InvioMailOk();
@@ -80,7 +80,7 @@ TEST_F(CodaMail, SenzaInviatoreIMessaggiRestanoInCoda)
 TEST_F(CodaMail, AccodareMentreIlLavoratoreGiraNonPerdeNeDuplica)
 {
     QList<MessaggioEmail> inviati;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l) {
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, quint64) {
         inviati += l;
         InvioMailGlob::fineInvio();
     });
@@ -104,7 +104,7 @@ TEST_F(CodaMail, IlLavoratoreNonParteDueVolteNeDuranteUnInvio)
 {
     QSemaphore entrato, via;
     std::atomic<int> corse { 0 };
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>&) {
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>&, quint64) {
         ++corse;
         entrato.release();
         via.acquire();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
@@ -29,6 +30,9 @@
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
 #include "support/ThreadInvioMail.h"
+#include "support/ui/EventiInvioMail.h"
+#include "support/ui/FinestraFeedback.h"
+#include "support/ui/FinestraStatoInvioMail.h"
 #include "ui_FinestraPrincipale.h"
 
 namespace
@@ -96,6 +100,7 @@ FinestraPrincipale::FinestraPrincipale()
         });
 
     ThreadInvioMail = new ::ThreadInvioMail(this);
+    EventiInvioMail::collega();
 
     resize(Larghezza, Altezza + (menuBar() ? menuBar()->sizeHint().height() : 0));
     disponi();
@@ -107,7 +112,9 @@ FinestraPrincipale::FinestraPrincipale()
 FinestraPrincipale::~FinestraPrincipale()
 {
     TimerInvioMail->stop();
-    ThreadInvioMail->wait();
+    // Stops a sending under way at once, then waits for the worker.
+    delete ThreadInvioMail;
+    ThreadInvioMail = nullptr;
 }
 
 QString FinestraPrincipale::testoChiusura()
@@ -247,6 +254,10 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoBanche:
         mostraDavanti(FinestraElencoBanche::istanza());
         break;
+    case Assistenza: // the ticket history, loaded afresh
+        mostraDavanti(FinestraFeedback::istanza());
+        FinestraFeedback::istanza()->Apertura(false, QString());
+        break;
     case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
         FinestraNuovoF24Sempl::apriPerNuovo();
         break;
@@ -265,7 +276,6 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoF24EI: // stored identification-elements forms
         mostraDavanti(FinestraElencoF24eid::istanza());
         break;
-    case Assistenza: // the ticket history
     case ImportazioneF24Sempl: // import of simplified F24 forms
     case ImportazioneF23: // import of F23 forms
         // These windows are not part of the program yet: the entry does nothing.
@@ -296,6 +306,10 @@ void FinestraPrincipale::TimerFinestraInvioMail_Action()
 {
     if (!InvioMailGlob::InvioInCorso)
         return;
+    FinestraStatoInvioMail* f = FinestraStatoInvioMail::istanza();
+    f->raise();
+    f->BarraProgresso->setMaximum(InvioMailGlob::numeroMessaggiDaInviare());
+    f->BarraProgresso->setValue(0);
     TimerFinestraInvioMail->stop();
 }
 

@@ -66,8 +66,8 @@ public:
     // Every 5 seconds: starts the mail worker when no sending is in progress
     // and its previous run has ended.
     void TimerInvioMail_Action();
-    // While a sending is in progress: switches itself off (the sending-status
-    // window comes with the mail sending).
+    // While a sending is in progress: shows the sending-status window with
+    // its bar at 0 of the batch's messages, and switches itself off.
     void TimerFinestraInvioMail_Action();
     // Asked before the window closes: true keeps it open.
     bool Event_CancelClose(bool appQuitting);

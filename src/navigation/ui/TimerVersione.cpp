@@ -7,6 +7,7 @@
 #include "app/Versione.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "support/ControlloVersione.h"
+#include "support/LavoratoreSupporto.h"
 
 TimerVersione::TimerVersione(QObject* parent)
     : QTimer(parent)
@@ -15,13 +16,38 @@ TimerVersione::TimerVersione(QObject* parent)
     setSingleShot(true);
     setInterval(10000);
     connect(this, &QTimer::timeout, this, &TimerVersione::Event_Action);
+    m_lavoratore = new LavoratoreSupporto(this);
 }
 
 void TimerVersione::Event_Action()
 {
     using namespace ControlloVersione;
     const QString nome = nomeApplicazione();
-    const Risultato r = controlla(nome, Versione::ShortVersion());
+    const QString corrente = Versione::ShortVersion();
+    auto risultato = std::make_shared<Risultato>();
+    m_lavoratore->esegui(
+        [risultato, nome, corrente](ConnessioneSupporto& db) { *risultato = confronta(db, nome, corrente); },
+        [this, risultato](const EsitoRemoto& e) {
+            Risultato r = *risultato;
+            if (!e.connesso) {
+                r = Risultato {};
+                r.esito = Esito::NessunaConnessione;
+            } else if (!e.errore.isEmpty()) {
+                r = Risultato {};
+                r.esito = Esito::ErroreLettura;
+                r.errore = e.errore;
+            }
+            const QPointer<TimerVersione> io(this);
+            mostraEsito(r);
+            if (io)
+                emit concluso();
+        });
+}
+
+void TimerVersione::mostraEsito(const ControlloVersione::Risultato& r)
+{
+    using namespace ControlloVersione;
+    const QString nome = nomeApplicazione();
     QWidget* padre = qobject_cast<QWidget*>(parent());
     Interazione& ui = Interazione::corrente();
 
@@ -44,12 +70,11 @@ void TimerVersione::Event_Action()
     const QStringList pulsanti = ObbligoQuit ? QStringList { QStringLiteral("Scarica") }
                                              : QStringList { QStringLiteral("Più tardi"), QStringLiteral("Scarica") };
     const int iScarica = static_cast<int>(pulsanti.size()) - 1;
-    const QPointer<TimerVersione> questo(this);
+    const QPointer<TimerVersione> io(this);
     const int scelta
         = ui.domanda(testoNuovaVersione(nome, r.remota.versione), spiegazione, pulsanti, iScarica, -1, padre,
             Interazione::Icona::Avviso);
-    // The main window (and this timer with it) may be gone by now.
-    if (!questo)
+    if (!io) // the main window went away meanwhile
         return;
     if (scelta == iScarica)
         scarica(r.remota.download);

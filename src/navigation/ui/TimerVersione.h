@@ -4,6 +4,10 @@
 // download.
 #include <QTimer>
 
+#include "support/ControlloVersione.h"
+
+class LavoratoreSupporto;
+
 class TimerVersione : public QTimer
 {
     Q_OBJECT
@@ -13,9 +17,18 @@ public:
     // The update is mandatory: the offer has the single button "Scarica".
     bool ObbligoQuit = false;
 
-    // The check itself; runs when the timer fires.
+    // Starts the check itself when the timer fires: the statements run on a
+    // worker thread and the outcome is shown by mostraEsito() on this
+    // object's thread. Returns at once.
     void Event_Action();
+    // Shows what the check came to: the dialogs and messages of the check.
+    void mostraEsito(const ControlloVersione::Risultato& r);
+
+signals:
+    // The outcome of a check has been shown.
+    void concluso();
 
 private:
+    LavoratoreSupporto* m_lavoratore = nullptr;
     void scarica(const QString& indirizzo);
 };

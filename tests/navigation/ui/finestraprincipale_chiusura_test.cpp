@@ -96,7 +96,7 @@ TEST_F(FinestraPrincipaleProva, TimerDellaPostaAvviaIlLavoratoreSoloSeNienteInIn
 {
     FinestraPrincipale* w = apri();
     QList<MessaggioEmail> inviati;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l) { inviati += l; });
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, quint64) { inviati += l; });
     InvioMailGlob::accoda(MessaggioEmail {
         QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("s"), QStringLiteral("c"), {} });
 

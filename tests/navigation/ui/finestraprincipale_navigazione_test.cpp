@@ -160,7 +160,6 @@ TEST_F(NavigazioneProva, OgniVoceFaLaSuaAzione)
     clic(20);
     menu->ExpandItemAtRow(riga(QStringLiteral("Importazione dati")));
     clic(riga(QStringLiteral("Importazione dati")) + 1);
-    clic(riga(QStringLiteral("Assistenza")));
     EXPECT_EQ(FinestraInfo::aperta(), nullptr);
     EXPECT_EQ(Istanza<FinestraNuovaAnagrafica>::aperta(), nullptr);
     EXPECT_TRUE(seam->indirizzi.isEmpty());
@@ -216,7 +215,6 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
         clic(riga(g) + voce);
         menu->CollapseItemAtRow(riga(g));
     }
-    clic(riga(QStringLiteral("Assistenza")));
     EXPECT_EQ(visibili(), prima);
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }

@@ -2,6 +2,8 @@
 // support database: what the user sees and what follows each answer.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,13 @@ protected:
         pg.sql(QStringLiteral("INSERT INTO prodotti (nomesw, versione, download, downloadwin) VALUES (?, ?, ?, '')"),
             { nome, versione, download });
     }
+    // Starts the check as the timer does and waits until its outcome has been shown.
+    void controlla()
+    {
+        QSignalSpy fine(w->TimerVersione1, &TimerVersione::concluso);
+        w->TimerVersione1->Event_Action();
+        ASSERT_TRUE(fine.wait(10000));
+    }
     bool niente() { return seam->messaggi.isEmpty() && seam->domande.isEmpty() && seam->indirizzi.isEmpty(); }
 
     BancaSupportoProva pg;
@@ -79,7 +88,7 @@ TEST_F(ControlloVersioneFinestra, ScaricaApreLIndirizzoEChiudeSenzaChiedere)
 {
     offri(QStringLiteral("2099.1.1"));
     seam->risposte.push_back(1); // "Scarica"
-    w->TimerVersione1->Event_Action();
+    controlla();
     EXPECT_EQ(seam->indirizzi, QList<QUrl> { QUrl(QStringLiteral("https://www.dravonte.it/brivon.dmg")) });
     EXPECT_TRUE(ForzaQuit);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -92,7 +101,7 @@ TEST_F(ControlloVersioneFinestra, AggiornamentoObbligatorioHaSoloScarica)
     offri(QStringLiteral("2099.1.1"));
     w->TimerVersione1->ObbligoQuit = true;
     seam->risposte.push_back(-1); // the dialog closed otherwise: nothing
-    w->TimerVersione1->Event_Action();
+    controlla();
     ASSERT_EQ(seam->domande.size(), 1);
     EXPECT_EQ(seam->domande.front().dettaglio, QStringLiteral("AGGIORNAMENTO OBBLIGATORIO"));
     EXPECT_EQ(seam->domande.front().pulsanti, QStringList { QStringLiteral("Scarica") });
@@ -109,7 +118,7 @@ TEST_F(ControlloVersioneFinestra, IndirizzoNonWebNonSiApreENonSiEsce)
         offri(QStringLiteral("2099.1.1"), download);
         seam->messaggi.clear();
         seam->risposte.push_back(1); // "Scarica"
-        w->TimerVersione1->Event_Action();
+        controlla();
         EXPECT_TRUE(seam->indirizzi.isEmpty()) << download.toStdString();
         ASSERT_EQ(seam->messaggi.size(), 1) << download.toStdString();
         EXPECT_EQ(seam->messaggi.front(), ControlloVersione::testoIndirizzoNonValido());
@@ -122,14 +131,14 @@ TEST_F(ControlloVersioneFinestra, IndirizzoNonWebNonSiApreENonSiEsce)
 TEST_F(ControlloVersioneFinestra, StessaVersioneNonMostraNulla)
 {
     offri(Versione::ShortVersion().toUpper());
-    w->TimerVersione1->Event_Action();
+    controlla();
     EXPECT_TRUE(niente());
 }
 
 TEST_F(ControlloVersioneFinestra, NessunaRigaDiceApplicazioneNonTrovata)
 {
     pg.sql(QStringLiteral("INSERT INTO prodotti (nomesw, versione) VALUES ('AltroProgramma', '2099.1.1')"));
-    w->TimerVersione1->Event_Action();
+    controlla();
     EXPECT_EQ(seam->messaggi, QStringList { QStringLiteral("Applicazione non trovata sui nostri server. Spiacente.") });
     EXPECT_TRUE(seam->domande.isEmpty());
 }
@@ -137,7 +146,7 @@ TEST_F(ControlloVersioneFinestra, NessunaRigaDiceApplicazioneNonTrovata)
 TEST_F(ControlloVersioneFinestra, TabellaMancanteMostraIlTestoDelServer)
 {
     pg.sql(QStringLiteral("DROP TABLE prodotti"));
-    w->TimerVersione1->Event_Action();
+    controlla();
     ASSERT_EQ(seam->messaggi.size(), 1);
     EXPECT_TRUE(seam->messaggi.front().contains(QStringLiteral("prodotti"))) << seam->messaggi.front().toStdString();
 }
@@ -154,11 +163,47 @@ TEST_F(ControlloVersioneFinestra, ServerNonRaggiungibileNonMostraNullaEntroIlLim
         BancaSupportoProva::imposta(chiave, valore);
         QElapsedTimer t;
         t.start();
-        w->TimerVersione1->Event_Action();
+        controlla();
         EXPECT_LT(t.elapsed(), 4000) << chiave.toStdString();
         EXPECT_TRUE(niente()) << chiave.toStdString();
         EXPECT_EQ(FinestraPrincipale::aperta(), w);
     }
+}
+
+TEST_F(ControlloVersioneFinestra, ServerMutoNonFermaLaFinestraEChiudereNonAttende)
+{
+    offri(QStringLiteral("2099.1.1"));
+    QTcpServer muto; // accepts connections and never answers
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+    BancaSupportoProva::imposta(QStringLiteral("Porta"), QString::number(muto.serverPort()));
+
+    // the check returns at once and the event loop keeps running meanwhile
+    QElapsedTimer t;
+    t.start();
+    QSignalSpy fine(w->TimerVersione1, &TimerVersione::concluso);
+    w->TimerVersione1->Event_Action();
+    EXPECT_LT(t.elapsed(), 100);
+    qint64 ultimo = t.elapsed(), stallo = 0;
+    QTimer battito;
+    QObject::connect(&battito, &QTimer::timeout, [&] {
+        stallo = std::max(stallo, t.elapsed() - ultimo);
+        ultimo = t.elapsed();
+    });
+    battito.start(10);
+    ASSERT_TRUE(fine.wait(10000));
+    EXPECT_LT(stallo, 100);
+    EXPECT_TRUE(niente()); // a server that cannot be reached shows nothing
+
+    // quitting during a check does not wait for it, and its late outcome goes nowhere
+    w->TimerVersione1->Event_Action();
+    t.restart();
+    ForzaQuit = true;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
+    QTest::qWait(3000); // the check's own limit passes
+    EXPECT_TRUE(niente());
 }
 
 } // namespace

@@ -1,0 +1,242 @@
+#include "support/InvioMailS.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QUuid>
+#include <atomic>
+#include <curl/curl.h>
+#include <memory>
+
+#include "support/InvioMailGlob.h"
+#include "support/NotificaMail.h"
+
+namespace InvioMailS
+{
+
+namespace
+{
+
+std::atomic<int> g_porta { 0 };
+std::atomic<int> g_attesa { 0 };
+std::atomic<bool> g_interrompi { false };
+
+constexpr int AttesaPredefinita = 30;
+
+struct Sessione {
+    QByteArray dati;
+    qsizetype letti = 0;
+    QByteArray riga; // the reply line being received
+    QByteArray rifiuto; // the server's first error reply (4xx, 5xx) of this message
+    QByteArray inCorso; // lines of a multi-line reply so far
+};
+
+size_t leggi(char* buffer, size_t dimensione, size_t numero, void* utente)
+{
+    auto* s = static_cast<Sessione*>(utente);
+    const qsizetype quanti = std::min<qsizetype>(qsizetype(dimensione * numero), s->dati.size() - s->letti);
+    memcpy(buffer, s->dati.constData() + s->letti, size_t(quanti));
+    s->letti += quanti;
+    return size_t(quanti);
+}
+
+// Keeps the server's replies only; what the client sends (the login among
+// it) is never looked at.
+int osserva(CURL*, curl_infotype tipo, char* dati, size_t quanti, void* utente)
+{
+    if (tipo != CURLINFO_HEADER_IN)
+        return 0;
+    auto* s = static_cast<Sessione*>(utente);
+    s->riga.append(dati, qsizetype(quanti));
+    qsizetype fine;
+    while ((fine = s->riga.indexOf('\n')) >= 0) {
+        const QByteArray linea = s->riga.left(fine).trimmed();
+        s->riga.remove(0, fine + 1);
+        if (!s->inCorso.isEmpty())
+            s->inCorso.append('\n');
+        s->inCorso.append(linea);
+        // "250-..." goes on, "250 ..." ends the reply
+        if (linea.size() < 4 || linea.at(3) != '-') {
+            if (s->rifiuto.isEmpty() && (s->inCorso.startsWith('4') || s->inCorso.startsWith('5')))
+                s->rifiuto = s->inCorso;
+            s->inCorso.clear();
+        }
+    }
+    return 0;
+}
+
+int avanzamento(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return g_interrompi ? 1 : 0;
+}
+
+bool hostAccettabile(const QString& host)
+{
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"));
+    return nome.match(host).hasMatch();
+}
+
+int codice(CURLcode rc)
+{
+    switch (rc) {
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return CodiceConnessionePersa;
+    default:
+        return BaseCodiciCurl + int(rc);
+    }
+}
+
+QByteArray intestazioneTesto(const QString& v)
+{
+    QString pulito = v;
+    pulito.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    bool ascii = true;
+    for (const QChar c : pulito)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii)
+        return pulito.toLatin1();
+    return "=?UTF-8?B?" + pulito.toUtf8().toBase64() + "?=";
+}
+
+struct Curl {
+    CURL* h = curl_easy_init();
+    ~Curl()
+    {
+        if (h)
+            curl_easy_cleanup(h);
+    }
+};
+
+struct Destinatari {
+    curl_slist* l = nullptr;
+    ~Destinatari() { curl_slist_free_all(l); }
+};
+
+} // namespace
+
+void portaPerProve(int porta)
+{
+    g_porta = porta;
+}
+
+void attesaRispostaPerProve(int secondi)
+{
+    g_attesa = secondi;
+}
+
+void interrompi(bool si)
+{
+    g_interrompi = si;
+}
+
+QByteArray testoMessaggio(const MessaggioEmail& m, const QDateTime& data)
+{
+    QByteArray t;
+    const QString dominio = m.mittente.section(QLatin1Char('@'), 1).trimmed();
+    t += "Date: " + QLocale::c().toString(data.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1()
+        + " +0000\r\n";
+    t += "From: " + intestazioneTesto(m.mittente) + "\r\n";
+    t += "To: " + intestazioneTesto(m.destinatario) + "\r\n";
+    t += "Subject: " + intestazioneTesto(m.oggetto) + "\r\n";
+    t += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@"
+        + intestazioneTesto(dominio.isEmpty() ? QStringLiteral("localhost") : dominio) + ">\r\n";
+    for (const auto& [nome, valore] : m.intestazioni)
+        t += intestazioneTesto(nome).replace(':', "") + ": " + intestazioneTesto(valore) + "\r\n";
+    t += "MIME-Version: 1.0\r\n";
+    t += "Content-Type: text/plain; charset=UTF-8\r\n";
+    t += "Content-Transfer-Encoding: base64\r\n\r\n";
+    const QByteArray corpo = m.corpo.toUtf8().toBase64();
+    for (qsizetype i = 0; i < corpo.size(); i += 76)
+        t += corpo.mid(i, 76) + "\r\n";
+    return t;
+}
+
+void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
+{
+    InvioMailGlob::Segnali* segnali = InvioMailGlob::Segnali::istanza();
+    const ImpostazioniMail imp = ImpostazioniMail::dalleImpostazioni();
+    auto rinuncia = [&](qsizetype da, int cod) {
+        InvioMailGlob::restituisci(lotto.mid(da));
+        emit segnali->errore(numero, cod);
+    };
+    if (!hostAccettabile(imp.server) || imp.utente.isEmpty()) {
+        rinuncia(0, CodiceImpostazioni);
+        return;
+    }
+    static const bool pronta = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Curl c;
+    if (!pronta || !c.h) {
+        rinuncia(0, BaseCodiciCurl + int(CURLE_FAILED_INIT));
+        return;
+    }
+    const int porta = g_porta > 0 ? int(g_porta) : Porta;
+    const long attesa = g_attesa > 0 ? long(g_attesa) : long(AttesaPredefinita);
+    const QByteArray url = "smtp://" + imp.server.toLatin1() + ":" + QByteArray::number(porta);
+    const QByteArray utente = imp.utente.toUtf8();
+    const QByteArray password = imp.password.toUtf8();
+    const QByteArray ca = imp.fileCA.toUtf8();
+    Sessione s;
+    CURL* h = c.h;
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
+    // STARTTLS or nothing; the login comes only over TLS.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(h, CURLOPT_USERNAME, utente.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, attesa);
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, attesa);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, attesa);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, &leggi);
+    curl_easy_setopt(h, CURLOPT_READDATA, &s);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &osserva);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &s);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &avanzamento);
+
+    for (qsizetype i = 0; i < lotto.size(); ++i) {
+        const MessaggioEmail& m = lotto[i];
+        if (!indirizzoMailAccettabile(m.mittente) || !indirizzoMailAccettabile(m.destinatario)) {
+            rinuncia(i, CodiceImpostazioni);
+            return;
+        }
+        const QByteArray da = "<" + m.mittente.trimmed().toUtf8() + ">";
+        const QByteArray a = "<" + m.destinatario.trimmed().toUtf8() + ">";
+        Destinatari d;
+        d.l = curl_slist_append(nullptr, a.constData());
+        curl_easy_setopt(h, CURLOPT_MAIL_FROM, da.constData());
+        curl_easy_setopt(h, CURLOPT_MAIL_RCPT, d.l);
+        s.dati = testoMessaggio(m, QDateTime::currentDateTimeUtc());
+        s.letti = 0;
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s.dati.size()));
+        s.rifiuto.clear();
+        s.inCorso.clear();
+        s.riga.clear();
+        const CURLcode rc = curl_easy_perform(h);
+        if (rc == CURLE_OK) {
+            emit segnali->messaggioInviato(numero);
+            continue;
+        }
+        long risposta = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &risposta);
+        if ((risposta >= 400 || !s.rifiuto.isEmpty()) && rc != CURLE_ABORTED_BY_CALLBACK) {
+            // The server said no: the rest of the batch is dropped.
+            emit segnali->erroreServer(numero, QString::fromUtf8(s.rifiuto));
+            return;
+        }
+        rinuncia(i, codice(rc));
+        return;
+    }
+    emit segnali->mailInviata(numero);
+}
+
+} // namespace InvioMailS

@@ -1,0 +1,28 @@
+#pragma once
+// The texts of the support windows: each has a fixed key and an English
+// default, looked up when it is used so that a translation installed for the
+// user's language can take its place. Every caller passes an empty language.
+#include <QString>
+
+namespace LinguaSupporto
+{
+
+QString f_ImpossibileConnettere(const QString& lingua = {});
+QString f_TitoloStorico(const QString& lingua = {});
+QString f_TitoloTabellaStorico(const QString& lingua = {});
+QString f_TitoloRichiestaIniziale(const QString& lingua = {});
+QString f_TitoloRisposte(const QString& lingua = {});
+QString f_TitoloTabellaRisposte(const QString& lingua = {});
+QString f_TitoloRisposta(const QString& lingua = {});
+QString f_PulsanteNuovaRichiesta(const QString& lingua = {});
+QString f_PulsanteNuovaRisposta(const QString& lingua = {});
+QString f_MessaggioTicketChiuso(const QString& lingua = {});
+QString f_PulsanteAnnulla(const QString& lingua = {});
+QString f_PulsanteInvio(const QString& lingua = {});
+QString f_Istruzioni(const QString& lingua = {});
+
+// The localised text of `chiave` ("LinguaSupporto.f_TitoloStorico"), or
+// `predefinito` when no translation holds it.
+QString testo(const char* chiave, const QString& predefinito, const QString& lingua);
+
+} // namespace LinguaSupporto

@@ -1,0 +1,100 @@
+#include "support/ui/EventiInvioMail.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/Interazione.h"
+#include "support/InvioMailGlob.h"
+#include "support/InvioMailS.h"
+#include "support/ui/FinestraStatoInvioMail.h"
+
+namespace EventiInvioMail
+{
+
+namespace
+{
+
+bool attuale(quint64 lotto)
+{
+    return lotto == InvioMailGlob::lottoCorrente();
+}
+
+void mostraErrore(FinestraStatoInvioMail* f, const QString& suggerimento)
+{
+    f->TestoErrore->show();
+    f->TestoErrore->setToolTip(suggerimento);
+    f->BottoneAnnullaInvio->show();
+}
+
+} // namespace
+
+void collega()
+{
+    static bool fatto = false;
+    if (fatto)
+        return;
+    fatto = true;
+    InvioMailGlob::impostaInviatore(&InvioMailS::invia);
+    InvioMailGlob::Segnali* s = InvioMailGlob::Segnali::istanza();
+    QObject* qui = QCoreApplication::instance();
+    // The reports are raised on the worker thread: these run on the main one.
+    QObject::connect(s, &InvioMailGlob::Segnali::messaggioInviato, qui, &Event_MessageSent, Qt::QueuedConnection);
+    QObject::connect(s, &InvioMailGlob::Segnali::mailInviata, qui, &Event_MailSent, Qt::QueuedConnection);
+    QObject::connect(s, &InvioMailGlob::Segnali::erroreServer, qui, &Event_ServerError, Qt::QueuedConnection);
+    QObject::connect(s, &InvioMailGlob::Segnali::errore, qui, &Event_Error, Qt::QueuedConnection);
+}
+
+void Event_MessageSent(quint64 lotto)
+{
+    if (!attuale(lotto))
+        return;
+    QProgressBar* barra = FinestraStatoInvioMail::istanza()->BarraProgresso;
+    const int valore = barra->value() + 1;
+    if (valore > barra->maximum())
+        barra->setMaximum(valore);
+    barra->setValue(valore);
+}
+
+void Event_MailSent(quint64 lotto)
+{
+    if (!attuale(lotto))
+        return;
+    Interazione::corrente().beep();
+    InvioMailGlob::InvioInCorso = false;
+    if (FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta())
+        f->close();
+}
+
+void Event_ServerError(quint64 lotto, const QString& testo)
+{
+    if (!attuale(lotto))
+        return;
+    QPointer<FinestraStatoInvioMail> f = FinestraStatoInvioMail::istanza();
+    mostraErrore(f, testo);
+    Interazione::corrente().messaggio(testo + QLatin1Char('\n') + QStringLiteral("Invio annullato"), f);
+    // The user may have cancelled meanwhile; a newer sending is left alone.
+    if (!attuale(lotto))
+        return;
+    InvioMailGlob::InvioInCorso = false;
+    if (f)
+        f->close();
+}
+
+void Event_Error(quint64 lotto, int codice)
+{
+    if (!attuale(lotto))
+        return;
+    // The messages not yet accepted are already back in the queue: the next
+    // tick of the mail timer sends them again.
+    if (codice == 0 || codice == InvioMailS::CodiceConnessionePersa) {
+        InvioMailGlob::InvioInCorso = false;
+        return;
+    }
+    mostraErrore(FinestraStatoInvioMail::istanza(), QStringLiteral("Errore ") + QString::number(codice));
+    InvioMailGlob::InvioInCorso = false;
+}
+
+} // namespace EventiInvioMail

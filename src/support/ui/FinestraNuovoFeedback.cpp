@@ -1,0 +1,66 @@
+#include "support/ui/FinestraNuovoFeedback.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <memory>
+
+#include "app/Impostazioni.h"
+#include "app/Interazione.h"
+#include "app/ui/FinestraMessaggio.h"
+#include "app/ui/Istanza.h"
+#include "support/InvioMailGlob.h"
+#include "support/LinguaSupporto.h"
+#include "support/NotificaMail.h"
+#include "support/ui/FinestraFeedback.h"
+
+FinestraNuovoFeedback* FinestraNuovoFeedback::istanza()
+{
+    return Istanza<FinestraNuovoFeedback>::ottieni();
+}
+
+FinestraNuovoFeedback* FinestraNuovoFeedback::aperta()
+{
+    return Istanza<FinestraNuovoFeedback>::aperta();
+}
+
+FinestraNuovoFeedback::FinestraNuovoFeedback()
+    : FinestraTestoFeedback(LinguaSupporto::f_PulsanteNuovaRichiesta(), false)
+{
+    // No title-bar buttons: the window ends by its own two buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(LinguaSupporto::f_PulsanteNuovaRichiesta());
+}
+
+void FinestraNuovoFeedback::InviaMessaggio()
+{
+    InvioMailGlob::accoda(NotificaMail::nuovoTicket());
+}
+
+void FinestraNuovoFeedback::invia(const QString& testo)
+{
+    NuovoTicket t;
+    t.software = NotificaMail::nomeEseguibile();
+    t.versione = NotificaMail::versioneTicket();
+    t.datarichiesta = QDateTime::currentDateTime();
+    t.osversion = NotificaMail::sistemaOperativo();
+    t.seriale = Impostazioni::chiaveInstallazione().trimmed();
+    t.richiestainiziale = testo;
+    esegui([t](ConnessioneSupporto& db) { db.apriTicket(t); },
+        [this](const EsitoRemoto& e) {
+            Interazione& ui = Interazione::corrente();
+            // Whatever went wrong, the window stays open with its text.
+            if (!e.connesso) {
+                ui.messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
+                return;
+            }
+            if (!e.errore.isEmpty()) {
+                ui.messaggio(e.errore, this);
+                return;
+            }
+            if (FinestraFeedback* storico = FinestraFeedback::aperta())
+                storico->ImpostazioneIniziale();
+            InviaMessaggio();
+            FinestraMessaggio::mostra(QStringLiteral("Richiesta inviata correttamente"));
+            close();
+        });
+}

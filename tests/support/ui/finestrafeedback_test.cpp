@@ -1,0 +1,363 @@
+// The ticket windows against a real support database: the history of this
+// installation, reading and marking, a new request, an answer, and what the
+// user sees when the server fails or stays silent.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "app/Impostazioni.h"
+#include "app/ui/FinestraMessaggio.h"
+#include "common/Fixture.h"
+#include "navigation/FGSourceListItem.h"
+#include "navigation/ui/FinestraPrincipale.h"
+#include "navigation/ui/TimerVersione.h"
+#include "support/ControlloVersione.h"
+#include "support/BancaSupportoProva.h"
+#include "support/InvioMailGlob.h"
+#include "support/NotificaMail.h"
+#include "support/ui/FinestraFeedback.h"
+#include "support/ui/FinestraNuovoFeedback.h"
+#include "support/ui/FinestraRispondiFeedback.h"
+
+namespace
+{
+
+class TicketProva : public CartellaDatiProva
+{
+protected:
+    void SetUp() override
+    {
+        CartellaDatiProva::SetUp();
+        InvioMailGlob::azzera();
+        ASSERT_NO_FATAL_FAILURE(pg.crea());
+        chiave = Impostazioni::chiaveInstallazione();
+        Impostazioni::imposta(QStringLiteral("Mail/Mittente"), QStringLiteral("brivon@dravonte.it"));
+        Impostazioni::imposta(QStringLiteral("Mail/Destinatario"), QStringLiteral("assistenza@dravonte.it"));
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InvioMailGlob::azzera();
+        pg.elimina();
+        CartellaDatiProva::TearDown();
+    }
+    qint64 ticket(const QString& seriale, const QString& quando, const QString& testo, bool chiuso = false)
+    {
+        return pg.valore(QStringLiteral("INSERT INTO assistenza (seriale, datarichiesta, richiestainiziale, "
+                                        "ticketchiuso) VALUES (?, CAST(? AS timestamp), ?, ?) RETURNING id"),
+                     { seriale, quando, testo, chiuso })
+            .toLongLong();
+    }
+    qint64 messaggio(qint64 idticket, const QString& cli, const QString& adm, bool nuovo = true)
+    {
+        return pg.valore(QStringLiteral("INSERT INTO assistenza_text (idticket, testocli, testoadm, nuovo) "
+                                        "VALUES (?, ?, ?, ?) RETURNING id"),
+                     { idticket, cli.isNull() ? QStringLiteral("") : cli, adm.isNull() ? QStringLiteral("") : adm,
+                         nuovo })
+            .toLongLong();
+    }
+    // Opens the history as the navigation does and waits for every remote step.
+    FinestraFeedback* apri()
+    {
+        FinestraFeedback* f = FinestraFeedback::istanza();
+        f->show();
+        f->Apertura(false, QString());
+        attendi(f);
+        return f;
+    }
+    static void attendi(FinestraFeedback* f)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (f && f->occupata() && t.elapsed() < 10000)
+            QTest::qWait(10);
+        QTest::qWait(10);
+    }
+    static void invia(FinestraTestoFeedback* w, const QString& testo)
+    {
+        QSignalSpy fine(w, &FinestraTestoFeedback::invioConcluso);
+        w->RichiestaIniziale->setPlainText(testo);
+        QTest::mouseClick(w->BevelButton1, Qt::LeftButton);
+        ASSERT_TRUE(fine.wait(10000));
+        QTest::qWait(10);
+    }
+    static QStringList colonna(QTreeWidget* l, int c)
+    {
+        QStringList r;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            r << l->topLevelItem(i)->text(c);
+        return r;
+    }
+    static QList<bool> grassetti(QTreeWidget* l)
+    {
+        QList<bool> r;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            r << (l->topLevelItem(i)->font(0).bold() && l->topLevelItem(i)->font(1).bold());
+        return r;
+    }
+
+    BancaSupportoProva pg;
+    QString chiave;
+};
+
+TEST_F(TicketProva, StoricoDellaChiaveLettoESegnato)
+{
+    const qint64 vecchio = ticket(chiave, QStringLiteral("2023-01-05 10:00:00"), QStringLiteral("vecchia"), true);
+    const qint64 nuovo = ticket(chiave, QStringLiteral("2023-03-09 23:59:00"), QStringLiteral("nuova\nrichiesta"));
+    ticket(QStringLiteral("altra-chiave"), QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("di altri"));
+    const qint64 m1 = messaggio(nuovo, QStringLiteral("domanda"), QString(), true);
+    const qint64 m2 = messaggio(nuovo, QString(), QStringLiteral("prima risposta"), false);
+    const qint64 m3 = messaggio(nuovo, QString(), QStringLiteral("risposta non letta"), true);
+    messaggio(vecchio, QStringLiteral("x"), QString());
+
+    FinestraFeedback* f = apri();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Your request history"));
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("Your request history"));
+    EXPECT_EQ(f->ListaRichieste->headerItem()->text(0), QStringLiteral("Date"));
+    EXPECT_EQ(f->ListaRichieste->headerItem()->text(1), QStringLiteral("Request"));
+    EXPECT_EQ(f->Listarisposte->headerItem()->text(0), QStringLiteral("Sender"));
+    EXPECT_EQ(f->BottoneNuovaRichiesta->text(), QStringLiteral("New request"));
+    EXPECT_EQ(f->BottoneNuovaRisposta->text(), QStringLiteral("New answer"));
+    EXPECT_TRUE(f->ListaRichieste->isColumnHidden(2));
+
+    // this installation's tickets only, newest first, dates only, open ones bold
+    EXPECT_EQ(colonna(f->ListaRichieste, 0), (QStringList { QStringLiteral("2023-03-09"), QStringLiteral("2023-01-05") }));
+    EXPECT_EQ(colonna(f->ListaRichieste, 1), (QStringList { QStringLiteral("nuova\nrichiesta"), QStringLiteral("vecchia") }));
+    EXPECT_EQ(colonna(f->ListaRichieste, 2), (QStringList { QString::number(nuovo), QString::number(vecchio) }));
+    EXPECT_EQ(grassetti(f->ListaRichieste), (QList<bool> { true, false }));
+
+    // the newest is read, its messages in the order written, the last one shown and marked read
+    EXPECT_EQ(f->IdTicketSelezionato, QString::number(nuovo));
+    EXPECT_EQ(f->RichiestaIniziale->toPlainText(), QStringLiteral("nuova\nrichiesta"));
+    EXPECT_EQ(colonna(f->Listarisposte, 0),
+        (QStringList { QStringLiteral("Cliente"), QStringLiteral("Dravonte"), QStringLiteral("Dravonte") }));
+    EXPECT_EQ(colonna(f->Listarisposte, 2), (QStringList { QString::number(m1), QString::number(m2), QString::number(m3) }));
+    EXPECT_EQ(grassetti(f->Listarisposte), (QList<bool> { true, false, true }));
+    EXPECT_EQ(f->IdRispostaSelezionats, QString::number(m3));
+    EXPECT_EQ(f->TestoRisposta->toPlainText(), QStringLiteral("risposta non letta"));
+    EXPECT_TRUE(f->BottoneNuovaRisposta->isEnabled());
+    EXPECT_FALSE(pg.valore(QStringLiteral("SELECT nuovo FROM assistenza_text WHERE id = ?"), { m3 }).toBool());
+    // a customer message is never marked
+    f->Listarisposte->setCurrentItem(f->Listarisposte->topLevelItem(0));
+    attendi(f);
+    EXPECT_TRUE(pg.valore(QStringLiteral("SELECT nuovo FROM assistenza_text WHERE id = ?"), { m1 }).toBool());
+    EXPECT_EQ(f->TestoRisposta->toPlainText(), QStringLiteral("domanda"));
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+
+    // another ticket selected: read anew from the server
+    f->ListaRichieste->setCurrentItem(f->ListaRichieste->topLevelItem(1));
+    attendi(f);
+    EXPECT_EQ(f->RichiestaIniziale->toPlainText(), QStringLiteral("vecchia"));
+    EXPECT_EQ(colonna(f->Listarisposte, 1), QStringList { QStringLiteral("x") });
+}
+
+TEST_F(TicketProva, LeDiAltreInstallazioniNonSiLeggonoNeSiSegnano)
+{
+    const qint64 mio = ticket(chiave, QStringLiteral("2023-01-01 08:00:00"), QStringLiteral("mio"));
+    const qint64 altrui = ticket(QStringLiteral("altra"), QStringLiteral("2023-01-02 08:00:00"), QStringLiteral("altrui"));
+    const qint64 rispostaAltrui = messaggio(altrui, QString(), QStringLiteral("segreto"), true);
+    FinestraFeedback* f = apri();
+    ASSERT_EQ(f->ListaRichieste->topLevelItemCount(), 1);
+    EXPECT_EQ(f->IdTicketSelezionato, QString::number(mio));
+
+    // ids that do not belong to this key read nothing and mark nothing
+    f->IdTicketSelezionato = QString::number(altrui);
+    f->LetturaTicket();
+    attendi(f);
+    EXPECT_TRUE(f->RichiestaIniziale->toPlainText().isEmpty());
+    EXPECT_EQ(f->Listarisposte->topLevelItemCount(), 0);
+    f->IdRispostaSelezionats = QString::number(rispostaAltrui);
+    f->AggiornaLettoTicket();
+    attendi(f);
+    EXPECT_TRUE(pg.valore(QStringLiteral("SELECT nuovo FROM assistenza_text WHERE id = ?"), { rispostaAltrui }).toBool());
+
+    // nor can they be answered
+    FinestraRispondiFeedback* r = FinestraRispondiFeedback::istanza();
+    r->IdTicket = QString::number(altrui);
+    invia(r, QStringLiteral("intruso"));
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT count(*) FROM assistenza_text WHERE idticket = ?"), { altrui }).toInt(), 1);
+    EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty());
+    EXPECT_EQ(FinestraRispondiFeedback::aperta(), r);
+    EXPECT_EQ(seam->messaggi.size(), 1);
+}
+
+TEST_F(TicketProva, NuovaRispostaSoloSuTicketAperti)
+{
+    const qint64 chiuso = ticket(chiave, QStringLiteral("2023-01-01 08:00:00"), QStringLiteral("chiuso"), true);
+    const qint64 aperto = ticket(chiave, QStringLiteral("2023-02-01 08:00:00"), QStringLiteral("aperto"));
+    FinestraFeedback* f = apri();
+    ASSERT_EQ(f->ListaRichieste->topLevelItemCount(), 2);
+
+    f->ListaRichieste->setCurrentItem(f->ListaRichieste->topLevelItem(1));
+    attendi(f);
+    ASSERT_EQ(f->IdTicketSelezionato, QString::number(chiuso));
+    QTest::mouseClick(f->BottoneNuovaRisposta, Qt::LeftButton);
+    attendi(f);
+    EXPECT_EQ(seam->messaggi, QStringList { QStringLiteral("Closed ticket. No other answer is allowed!") });
+    EXPECT_EQ(FinestraRispondiFeedback::aperta(), nullptr);
+
+    f->ListaRichieste->setCurrentItem(f->ListaRichieste->topLevelItem(0));
+    attendi(f);
+    QTest::mouseClick(f->BottoneNuovaRisposta, Qt::LeftButton);
+    attendi(f);
+    FinestraRispondiFeedback* r = FinestraRispondiFeedback::aperta();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->IdTicket, QString::number(aperto));
+    EXPECT_EQ(r->windowTitle(), QStringLiteral("Inserimento nuova richiesta"));
+    EXPECT_EQ(r->Label2->text(), QStringLiteral("New answer"));
+
+    // an empty answer only beeps
+    QTest::mouseClick(r->BevelButton1, Qt::LeftButton);
+    EXPECT_EQ(seam->beeps, 1);
+    EXPECT_EQ(FinestraRispondiFeedback::aperta(), r);
+
+    // the answer is stored as typed, the conversation reloaded, one mail queued
+    invia(r, QStringLiteral("  grazie\n"));
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT testocli FROM assistenza_text WHERE idticket = ?"), { aperto }).toString(),
+        QStringLiteral("  grazie\n"));
+    attendi(f);
+    EXPECT_EQ(colonna(f->Listarisposte, 1), QStringList { QStringLiteral("  grazie\n") });
+    const QList<MessaggioEmail> coda = InvioMailGlob::CodaMessaggi();
+    ASSERT_EQ(coda.size(), 1);
+    EXPECT_EQ(coda[0].oggetto, QStringLiteral("Inserita nuova risposta a ticket da ") + NotificaMail::nomeEseguibile());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FinestraRispondiFeedback::aperta(), nullptr);
+}
+
+TEST_F(TicketProva, NuovaRichiestaMemorizzataEAnnunciata)
+{
+    FinestraFeedback* f = apri();
+    QTest::mouseClick(f->BottoneNuovaRichiesta, Qt::LeftButton);
+    FinestraNuovoFeedback* n = FinestraNuovoFeedback::aperta();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->windowTitle(), QStringLiteral("New request"));
+    EXPECT_EQ(n->BevelButton1->text(), QStringLiteral("Send"));
+    EXPECT_EQ(n->BevelButton2->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(n->Label1->text().split(QLatin1Char('\n')).size(), 7);
+    EXPECT_TRUE(n->Label1->text().startsWith(QStringLiteral("Instuctions:\n")));
+
+    const QString testo = QStringLiteral("Il programma si chiude\nquando stampo. 'virgolette' ; DROP");
+    invia(n, testo);
+    ASSERT_EQ(pg.valore(QStringLiteral("SELECT count(*) FROM assistenza")).toInt(), 1);
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT versione FROM assistenza")).toString(), QStringLiteral("2022.12.1b139"));
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT seriale FROM assistenza")).toString(), chiave);
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT richiestainiziale FROM assistenza")).toString(), testo);
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT software FROM assistenza")).toString(), NotificaMail::nomeEseguibile());
+    EXPECT_TRUE(pg.valore(QStringLiteral("SELECT osversion FROM assistenza")).toString().contains(QStringLiteral(" - ")));
+
+    const QList<MessaggioEmail> coda = InvioMailGlob::CodaMessaggi();
+    ASSERT_EQ(coda.size(), 1);
+    const QString oggetto = QStringLiteral("Inserito nuovo ticket da ") + NotificaMail::nomeEseguibile();
+    EXPECT_EQ(coda[0].oggetto, oggetto);
+    EXPECT_EQ(coda[0].corpo, oggetto + QStringLiteral(" 2022.12.1"));
+    EXPECT_EQ(coda[0].destinatario, QStringLiteral("assistenza@dravonte.it"));
+    EXPECT_EQ(coda[0].mittente, QStringLiteral("brivon@dravonte.it"));
+    EXPECT_EQ(coda[0].intestazioni, (QList<QPair<QString, QString>> { { QStringLiteral("X-Mailer"), QStringLiteral("Corvale") } }));
+    ASSERT_NE(FinestraMessaggio::aperta(), nullptr);
+    EXPECT_EQ(FinestraMessaggio::aperta()->Messaggio()->text(), QStringLiteral("Richiesta inviata correttamente"));
+    attendi(f);
+    EXPECT_EQ(colonna(f->ListaRichieste, 1), QStringList { testo });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FinestraNuovoFeedback::aperta(), nullptr);
+}
+
+TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
+{
+    const qint64 aperto = ticket(chiave, QStringLiteral("2023-02-01 08:00:00"), QStringLiteral("aperto"));
+    pg.sql(QStringLiteral("CREATE FUNCTION rifiuta() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                          "'inserimento rifiutato dal server'; END $$ LANGUAGE plpgsql"));
+    pg.sql(QStringLiteral("CREATE TRIGGER r1 BEFORE INSERT ON assistenza FOR EACH ROW EXECUTE FUNCTION rifiuta()"));
+    pg.sql(QStringLiteral("CREATE TRIGGER r2 BEFORE INSERT ON assistenza_text FOR EACH ROW EXECUTE FUNCTION rifiuta()"));
+
+    struct Caso {
+        const char* finestra;
+        std::function<FinestraTestoFeedback*()> apri;
+        std::function<QWidget*()> aperta;
+    };
+    const Caso casi[] = {
+        { "nuova richiesta", [] { return FinestraNuovoFeedback::istanza(); },
+            [] { return static_cast<QWidget*>(FinestraNuovoFeedback::aperta()); } },
+        { "risposta",
+            [aperto] {
+                FinestraRispondiFeedback* r = FinestraRispondiFeedback::istanza();
+                r->IdTicket = QString::number(aperto);
+                return r;
+            },
+            [] { return static_cast<QWidget*>(FinestraRispondiFeedback::aperta()); } },
+    };
+    for (const Caso& c : casi) {
+        seam->messaggi.clear();
+        FinestraTestoFeedback* w = c.apri();
+        w->show();
+        invia(w, QStringLiteral("testo da non perdere"));
+        ASSERT_EQ(seam->messaggi.size(), 1) << c.finestra;
+        EXPECT_TRUE(seam->messaggi.front().contains(QStringLiteral("inserimento rifiutato dal server"))) << c.finestra;
+        EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty()) << c.finestra;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(c.aperta(), w) << c.finestra;
+        EXPECT_EQ(w->RichiestaIniziale->toPlainText(), QStringLiteral("testo da non perdere")) << c.finestra;
+        EXPECT_TRUE(w->BevelButton1->isEnabled()) << c.finestra;
+        w->close();
+    }
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT count(*) FROM assistenza_text")).toInt(), 0);
+}
+
+TEST_F(TicketProva, ServerMutoLaFinestraSiApreSubitoEPoiLoDice)
+{
+    QTcpServer muto; // accepts connections and never answers
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+    BancaSupportoProva::imposta(QStringLiteral("Porta"), QString::number(muto.serverPort()));
+
+    FinestraPrincipale* principale = FinestraPrincipale::istanza();
+    principale->TimerVersione1->stop();
+    QElapsedTimer t;
+    t.start();
+    FGSourceListItem voce;
+    voce.Tag = qint64(FinestraPrincipale::Assistenza);
+    principale->MenuPrincipale_SelectedItem(&voce);
+    EXPECT_LT(t.elapsed(), 100);
+    QPointer<FinestraFeedback> f = FinestraFeedback::aperta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->occupata());
+    // the event loop keeps running while the server is silent
+    qint64 ultimo = t.elapsed(), stallo = 0;
+    QTimer battito;
+    QObject::connect(&battito, &QTimer::timeout, [&] {
+        stallo = std::max(stallo, t.elapsed() - ultimo);
+        ultimo = t.elapsed();
+    });
+    battito.start(10);
+    QTRY_COMPARE_WITH_TIMEOUT(seam->messaggi.size(), 1, 10000);
+    EXPECT_LT(stallo, 100);
+    EXPECT_EQ(seam->messaggi.front(), QStringLiteral("Unable to connect. Check your internet connection and retry!"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull()); // the history closes
+    ForzaQuit = true;
+    principale->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ForzaQuit = false;
+}
+
+TEST(NumeroTicket, InizioDelTesto)
+{
+    const std::pair<const char*, qint64> casi[] = { { "42", 42 }, { "", 0 }, { "abc", 0 }, { "17.9", 17 },
+        { " 8x", 8 }, { "-3", -3 } };
+    for (const auto& [testo, atteso] : casi)
+        EXPECT_EQ(FinestraRispondiFeedback::numeroTicket(QString::fromLatin1(testo)), atteso) << testo;
+}
+
+} // namespace

@@ -1,0 +1,362 @@
+// The notification mail against a real SMTP server with STARTTLS and login
+// (scripts/services/smtp.sh): one connection per batch, the reports on the
+// main thread, the sending-status window, refusals, dropped connections and
+// the checks that keep the password off an unprotected connection.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QUuid>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "app/Impostazioni.h"
+#include "common/Fixture.h"
+#include "support/InvioMailGlob.h"
+#include "support/InvioMailS.h"
+#include "support/NotificaMail.h"
+#include "support/ThreadInvioMail.h"
+#include "support/ui/EventiInvioMail.h"
+#include "support/ui/FinestraStatoInvioMail.h"
+
+namespace
+{
+
+struct Ricevuto {
+    QString file; // "<n>-<client port>.eml"
+    QString porta; // the client's port: one per connection
+    QMap<QString, QString> intestazioni;
+    QString corpo;
+};
+
+class PostaProva : public CartellaDatiProva
+{
+protected:
+    void SetUp() override
+    {
+        CartellaDatiProva::SetUp();
+        QStringList mancanti;
+        auto leggi = [&](const char* nome) {
+            const QString v = qEnvironmentVariable(nome);
+            if (v.isEmpty())
+                mancanti << QString::fromLatin1(nome);
+            return v;
+        };
+        host = leggi("BRIVON_TEST_SMTP_HOST");
+        porta = leggi("BRIVON_TEST_SMTP_PORT").toInt();
+        portaSenzaTls = leggi("BRIVON_TEST_SMTP_PORT_SENZA_TLS").toInt();
+        utente = leggi("BRIVON_TEST_SMTP_USER");
+        password = leggi("BRIVON_TEST_SMTP_PASSWORD");
+        ca = leggi("BRIVON_TEST_SMTP_CA");
+        cartella = leggi("BRIVON_TEST_SMTP_DIR");
+        ASSERT_TRUE(mancanti.isEmpty())
+            << "Server SMTP di prova non configurato: mancano " << mancanti.join(QStringLiteral(", ")).toStdString()
+            << ". Avviare i servizi con scripts/test-services.sh start e caricare $BRIVON_SERVICES_DIR/env "
+               "(scripts/run-tests.sh lo fa da solo).";
+        InvioMailGlob::azzera();
+        EventiInvioMail::collega();
+        InvioMailGlob::impostaInviatore(&InvioMailS::invia);
+        InvioMailS::portaPerProve(porta);
+        InvioMailS::attesaRispostaPerProve(0);
+        destinatario(QStringLiteral("prova"));
+        imposta("Server", host);
+        imposta("Utente", utente);
+        imposta("Password", password);
+        imposta("Mittente", QStringLiteral("brivon@prova.invalid"));
+        imposta("FileCA", ca);
+    }
+    void TearDown() override
+    {
+        lavoratore.wait(20000);
+        QTest::qWait(20);
+        if (FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta())
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        InvioMailGlob::azzera();
+        InvioMailS::portaPerProve(0);
+        InvioMailS::attesaRispostaPerProve(0);
+        CartellaDatiProva::TearDown();
+    }
+    static void imposta(const char* chiave, const QVariant& v)
+    {
+        Impostazioni::imposta(QStringLiteral("Mail/") + QLatin1String(chiave), v);
+    }
+    // A recipient of this test alone; its prefix steers the server.
+    void destinatario(const QString& prefisso)
+    {
+        dest = prefisso + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral("@prova.invalid");
+        imposta("Destinatario", dest);
+    }
+    MessaggioEmail messaggio(const QString& oggetto) const
+    {
+        MessaggioEmail m = NotificaMail::nuovoTicket();
+        m.oggetto = oggetto;
+        m.corpo = oggetto + QStringLiteral(" corpo");
+        return m;
+    }
+    // One tick of the mail timer, then the worker's run and its reports.
+    void giro()
+    {
+        ASSERT_TRUE(lavoratore.avviaSeLibero());
+        ASSERT_TRUE(lavoratore.wait(20000));
+        QTest::qWait(50); // the queued reports
+    }
+    QList<Ricevuto> ricevuti() const
+    {
+        QList<Ricevuto> r;
+        QDir d(cartella + QStringLiteral("/posta/") + dest);
+        for (const QString& f : d.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name)) {
+            QFile file(d.filePath(f));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray t = file.readAll();
+            const qsizetype separa = t.indexOf("\r\n\r\n");
+            Ricevuto x;
+            x.file = f;
+            x.porta = f.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0);
+            for (const QByteArray& riga : t.left(separa).split('\n')) {
+                const qsizetype due = riga.indexOf(':');
+                if (due > 0)
+                    x.intestazioni.insert(QString::fromUtf8(riga.left(due)), QString::fromUtf8(riga.mid(due + 1).trimmed()));
+            }
+            x.corpo = QString::fromUtf8(QByteArray::fromBase64(t.mid(separa + 4)));
+            r << x;
+        }
+        return r;
+    }
+
+    QString host, utente, password, ca, cartella, dest;
+    int porta = 0, portaSenzaTls = 0;
+    ThreadInvioMail lavoratore;
+};
+
+TEST_F(PostaProva, DueNotificheUnaConnessioneInOrdine)
+{
+    InvioMailGlob::accoda(NotificaMail::nuovoTicket());
+    InvioMailGlob::accoda(NotificaMail::nuovaRisposta());
+    giro();
+    QTRY_COMPARE(seam->beeps, 1);
+    EXPECT_FALSE(InvioMailGlob::InvioInCorso);
+    EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr); // the end of the batch closes it
+    EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty());
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+
+    const QList<Ricevuto> r = ricevuti();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].porta, r[1].porta) << "one connection for the batch";
+    const QString exe = NotificaMail::nomeEseguibile();
+    const QString oggetti[] = { QStringLiteral("Inserito nuovo ticket da ") + exe,
+        QStringLiteral("Inserita nuova risposta a ticket da ") + exe };
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(r[i].intestazioni.value(QStringLiteral("Subject")), oggetti[i]);
+        EXPECT_EQ(r[i].intestazioni.value(QStringLiteral("X-Mailer")), QStringLiteral("Corvale"));
+        EXPECT_EQ(r[i].intestazioni.value(QStringLiteral("From")), QStringLiteral("brivon@prova.invalid"));
+        EXPECT_EQ(r[i].intestazioni.value(QStringLiteral("To")), dest);
+        EXPECT_EQ(r[i].intestazioni.value(QStringLiteral("X-Envelope-From")), QStringLiteral("brivon@prova.invalid"));
+        EXPECT_EQ(r[i].corpo.trimmed(), oggetti[i] + QStringLiteral(" 2022.12.1"));
+    }
+}
+
+TEST_F(PostaProva, RifiutiDelServerMostranoIlTestoEScartanoIlLotto)
+{
+    struct Caso {
+        const char* cosa;
+        QString prefisso, password, testo;
+    };
+    const Caso casi[] = {
+        { "login rifiutato", QStringLiteral("prova"), QStringLiteral("sbagliata"),
+            QStringLiteral("535 5.7.8 Authentication credentials invalid") },
+        { "destinatario rifiutato", QStringLiteral("rifiuta"), password,
+            QStringLiteral("550 5.1.1 Destinatario rifiutato dal server di prova") },
+    };
+    for (const Caso& c : casi) {
+        seam->messaggi.clear();
+        destinatario(c.prefisso);
+        imposta("Password", c.password);
+        bool avviso = false;
+        seam->alMessaggio = [&](const QString&) {
+            // while the box is up the window shows the warning and the button
+            FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta();
+            avviso = f && f->TestoErrore->isVisible() && f->BottoneAnnullaInvio->isVisible()
+                && f->TestoErrore->toolTip() == c.testo;
+        };
+        InvioMailGlob::accoda(messaggio(QStringLiteral("uno")));
+        InvioMailGlob::accoda(messaggio(QStringLiteral("due")));
+        giro();
+        QTRY_COMPARE(seam->messaggi.size(), 1);
+        EXPECT_EQ(seam->messaggi.front(), c.testo + QStringLiteral("\nInvio annullato")) << c.cosa;
+        EXPECT_TRUE(avviso) << c.cosa;
+        EXPECT_TRUE(ricevuti().isEmpty()) << c.cosa;
+        EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty()) << c.cosa; // dropped, not requeued
+        EXPECT_FALSE(InvioMailGlob::InvioInCorso) << c.cosa;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr) << c.cosa;
+        seam->alMessaggio = nullptr;
+    }
+}
+
+TEST_F(PostaProva, ConnessioneCadutaRimetteInCodaSoloINonAccettati)
+{
+    destinatario(QStringLiteral("cade"));
+    for (const char* o : { "m1", "m2", "m3" })
+        InvioMailGlob::accoda(messaggio(QString::fromLatin1(o)));
+    giro();
+    // the first was accepted, the connection dropped on the second
+    QTRY_VERIFY(!InvioMailGlob::InvioInCorso);
+    EXPECT_EQ(ricevuti().size(), 1);
+    const QList<MessaggioEmail> coda = InvioMailGlob::CodaMessaggi();
+    ASSERT_EQ(coda.size(), 2);
+    EXPECT_EQ(coda[0].oggetto, QStringLiteral("m2"));
+    EXPECT_EQ(coda[1].oggetto, QStringLiteral("m3"));
+    ASSERT_NE(FinestraStatoInvioMail::aperta(), nullptr);
+    EXPECT_EQ(FinestraStatoInvioMail::aperta()->BarraProgresso->value(), 1);
+    EXPECT_FALSE(FinestraStatoInvioMail::aperta()->TestoErrore->isVisible());
+
+    // the next tick sends the rest; nothing arrives twice
+    giro();
+    QTRY_COMPARE(seam->beeps, 1);
+    const QList<Ricevuto> r = ricevuti();
+    ASSERT_EQ(r.size(), 3);
+    QStringList oggetti;
+    for (const Ricevuto& x : r)
+        oggetti << x.intestazioni.value(QStringLiteral("Subject"));
+    EXPECT_EQ(oggetti, (QStringList { QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3") }));
+    EXPECT_NE(r[0].porta, r[1].porta);
+    EXPECT_EQ(r[1].porta, r[2].porta);
+    EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty());
+}
+
+TEST_F(PostaProva, SenzaTlsVerificatoNienteLoginEIMessaggiRestano)
+{
+    QTcpServer muto; // accepts and never answers
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+    struct Caso {
+        const char* cosa;
+        std::function<void()> prepara;
+        int codice;
+    };
+    const Caso casi[] = {
+        { "server senza STARTTLS", [&] { InvioMailS::portaPerProve(portaSenzaTls); }, 1064 },
+        { "certificato non verificabile", [&] { imposta("FileCA", QString()); }, 1060 },
+        { "server muto",
+            [&] {
+                InvioMailS::portaPerProve(muto.serverPort());
+                imposta("Server", QStringLiteral("127.0.0.1"));
+                InvioMailS::attesaRispostaPerProve(1);
+            },
+            1028 },
+        { "mittente con a capo", [&] { imposta("Mittente", QStringLiteral("a@b.it\r\nRCPT TO:<x@y.it>")); }, 900 },
+        { "nessun server", [&] { imposta("Server", QString()); }, 900 },
+    };
+    for (const Caso& c : casi) {
+        InvioMailS::portaPerProve(porta);
+        InvioMailS::attesaRispostaPerProve(0);
+        imposta("Server", host);
+        imposta("FileCA", ca);
+        imposta("Mittente", QStringLiteral("brivon@prova.invalid"));
+        c.prepara();
+        InvioMailGlob::azzera();
+        InvioMailGlob::impostaInviatore(&InvioMailS::invia);
+        InvioMailGlob::accoda(messaggio(QStringLiteral("a")));
+        InvioMailGlob::accoda(messaggio(QStringLiteral("b")));
+        QElapsedTimer t;
+        t.start();
+        giro();
+        EXPECT_LT(t.elapsed(), 8000) << c.cosa;
+        QTRY_VERIFY(!InvioMailGlob::InvioInCorso);
+        EXPECT_TRUE(ricevuti().isEmpty()) << c.cosa;
+        EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 2) << c.cosa; // back in the queue, in order
+        FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta();
+        ASSERT_NE(f, nullptr) << c.cosa;
+        EXPECT_TRUE(f->TestoErrore->isVisible()) << c.cosa;
+        EXPECT_EQ(f->TestoErrore->text(), QStringLiteral("Errore invio. Riento connessione."));
+        EXPECT_EQ(f->TestoErrore->toolTip(), QStringLiteral("Errore ") + QString::number(c.codice)) << c.cosa;
+        EXPECT_TRUE(f->BottoneAnnullaInvio->isVisible()) << c.cosa;
+        EXPECT_TRUE(seam->messaggi.isEmpty()) << c.cosa;
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // the password never went over the connection without TLS
+    EXPECT_FALSE(QFile::exists(cartella + QStringLiteral("/login-senza-tls")));
+}
+
+TEST_F(PostaProva, AnnullaInvioIgnoraIlVecchioInvio)
+{
+    // a batch is being sent; the user cancels and a newer batch starts
+    InvioMailGlob::accoda(messaggio(QStringLiteral("vecchio")));
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+    InvioMailGlob::InvioMailOk();
+    const quint64 vecchio = InvioMailGlob::lottoCorrente();
+    FinestraStatoInvioMail* f = FinestraStatoInvioMail::istanza();
+    EXPECT_FALSE(f->BottoneAnnullaInvio->isVisible()); // shown only after a minute
+    f->Timer1_Action();
+    ASSERT_TRUE(f->BottoneAnnullaInvio->isVisible());
+    QTest::mouseClick(f->BottoneAnnullaInvio, Qt::LeftButton);
+    EXPECT_FALSE(InvioMailGlob::InvioInCorso);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr);
+
+    InvioMailGlob::accoda(messaggio(QStringLiteral("nuovo")));
+    InvioMailGlob::InvioMailOk();
+    ASSERT_TRUE(InvioMailGlob::InvioInCorso);
+    ASSERT_NE(InvioMailGlob::lottoCorrente(), vecchio);
+
+    // whatever the old sending reports now changes nothing of the new one
+    const std::function<void()> tardivi[] = {
+        [&] { EventiInvioMail::Event_MessageSent(vecchio); },
+        [&] { EventiInvioMail::Event_MailSent(vecchio); },
+        [&] { EventiInvioMail::Event_ServerError(vecchio, QStringLiteral("554 no")); },
+        [&] { EventiInvioMail::Event_Error(vecchio, 1028); },
+        [&] { EventiInvioMail::Event_Error(vecchio, 102); },
+    };
+    for (const auto& evento : tardivi) {
+        evento();
+        EXPECT_TRUE(InvioMailGlob::InvioInCorso);
+        EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr);
+        EXPECT_TRUE(seam->messaggi.isEmpty());
+        EXPECT_EQ(seam->beeps, 0);
+    }
+    // the current sending's own end still ends it
+    EventiInvioMail::Event_MailSent(InvioMailGlob::lottoCorrente());
+    EXPECT_FALSE(InvioMailGlob::InvioInCorso);
+    EXPECT_EQ(seam->beeps, 1);
+}
+
+TEST_F(PostaProva, ChiudereNonAttendeUnServerMuto)
+{
+    QTcpServer muto; // accepts and never answers: the reply limit is 30 seconds
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+    InvioMailS::portaPerProve(muto.serverPort());
+    imposta("Server", QStringLiteral("127.0.0.1"));
+    InvioMailGlob::accoda(messaggio(QStringLiteral("in attesa")));
+    auto worker = std::make_unique<ThreadInvioMail>();
+    ASSERT_TRUE(worker->avviaSeLibero());
+    QTest::qWait(300);
+    ASSERT_TRUE(worker->isRunning());
+    QElapsedTimer t;
+    t.start();
+    worker.reset(); // what quitting does
+    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // not lost while the program runs
+}
+
+TEST(TestoMessaggio, IntestazioniSenzaACapo)
+{
+    MessaggioEmail m { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"),
+        QStringLiteral("Oggetto\r\nBcc: x@y.it"), QStringLiteral("è corpo"),
+        { { QStringLiteral("X-Mailer"), QStringLiteral("Corvale") } } };
+    const QByteArray t = InvioMailS::testoMessaggio(m, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    const QByteArray intestazioni = t.left(t.indexOf("\r\n\r\n"));
+    EXPECT_FALSE(intestazioni.contains("\r\nBcc:"));
+    EXPECT_TRUE(intestazioni.contains("Subject: Oggetto  Bcc: x@y.it"));
+    EXPECT_TRUE(intestazioni.contains("Date: Tue, 02 Jan 2024 03:04:05 +0000"));
+    EXPECT_TRUE(intestazioni.contains("X-Mailer: Corvale"));
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(t.mid(t.indexOf("\r\n\r\n") + 4))), QStringLiteral("è corpo"));
+}
+
+} // namespace
