@@ -190,6 +190,38 @@ bool provaFallisce(QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
+const std::vector<std::pair<QString, QString>>& indici()
+{
+    // Lookups and links: the tax-code match, each form table's taxpayer link,
+    // and the sort columns of the taxpayer and bank lists.
+    static const std::vector<std::pair<QString, QString>> i = {
+        {QStringLiteral("intestazioni_codfisc"), QStringLiteral("intestazioni(codfisc COLLATE NOCASE)")},
+        {QStringLiteral("intestazioni_cognome"), QStringLiteral("intestazioni(cognome)")},
+        {QStringLiteral("deleghef24_idintestazione"), QStringLiteral("deleghef24(idintestazione)")},
+        {QStringLiteral("deleghef24sempl_idintestazione"), QStringLiteral("deleghef24sempl(idintestazione)")},
+        {QStringLiteral("deleghef24eid_idintestazione"), QStringLiteral("deleghef24eid(idintestazione)")},
+        {QStringLiteral("deleghef23_idintestazione"), QStringLiteral("deleghef23(idintestazione)")},
+        {QStringLiteral("deleghef23_idintestazione2"), QStringLiteral("deleghef23(idintestazione2)")},
+        {QStringLiteral("banche_nome"), QStringLiteral("banche(nome)")},
+    };
+    return i;
+}
+
+namespace {
+void eseguiIndici(QSqlDatabase& db)
+{
+    for (const auto& [nome, su] : indici())
+        esegui(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ") + nome + QStringLiteral(" ON ") + su);
+}
+} // namespace
+
+void creaIndici(QSqlDatabase db)
+{
+    Transazione t(db);
+    eseguiIndici(db);
+    t.commit();
+}
+
 const QStringList& tabelle()
 {
     static const QStringList t = {QStringLiteral("intestazioni"), QStringLiteral("deleghef24"),
@@ -230,6 +262,7 @@ void creaTabelle(QSqlDatabase db)
     Transazione t(db);
     for (const QString& tab : tabelle())
         esegui(db, istruzioneCreazione(tab));
+    eseguiIndici(db);
     t.commit();
 }
 
@@ -286,6 +319,12 @@ int aggiornaDatabase(QSqlDatabase db)
             q.exec(sql);
         }
         db.commit();
+    }
+    // The indexes change no table layout; a file that cannot take them (read
+    // only, full disk) still works, only slower, and keeps every row.
+    try {
+        creaIndici(db);
+    } catch (const DbError&) {
     }
     return applicati;
 }

@@ -29,13 +29,22 @@ QStringList nomiColonne(const QString& tabella);
 // "CREATE TABLE t (c1 type, ..., PRIMARY KEY(id))" for the current layout.
 QString istruzioneCreazione(const QString& tabella);
 
-// Creates the six tables in one transaction. Throws DbError on failure
+// The indexes on the columns the program searches, links and sorts by: name
+// and "table(columns)".
+const std::vector<std::pair<QString, QString>>& indici();
+// Creates every missing index (CREATE INDEX IF NOT EXISTS) in one
+// transaction. Throws DbError on failure (nothing is left created).
+void creaIndici(QSqlDatabase db);
+
+// Creates the six tables and their indexes. Throws DbError on failure
 // (nothing is left created).
 void creaTabelle(QSqlDatabase db);
 
 // The nine steps that bring a file of an earlier version to the current
 // layout. Each step is a test query; only when it fails do its statements run,
-// followed by one commit. Returns the number of steps that applied.
+// followed by one commit. Then the missing indexes are added (creaIndici; a
+// file that cannot take them keeps working without). Returns the number of
+// steps that applied.
 int aggiornaDatabase(QSqlDatabase db);
 
 // The layout written by versions before the upgrade steps existed: used to
