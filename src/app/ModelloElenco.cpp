@@ -1,7 +1,7 @@
 #include "app/ModelloElenco.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 #include "app/DbError.h"
 #include "app/Transazione.h"
@@ -12,7 +12,12 @@ ModelloElenco::ModelloElenco(QObject* padre)
 {
 }
 
-QString ModelloElenco::istruzione(const QVariantList& ultima) const
+int ModelloElenco::righeProssimaPagina() const
+{
+    return qMax(RighePerPagina, int(m_righe.size() / 2));
+}
+
+QString ModelloElenco::istruzione(const QVariantList& ultima, int righe) const
 {
     const QStringList chiavi = m_def.ordinamento + QStringList { m_def.colonnaId };
     QString sql = QStringLiteral("select ") + (m_def.colonne + chiavi).join(QStringLiteral(", "))
@@ -48,7 +53,7 @@ QString ModelloElenco::istruzione(const QVariantList& ultima) const
     if (!condizioni.isEmpty())
         sql += QStringLiteral(" where ") + condizioni.join(QStringLiteral(" and "));
     return sql + QStringLiteral(" order by ") + chiavi.join(QStringLiteral(", ")) + QStringLiteral(" limit ")
-        + QString::number(RighePerPagina);
+        + QString::number(righe);
 }
 
 QString ModelloElenco::istruzionePagina(bool dopoUnaRiga) const
@@ -57,7 +62,7 @@ QString ModelloElenco::istruzionePagina(bool dopoUnaRiga) const
     if (dopoUnaRiga)
         for (int i = 0; i <= m_def.ordinamento.size(); ++i)
             ultima << QVariant(0);
-    return istruzione(ultima);
+    return istruzione(ultima, RighePerPagina);
 }
 
 void ModelloElenco::imposta(const DefinizioneElenco& d)
@@ -96,16 +101,126 @@ void ModelloElenco::prepara(const DefinizioneElenco& d)
 
 void ModelloElenco::ricarica() { imposta(DefinizioneElenco(m_def)); }
 
+namespace
+{
+
+// A prepared statement on the program's connection, finished however the
+// reading ends.
+class Istruzione
+{
+public:
+    Istruzione(sqlite3* db, const QString& sql)
+        : m_db(db)
+    {
+        if (sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &m_st, nullptr) != SQLITE_OK)
+            throw DbError(errore());
+    }
+    ~Istruzione() { sqlite3_finalize(m_st); }
+    Istruzione(const Istruzione&) = delete;
+    Istruzione& operator=(const Istruzione&) = delete;
+
+    void lega(const QVariant& v)
+    {
+        ++m_n;
+        int esito = SQLITE_OK;
+        if (v.isNull())
+            esito = sqlite3_bind_null(m_st, m_n);
+        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt)
+            esito = sqlite3_bind_int64(m_st, m_n, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            esito = sqlite3_bind_double(m_st, m_n, v.toDouble());
+        else {
+            const QString t = v.toString();
+            esito = sqlite3_bind_text16(m_st, m_n, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        }
+        if (esito != SQLITE_OK)
+            throw DbError(errore());
+    }
+
+    // True on a row, false at the end; throws DbError on failure.
+    bool passo()
+    {
+        const int esito = sqlite3_step(m_st);
+        if (esito == SQLITE_ROW)
+            return true;
+        if (esito == SQLITE_DONE)
+            return false;
+        throw DbError(errore());
+    }
+
+    // Appends the text of column `c` (nothing for NULL) to `testo`.
+    void aggiungiTesto(int c, QString& testo) const
+    {
+        const void* t = sqlite3_column_text16(m_st, c);
+        if (t)
+            testo.append(static_cast<const QChar*>(t), sqlite3_column_bytes16(m_st, c) / 2);
+    }
+
+    QVariant valore(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(m_st, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_st, c));
+        case SQLITE_NULL:
+            return QVariant();
+        default: {
+            QString t;
+            aggiungiTesto(c, t);
+            return QVariant(t);
+        }
+        }
+    }
+
+    qint64 intero(int c) const { return sqlite3_column_int64(m_st, c); }
+
+    // The length in UTF-16 units of the texts of the first `colonne` columns.
+    int lunghezzaTesti(int colonne) const
+    {
+        int n = 0;
+        for (int c = 0; c < colonne; ++c)
+            if (sqlite3_column_text16(m_st, c))
+                n += sqlite3_column_bytes16(m_st, c) / 2;
+        return n;
+    }
+
+private:
+    QString errore() const
+    {
+        return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_db)));
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+    int m_n = 0;
+};
+
+sqlite3* connessione()
+{
+    const QSqlDatabase db = appoggioSQLite::db();
+    const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("Archivio non disponibile"));
+    sqlite3* c = *static_cast<sqlite3* const*>(h.data());
+    if (!c)
+        throw DbError(QStringLiteral("Archivio non disponibile"));
+    return c;
+}
+
+} // namespace
+
 void ModelloElenco::leggiPagina(bool avvisa)
 {
     const int visibili = int(m_def.colonne.size());
     const int chiavi = int(m_def.ordinamento.size()) + 1;
-    QSqlQuery q(appoggioSQLite::db());
-    q.setForwardOnly(true);
-    if (!q.prepare(istruzione(m_ultima)))
-        throw DbError(Transazione::testoErrore(q.lastError()));
+    const int pagina = righeProssimaPagina();
+    // Read straight from SQLite on the program's connection: the texts go
+    // into the rows without a QVariant each. The statement is finished
+    // before this returns.
+    Istruzione q(connessione(), istruzione(m_ultima, pagina));
     for (const QVariant& v : m_def.valori)
-        q.addBindValue(v);
+        q.lega(v);
     // The bind order follows the text: the row-value form takes every key
     // once; the NULL-aware form takes the non-NULL ones as "k > ?" and every
     // key but the last again as "k is ?".
@@ -114,46 +229,43 @@ void ModelloElenco::leggiPagina(bool avvisa)
         conNull = conNull || v.isNull();
     if (!conNull) {
         for (const QVariant& v : m_ultima)
-            q.addBindValue(v);
+            q.lega(v);
     } else {
         for (int i = 0; i < m_ultima.size(); ++i) {
             if (!m_ultima.at(i).isNull())
-                q.addBindValue(m_ultima.at(i));
+                q.lega(m_ultima.at(i));
             if (i + 1 < m_ultima.size())
-                q.addBindValue(m_ultima.at(i));
+                q.lega(m_ultima.at(i));
         }
     }
-    appoggioSQLite::esegui(q);
 
     std::vector<QString> righe;
     std::vector<int> inizi;
     std::vector<qint64> id;
-    righe.reserve(RighePerPagina);
-    inizi.reserve(size_t(RighePerPagina) * size_t(visibili));
-    id.reserve(RighePerPagina);
+    righe.reserve(size_t(pagina));
+    inizi.reserve(size_t(pagina) * size_t(visibili));
+    id.reserve(size_t(pagina));
     QVariantList ultima;
-    while (q.next()) {
+    while (q.passo()) {
         QString testo;
+        testo.reserve(q.lunghezzaTesti(visibili));
         for (int c = 0; c < visibili; ++c) {
             inizi.push_back(int(testo.size()));
-            const QVariant v = q.value(c);
-            if (!v.isNull())
-                testo += v.toString();
+            q.aggiungiTesto(c, testo);
         }
-        testo.squeeze();
         righe.push_back(std::move(testo));
-        id.push_back(q.value(visibili + chiavi - 1).toLongLong());
-        ultima.clear();
-        for (int k = 0; k < chiavi; ++k)
-            ultima << q.value(visibili + k);
+        id.push_back(q.intero(visibili + chiavi - 1));
+        if (int(righe.size()) == pagina) {
+            for (int k = 0; k < chiavi; ++k)
+                ultima << q.valore(visibili + k);
+        }
     }
-    const bool errore = q.lastError().isValid();
-    const QString testoErrore = Transazione::testoErrore(q.lastError());
-    q.finish();
-    if (errore)
-        throw DbError(testoErrore);
+    if (!righe.empty() && ultima.isEmpty()) {
+        // The last page: its last row's keys are not needed again.
+        ultima = m_ultima;
+    }
 
-    const bool fine = righe.size() < size_t(RighePerPagina);
+    const bool fine = righe.size() < size_t(pagina);
     if (!righe.empty()) {
         const int primo = int(m_righe.size());
         if (avvisa)

@@ -27,7 +27,10 @@ class ModelloElenco : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    // Rows read per statement.
+    // Rows of the first page; each further page reads as many rows as half
+    // of those already read, at least this many, so that a user who drags the
+    // scroll bar to the bottom of a long list waits for a few statements and
+    // the view lays out its rows a few times only.
     static constexpr int RighePerPagina = 256;
 
     explicit ModelloElenco(QObject* padre = nullptr);
@@ -73,7 +76,8 @@ private:
     // Reads the next page; `avvisa` tells the views of the rows added (false
     // inside a reset). Throws DbError.
     void leggiPagina(bool avvisa);
-    QString istruzione(const QVariantList& ultima) const;
+    QString istruzione(const QVariantList& ultima, int righe) const;
+    int righeProssimaPagina() const;
 
     DefinizioneElenco m_def;
     // Each row's visible texts end to end; m_inizi[r * colonne + c] is where
