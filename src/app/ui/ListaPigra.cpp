@@ -19,9 +19,11 @@ ListaPigra::ListaPigra(QWidget* padre)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListaPigra::selezioneCambiata);
     connect(this, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex& i) { emit rigaDoppioClic(i.row()); });
-    // A page the view asked for while scrolling could not be read.
-    connect(m_modello, &ModelloElenco::erroreLettura, this,
-        [this](const QString& testo) { Interazione::corrente().messaggio(testo, this); });
+    // A page the view asked for while scrolling could not be read: said once
+    // the view's own handling of the scroll is over, never inside it.
+    connect(
+        m_modello, &ModelloElenco::erroreLettura, this,
+        [this](const QString& testo) { Interazione::corrente().messaggio(testo, window()); }, Qt::QueuedConnection);
 }
 
 void ListaPigra::mostra(const DefinizioneElenco& d)
