@@ -14,7 +14,7 @@ ModelloElenco::ModelloElenco(QObject* padre)
 
 int ModelloElenco::righeProssimaPagina() const
 {
-    return qMax(RighePerPagina, int(m_righe.size() / 2));
+    return qMax(RighePerPagina, int(m_id.size() / 2));
 }
 
 QString ModelloElenco::istruzione(const QVariantList& ultima, int righe) const
@@ -69,7 +69,8 @@ void ModelloElenco::imposta(const DefinizioneElenco& d)
 {
     beginResetModel();
     m_def = d;
-    m_righe.clear();
+    m_blocchi.clear();
+    m_blocco.clear();
     m_inizi.clear();
     m_id.clear();
     m_ultima.clear();
@@ -77,7 +78,8 @@ void ModelloElenco::imposta(const DefinizioneElenco& d)
     try {
         leggiPagina(false);
     } catch (const DbError&) {
-        m_righe.clear();
+        m_blocchi.clear();
+        m_blocco.clear();
         m_inizi.clear();
         m_id.clear();
         m_completo = true;
@@ -91,7 +93,8 @@ void ModelloElenco::prepara(const DefinizioneElenco& d)
 {
     beginResetModel();
     m_def = d;
-    m_righe.clear();
+    m_blocchi.clear();
+    m_blocco.clear();
     m_inizi.clear();
     m_id.clear();
     m_ultima.clear();
@@ -151,9 +154,17 @@ public:
     // Appends the text of column `c` (nothing for NULL) to `testo`.
     void aggiungiTesto(int c, QString& testo) const
     {
-        const void* t = sqlite3_column_text16(m_st, c);
-        if (t)
-            testo.append(static_cast<const QChar*>(t), sqlite3_column_bytes16(m_st, c) / 2);
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
+        if (!t)
+            return;
+        const int n = sqlite3_column_bytes(m_st, c);
+        bool ascii = true;
+        for (int i = 0; i < n && ascii; ++i)
+            ascii = (static_cast<unsigned char>(t[i]) & 0x80) == 0;
+        if (ascii)
+            testo.append(QLatin1StringView(t, n));
+        else
+            testo.append(QString::fromUtf8(t, n));
     }
 
     QVariant valore(int c) const
@@ -175,15 +186,7 @@ public:
 
     qint64 intero(int c) const { return sqlite3_column_int64(m_st, c); }
 
-    // The length in UTF-16 units of the texts of the first `colonne` columns.
-    int lunghezzaTesti(int colonne) const
-    {
-        int n = 0;
-        for (int c = 0; c < colonne; ++c)
-            if (sqlite3_column_text16(m_st, c))
-                n += sqlite3_column_bytes16(m_st, c) / 2;
-        return n;
-    }
+
 
 private:
     QString errore() const
@@ -239,39 +242,37 @@ void ModelloElenco::leggiPagina(bool avvisa)
         }
     }
 
-    std::vector<QString> righe;
+    QString blocco;
     std::vector<int> inizi;
     std::vector<qint64> id;
-    righe.reserve(size_t(pagina));
-    inizi.reserve(size_t(pagina) * size_t(visibili));
+    inizi.reserve(size_t(pagina) * size_t(visibili + 1));
     id.reserve(size_t(pagina));
     QVariantList ultima;
     while (q.passo()) {
-        QString testo;
-        testo.reserve(q.lunghezzaTesti(visibili));
         for (int c = 0; c < visibili; ++c) {
-            inizi.push_back(int(testo.size()));
-            q.aggiungiTesto(c, testo);
+            inizi.push_back(int(blocco.size()));
+            q.aggiungiTesto(c, blocco);
         }
-        righe.push_back(std::move(testo));
+        inizi.push_back(int(blocco.size()));
         id.push_back(q.intero(visibili + chiavi - 1));
-        if (int(righe.size()) == pagina) {
+        if (int(id.size()) == pagina) {
             for (int k = 0; k < chiavi; ++k)
                 ultima << q.valore(visibili + k);
         }
     }
-    if (!righe.empty() && ultima.isEmpty()) {
+    if (!id.empty() && ultima.isEmpty()) {
         // The last page: its last row's keys are not needed again.
         ultima = m_ultima;
     }
 
-    const bool fine = righe.size() < size_t(pagina);
-    if (!righe.empty()) {
-        const int primo = int(m_righe.size());
+    const bool fine = id.size() < size_t(pagina);
+    if (!id.empty()) {
+        const int primo = int(m_id.size());
         if (avvisa)
-            beginInsertRows({}, primo, primo + int(righe.size()) - 1);
-        for (auto& r : righe)
-            m_righe.push_back(std::move(r));
+            beginInsertRows({}, primo, primo + int(id.size()) - 1);
+        blocco.squeeze();
+        m_blocchi.push_back(std::move(blocco));
+        m_blocco.insert(m_blocco.end(), id.size(), quint32(m_blocchi.size() - 1));
         m_inizi.insert(m_inizi.end(), inizi.begin(), inizi.end());
         m_id.insert(m_id.end(), id.begin(), id.end());
         m_ultima = ultima;
@@ -303,18 +304,16 @@ int ModelloElenco::riga(qint64 id) const
 QString ModelloElenco::testo(int riga, int colonna) const
 {
     const int colonne = int(m_def.colonne.size());
-    if (riga < 0 || size_t(riga) >= m_righe.size() || colonna < 0 || colonna >= colonne)
+    if (riga < 0 || size_t(riga) >= m_id.size() || colonna < 0 || colonna >= colonne)
         return {};
-    const QString& r = m_righe[size_t(riga)];
-    const size_t base = size_t(riga) * size_t(colonne);
-    const int inizio = m_inizi[base + size_t(colonna)];
-    const int fine = colonna + 1 < colonne ? m_inizi[base + size_t(colonna) + 1] : int(r.size());
-    return r.mid(inizio, fine - inizio);
+    const QString& b = m_blocchi[m_blocco[size_t(riga)]];
+    const size_t base = size_t(riga) * size_t(colonne + 1) + size_t(colonna);
+    return b.mid(m_inizi[base], m_inizi[base + 1] - m_inizi[base]);
 }
 
 int ModelloElenco::rowCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : int(m_righe.size());
+    return padre.isValid() ? 0 : int(m_id.size());
 }
 
 int ModelloElenco::columnCount(const QModelIndex& padre) const

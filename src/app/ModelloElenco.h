@@ -80,9 +80,11 @@ private:
     int righeProssimaPagina() const;
 
     DefinizioneElenco m_def;
-    // Each row's visible texts end to end; m_inizi[r * colonne + c] is where
-    // cell (r, c) starts, the next cell (or the text's end) where it stops.
-    std::vector<QString> m_righe;
+    // The visible texts of each page end to end in one string; row r lies in
+    // m_blocchi[m_blocco[r]], cell (r, c) from m_inizi[r * (colonne + 1) + c]
+    // to the next offset.
+    std::vector<QString> m_blocchi;
+    std::vector<quint32> m_blocco;
     std::vector<int> m_inizi;
     std::vector<qint64> m_id;
     QVariantList m_ultima; // sort keys and id of the last row read
