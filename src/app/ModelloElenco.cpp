@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include "app/DbError.h"
-#include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
 
 ModelloElenco::ModelloElenco(QObject* padre)
