@@ -1,12 +1,23 @@
-// Time from the start of the program (data file opened, main window built and
-// shown) to the first paint of the main window, against a bare Qt window of
-// the same size shown on the same machine; prints the ratio of the two.
+// Start-up of Brivon to the first paint of its main window, two ways:
+//  - the whole process, as a user waits for it: from the launch of the real
+//    program (bench_brivon: Brivon's own main) to its first paint, against a
+//    bare Qt window program of the same window size built with the same
+//    settings (bench_finestra_nuda), in alternating runs; the median of each;
+//  - inside one warm process (data file opened, main window built and shown,
+//    against a bare window shown), with Google Benchmark.
+// The last line, "rapporto <number>", is the whole-process ratio.
 //
-//   ./bench_avvio [--benchmark_repetitions=5]
+//   ./bench_avvio [--lanci=15] [--benchmark_repetitions=3]
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 #include "Resoconto.h"
@@ -123,6 +134,45 @@ void BM_FinestraQtNuda(benchmark::State& stato)
 BENCHMARK(BM_FinestraQtNuda)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 
+// One launch of `programma` in `dati` (its own data and config folders) to
+// its first paint, in milliseconds; negative when it did not paint.
+double lancio(const QString& programma, const QStringList& argomenti, const QString& dati, QSize* finestra = nullptr)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dati + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dati + QStringLiteral("/config"));
+    env.insert(QStringLiteral("BRIVON_PRIMO_DISEGNO"), QStringLiteral("1"));
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProgram(programma);
+    p.setArguments(argomenti);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    timespec t0 {};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    p.start();
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    const QStringList parti = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    if (parti.size() != 4 || parti.at(0) != QLatin1String("disegnata"))
+        return -1;
+    if (finestra)
+        *finestra = QSize(parti.at(2).toInt(), parti.at(3).toInt());
+    const double inizio = double(t0.tv_sec) * 1e9 + double(t0.tv_nsec);
+    return (parti.at(1).toDouble() - inizio) / 1e6;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,16 +181,66 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+
+    int lanci = 15;
+    std::vector<char*> resto;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--lanci=", 8) == 0)
+            lanci = std::max(1, std::atoi(argv[i] + 8));
+        else
+            resto.push_back(argv[i]);
+    }
+
+    // The whole process, alternating which program goes first.
+    const QString cartellaBench = QCoreApplication::applicationDirPath();
+    const QString brivon = cartellaBench + QStringLiteral("/bench_brivon");
+    const QString nuda = cartellaBench + QStringLiteral("/bench_finestra_nuda");
+    QTemporaryDir datiBrivon;
+    QTemporaryDir datiNuda;
+    QSize finestra;
+    // A first start makes the data file; every timed start opens it.
+    if (lancio(brivon, {}, datiBrivon.path(), &finestra) < 0) {
+        std::fprintf(stderr, "%s non ha disegnato la finestra principale\n", qPrintable(brivon));
+        return 1;
+    }
+    const QStringList misura = { QString::number(finestra.width()), QString::number(finestra.height()) };
+    if (lancio(nuda, misura, datiNuda.path()) < 0) {
+        std::fprintf(stderr, "%s non ha disegnato la finestra\n", qPrintable(nuda));
+        return 1;
+    }
+    std::vector<double> tempiBrivon;
+    std::vector<double> tempiNuda;
+    for (int i = 0; i < lanci; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool tocca = (i + k) % 2 == 0;
+            const double t = tocca ? lancio(brivon, {}, datiBrivon.path()) : lancio(nuda, misura, datiNuda.path());
+            if (t < 0) {
+                std::fprintf(stderr, "un lancio non ha disegnato la finestra\n");
+                return 1;
+            }
+            (tocca ? tempiBrivon : tempiNuda).push_back(t);
+        }
+    }
+    const double processoBrivon = mediana(tempiBrivon);
+    const double processoNuda = mediana(tempiNuda);
+
+    // Inside one warm process.
+    std::vector<char*> argomenti = argomentiConDefault(int(resto.size()), resto.data(), 3);
+    int n = int(argomenti.size()) - 1;
+    benchmark::Initialize(&n, argomenti.data());
+    if (benchmark::ReportUnrecognizedArguments(n, argomenti.data()))
         return 1;
     Resoconto resoconto;
     benchmark::RunSpecifiedBenchmarks(&resoconto);
-    const auto brivon = resoconto.tempi.find("BM_AvvioBrivon");
-    const auto nuda = resoconto.tempi.find("BM_FinestraQtNuda");
-    if (brivon != resoconto.tempi.end() && nuda != resoconto.tempi.end() && nuda->second > 0)
-        std::printf("Avvio di Brivon fino al primo disegno: %.3f ms; finestra Qt nuda: %.3f ms; rapporto %.2f\n",
-            brivon->second, nuda->second, brivon->second / nuda->second);
     benchmark::Shutdown();
+    const double interno = resoconto.tempo("BM_AvvioBrivon");
+    const double internoNudo = resoconto.tempo("BM_FinestraQtNuda");
+    if (interno > 0 && internoNudo > 0)
+        std::printf("Dentro un processo gia' avviato: Brivon %.3f ms, finestra Qt nuda %.3f ms (%.2f volte)\n",
+            interno, internoNudo, interno / internoNudo);
+    std::printf("Processo intero, dal lancio al primo disegno (%dx%d, mediana di %d lanci alternati): Brivon %.1f ms, "
+                "finestra Qt nuda %.1f ms\n",
+        finestra.width(), finestra.height(), lanci, processoBrivon, processoNuda);
+    std::printf("rapporto %.2f\n", processoBrivon / processoNuda);
     return 0;
 }

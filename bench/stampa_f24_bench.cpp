@@ -1,10 +1,16 @@
 // Printing 100 filled ordinary F24s to one PDF (300 pages), in forms per
-// second, against the floor: the same 300 page images with no values. The
-// page images are decoded once per run, before the timing; prints the ratio.
+// second, against the floor: the same 300 page images with the same texts at
+// the same places, drawn as glyph runs shaped before the timing (what no
+// program can avoid: decoding nothing, shaping nothing, only writing the
+// pages). The page images are decoded once per run, before the timing. Also
+// shown: the page images alone. Prints the median of each and, last, the
+// line "rapporto <F24 over the floor>".
 //
-//   ./bench_stampa_f24 [--benchmark_repetitions=5]
+//   ./bench_stampa_f24 [--benchmark_repetitions=9]
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextLayout>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -16,6 +22,7 @@
 
 #include "app/Schema.h"
 #include "app/stampa/DisegnoQt.h"
+#include "app/stampa/DisegnoRegistrato.h"
 #include "app/stampa/RegoleStampa.h"
 #include "forms/f24/StampaF24.h"
 
@@ -101,6 +108,89 @@ void BM_SolePagine(benchmark::State& stato)
 }
 BENCHMARK(BM_SolePagine)->Unit(benchmark::kMillisecond);
 
+// One item of the floor's pages: a page image, or a text already shaped into
+// glyph runs at its place on the device.
+struct VocePronta {
+    int pagina = 1;
+    const QImage* immagine = nullptr;
+    QRectF destinazione;
+    QRectF sorgente;
+    QList<QGlyphRun> glifi;
+    QPointF origine;
+};
+
+// The items of one form as the print draws them, shaped for a PDF writer.
+QList<VocePronta> pagineConGlifi(const StampaF24::Valori& v, QPdfWriter& w)
+{
+    DisegnoRegistrato r;
+    StampaF24::disegna(v, r);
+    QList<VocePronta> voci;
+    const qreal sx = w.logicalDpiX() / 72.0;
+    const qreal sy = w.logicalDpiY() / 72.0;
+    for (const DisegnoRegistrato::Voce& d : r.voci()) {
+        VocePronta p;
+        p.pagina = d.pagina;
+        if (d.tipo == DisegnoRegistrato::Voce::Immagine) {
+            p.immagine = &StampaF24::immagine(d.pagina);
+            p.destinazione = QRectF(d.destinazione.x() * sx, d.destinazione.y() * sy, d.destinazione.width() * sx,
+                d.destinazione.height() * sy);
+            p.sorgente = d.sorgente;
+        } else {
+            QTextLayout l(d.testo, fontStampa(d.famiglia, d.punti, d.grassetto), &w);
+            l.beginLayout();
+            QTextLine riga = l.createLine();
+            l.endLayout();
+            p.glifi = l.glyphRuns();
+            p.origine = QPointF(d.x * sx, d.y * sy - riga.ascent());
+        }
+        voci << p;
+    }
+    return voci;
+}
+
+void BM_PagineEGlifi(benchmark::State& stato)
+{
+    if (!StampaF24::verificaImmagini().isEmpty()) {
+        stato.SkipWithError("immagini delle pagine mancanti");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("glifi.pdf"));
+    QList<VocePronta> voci;
+    {
+        QPdfWriter w(dir.filePath(QStringLiteral("misura.pdf")));
+        voci = pagineConGlifi(moduloPieno(), w);
+    }
+    for (auto _ : stato) {
+        QPdfWriter w(file);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p(&w);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(QColor(0, 0, 0));
+        for (int i = 0; i < Moduli; ++i) {
+            int pagina = 1;
+            for (const VocePronta& v : voci) {
+                if (v.pagina != pagina || (i > 0 && v.pagina == 1 && &v == &voci.front())) {
+                    w.newPage();
+                    pagina = v.pagina;
+                }
+                if (v.immagine)
+                    p.drawImage(v.destinazione, *v.immagine, v.sorgente);
+                else
+                    for (const QGlyphRun& g : v.glifi)
+                        p.drawGlyphRun(v.origine, g);
+            }
+        }
+        if (!p.end())
+            stato.SkipWithError("impossibile scrivere il PDF");
+    }
+    stato.counters["moduli/s"] = benchmark::Counter(Moduli, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PagineEGlifi)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 
@@ -109,18 +199,23 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    std::vector<char*> argomenti = argomentiConDefault(argc, argv, 9);
+    int n = int(argomenti.size()) - 1;
+    benchmark::Initialize(&n, argomenti.data());
+    if (benchmark::ReportUnrecognizedArguments(n, argomenti.data()))
         return 1;
     StampaF24::verificaImmagini(); // decodes the three page images once
     Resoconto resoconto;
     benchmark::RunSpecifiedBenchmarks(&resoconto);
-    const auto moduli = resoconto.tempi.find("BM_StampaF24");
-    const auto pagine = resoconto.tempi.find("BM_SolePagine");
-    if (moduli != resoconto.tempi.end() && pagine != resoconto.tempi.end() && pagine->second > 0)
-        std::printf("100 F24 in un PDF: %.1f ms (%.1f moduli/s); le stesse 300 pagine senza valori: %.1f ms; "
-                    "rapporto %.2f\n",
-            moduli->second, Moduli * 1000.0 / moduli->second, pagine->second, moduli->second / pagine->second);
+    const double moduli = resoconto.tempo("BM_StampaF24");
+    const double glifi = resoconto.tempo("BM_PagineEGlifi");
+    const double pagine = resoconto.tempo("BM_SolePagine");
     benchmark::Shutdown();
+    if (moduli <= 0 || glifi <= 0)
+        return 1;
+    std::printf("100 F24 in un PDF: %.1f ms (%.1f moduli/s); le stesse pagine e gli stessi testi come glifi gia' "
+                "composti: %.1f ms; le sole pagine: %.1f ms\n",
+        moduli, Moduli * 1000.0 / moduli, glifi, pagine);
+    std::printf("rapporto %.2f\n", moduli / glifi);
     return 0;
 }

@@ -75,7 +75,7 @@ void sincronizzaCartella(const QString& cartella)
     }
 }
 
-// The six tables in the file `percorso`, in one transaction.
+// The six tables and their indexes in the file `percorso`, in one transaction.
 bool creaTabelleIn(const QString& percorso, QString* errore)
 {
     const QString nome = QStringLiteral("brivon-nuovo-archivio");
@@ -89,9 +89,9 @@ bool creaTabelleIn(const QString& percorso, QString* errore)
             punto(2);
             try {
                 Transazione t(c);
-                for (const QString& tabella : Schema::tabelle()) {
+                for (const QString& istruzione : Schema::istruzioniNuovoArchivio()) {
                     QSqlQuery q(c);
-                    if (!q.exec(Schema::istruzioneCreazione(tabella)))
+                    if (!q.exec(istruzione))
                         throw DbError(Transazione::testoErrore(q.lastError()));
                 }
                 punto(3);

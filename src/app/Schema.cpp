@@ -182,6 +182,38 @@ void esegui(QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
+const std::vector<std::pair<QString, QString>>& indici()
+{
+    // Lookups and links: the tax-code match, each form table's taxpayer link,
+    // and the sort columns of the taxpayer and bank lists.
+    static const std::vector<std::pair<QString, QString>> i = {
+        {QStringLiteral("intestazioni_codfisc"), QStringLiteral("intestazioni(codfisc COLLATE NOCASE)")},
+        {QStringLiteral("intestazioni_cognome"), QStringLiteral("intestazioni(cognome)")},
+        {QStringLiteral("deleghef24_idintestazione"), QStringLiteral("deleghef24(idintestazione)")},
+        {QStringLiteral("deleghef24sempl_idintestazione"), QStringLiteral("deleghef24sempl(idintestazione)")},
+        {QStringLiteral("deleghef24eid_idintestazione"), QStringLiteral("deleghef24eid(idintestazione)")},
+        {QStringLiteral("deleghef23_idintestazione"), QStringLiteral("deleghef23(idintestazione)")},
+        {QStringLiteral("deleghef23_idintestazione2"), QStringLiteral("deleghef23(idintestazione2)")},
+        {QStringLiteral("banche_nome"), QStringLiteral("banche(nome)")},
+    };
+    return i;
+}
+
+namespace {
+void eseguiIndici(QSqlDatabase& db)
+{
+    for (const auto& [nome, su] : indici())
+        esegui(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ") + nome + QStringLiteral(" ON ") + su);
+}
+} // namespace
+
+void creaIndici(QSqlDatabase db)
+{
+    Transazione t(db);
+    eseguiIndici(db);
+    t.commit();
+}
+
 const QStringList& tabelle()
 {
     static const QStringList t = {QStringLiteral("intestazioni"), QStringLiteral("deleghef24"),
@@ -217,11 +249,21 @@ QStringList nomiColonne(const QString& tabella)
 
 QString istruzioneCreazione(const QString& tabella) { return creazione(tabella, colonne(tabella)); }
 
+QStringList istruzioniNuovoArchivio()
+{
+    QStringList r;
+    for (const QString& tab : tabelle())
+        r << istruzioneCreazione(tab);
+    for (const auto& [nome, su] : indici())
+        r << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + nome + QStringLiteral(" ON ") + su;
+    return r;
+}
+
 void creaTabelle(QSqlDatabase db)
 {
     Transazione t(db);
-    for (const QString& tab : tabelle())
-        esegui(db, istruzioneCreazione(tab));
+    for (const QString& istruzione : istruzioniNuovoArchivio())
+        esegui(db, istruzione);
     t.commit();
 }
 
@@ -310,6 +352,21 @@ bool passoDaApplicare(QSqlDatabase& db, const Passo& p)
 
 } // namespace
 
+namespace {
+bool indiciMancanti(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?")))
+        return true;
+    for (const auto& i : indici()) {
+        q.addBindValue(i.first);
+        if (!q.exec() || !q.next() || q.value(0).toInt() == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 int passiDaApplicare(QSqlDatabase db)
 {
     int n = 0;
@@ -322,7 +379,7 @@ int passiDaApplicare(QSqlDatabase db)
 int aggiornaDatabase(QSqlDatabase db)
 {
     // Nothing to do reads only, and takes no write lock.
-    if (passiDaApplicare(db) == 0)
+    if (passiDaApplicare(db) == 0 && !indiciMancanti(db))
         return 0;
     Transazione t(db);
     int applicati = 0;
@@ -341,6 +398,8 @@ int aggiornaDatabase(QSqlDatabase db)
         if (applicato)
             ++applicati;
     }
+    // The indexes of the lookups and lists change no table layout.
+    eseguiIndici(db);
     t.commit();
     return applicati;
 }

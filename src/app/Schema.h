@@ -29,17 +29,26 @@ QStringList nomiColonne(const QString& tabella);
 // "CREATE TABLE t (c1 type, ..., PRIMARY KEY(id))" for the current layout.
 QString istruzioneCreazione(const QString& tabella);
 
-// Creates the six tables in one transaction. Throws DbError on failure
+// The indexes on the columns the program searches, links and sorts by: name
+// and "table(columns)".
+const std::vector<std::pair<QString, QString>>& indici();
+// Creates every missing index (CREATE INDEX IF NOT EXISTS) in one
+// transaction. Throws DbError on failure (nothing is left created).
+void creaIndici(QSqlDatabase db);
+
+// Creates the six tables and their indexes. Throws DbError on failure
 // (nothing is left created).
 void creaTabelle(QSqlDatabase db);
+// The statements of a new data file: the six tables, then their indexes.
+QStringList istruzioniNuovoArchivio();
 
 // The nine steps that bring a file of an earlier version to the current
 // layout. Each step checks every table it changes: a column is added to each
 // table that exists and lacks it, a table is created when it is missing. All
-// the steps run in one transaction, committed or rolled back as a whole;
-// throws DbError (nothing changed) when a statement or the commit fails.
-// Returns the number of steps that applied; a file that needs none is only
-// read.
+// the steps, and the indexes of the lookups and lists that the file lacks, run
+// in one transaction, committed or rolled back as a whole; throws DbError
+// (nothing changed) when a statement or the commit fails. Returns the number
+// of steps that applied; a file that needs nothing is only read.
 int aggiornaDatabase(QSqlDatabase db);
 // The number of steps the file still needs (reads only).
 int passiDaApplicare(QSqlDatabase db);

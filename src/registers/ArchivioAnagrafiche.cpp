@@ -179,9 +179,15 @@ std::optional<QByteArray> aggiorna(qint64 id, const Anagrafica& a)
     return nuova;
 }
 
-QSqlQuery elenco()
+DefinizioneElenco elenco()
 {
-    return eseguita(QStringLiteral("select codfisc,cognome,nome,id from intestazioni order by cognome"), {});
+    DefinizioneElenco d;
+    d.origine = QStringLiteral("intestazioni");
+    d.colonne = QStringList { QStringLiteral("codfisc"), QStringLiteral("cognome"), QStringLiteral("nome") };
+    d.intestazioni = QStringList { QStringLiteral("Cod.Fisc."), QStringLiteral("Cognome"), QStringLiteral("Nome") };
+    d.colonnaId = QStringLiteral("id");
+    d.ordinamento = QStringList { QStringLiteral("cognome") };
+    return d;
 }
 
 QSqlQuery delegheF24(qint64 idIntestazione)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/DbError.h"
+#include "app/ModelloElenco.h"
 
 namespace ArchivioAnagrafiche
 {
@@ -96,10 +97,12 @@ qint64 inserisci(const Anagrafica& a);
 // holds the new tax code, DbError when a statement fails.
 std::optional<QByteArray> aggiorna(qint64 id, const Anagrafica& a);
 
+// Every taxpayer by surname (ties by id), read lazily (ModelloElenco):
+// "Cod.Fisc." (codfisc), "Cognome" (cognome), "Nome" (nome).
+DefinizioneElenco elenco();
+
 // Executed queries, positioned before their first row, for
 // appoggioSQLite::popolalista. Each throws DbError when it fails.
-// Every taxpayer by surname: codfisc, cognome, nome, id.
-QSqlQuery elenco();
 // The stored ordinary F24 forms of the taxpayer: delegadata, totalecomplessivo, id.
 QSqlQuery delegheF24(qint64 idIntestazione);
 // The stored F23 forms naming the taxpayer as first or second subject, each

@@ -86,20 +86,23 @@ std::optional<Banca> carica(const QString& idTesto)
     return carica(id);
 }
 
-QSqlQuery elenco()
+DefinizioneElenco elenco()
 {
-    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("select nome,agenzia,id from banche order by nome"));
-    appoggioSQLite::esegui(q);
-    return q;
+    DefinizioneElenco d;
+    d.origine = QStringLiteral("banche");
+    d.colonne = QStringList { QStringLiteral("nome"), QStringLiteral("agenzia") };
+    d.intestazioni = QStringList { QStringLiteral("Banca"), QStringLiteral("Agenzia") };
+    d.colonnaId = QStringLiteral("id");
+    d.ordinamento = QStringList { QStringLiteral("nome") };
+    return d;
 }
 
-QSqlQuery cerca(const QString& filtro)
+DefinizioneElenco cerca(const QString& filtro)
 {
-    QSqlQuery q = appoggioSQLite::prepara(
-        QStringLiteral("select nome,agenzia,id from banche where nome like ? escape '\\' order by nome"));
-    q.addBindValue(EstensioniUtili::criterioLike(filtro));
-    appoggioSQLite::esegui(q);
-    return q;
+    DefinizioneElenco d = elenco();
+    d.condizione = QStringLiteral("nome like ? escape '\\'");
+    d.valori = QVariantList { EstensioniUtili::criterioLike(filtro) };
+    return d;
 }
 
 } // namespace ArchivioBanche

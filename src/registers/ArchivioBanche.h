@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "app/ModelloElenco.h"
+
 // One bank as its entry window shows it; every value as typed.
 struct Banca {
     qint64 id = 0;
@@ -39,13 +41,12 @@ std::optional<Banca> carica(qint64 id);
 // it); text that is not a number finds nothing.
 std::optional<Banca> carica(const QString& idTesto);
 
-// Executed queries, positioned before their first row, for
-// appoggioSQLite::popolalista; each throws DbError when it fails.
-// Every bank by name: nome, agenzia, id.
-QSqlQuery elenco();
+// The lists, read lazily (ModelloElenco); ties in the name go by id.
+// Every bank by name: "Banca" (nome), "Agenzia" (agenzia).
+DefinizioneElenco elenco();
 // The banks whose name contains `filtro` as typed (letters A-Z in either
-// case; "%", "_" and "\" are ordinary characters), by name: nome, agenzia, id.
-// An empty filter gives every bank.
-QSqlQuery cerca(const QString& filtro);
+// case; "%", "_" and "\" are ordinary characters), by name, in the same
+// columns. An empty filter gives every bank with a name.
+DefinizioneElenco cerca(const QString& filtro);
 
 } // namespace ArchivioBanche

@@ -141,15 +141,19 @@ TEST_F(AnagraficheTest, ElencoPerCognomeInOrdineDeiByte)
     sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome, nome) values "
                        "(1,'C1','bianchi','x'),(2,'C2','Rossi','a'),(3,'C3','Ávila','b'),(4,'C4','Bianchi','c'),"
                        "(5,'C5','Rossi','d')"));
-    QSqlQuery q = ArchivioAnagrafiche::elenco();
+    ModelloElenco m;
+    m.imposta(ArchivioAnagrafiche::elenco());
+    EXPECT_EQ(m.columnCount(), 3);
     QStringList cognomi;
-    while (q.next()) {
-        EXPECT_EQ(q.record().count(), 4);
-        cognomi << q.value(1).toString();
+    QList<qint64> id;
+    for (int i = 0; i < m.rowCount(); ++i) {
+        cognomi << m.testo(i, 1);
+        id << m.id(i);
     }
     EXPECT_EQ(cognomi,
         (QStringList { QStringLiteral("Bianchi"), QStringLiteral("Rossi"), QStringLiteral("Rossi"),
             QStringLiteral("bianchi"), QStringLiteral("Ávila") }));
+    EXPECT_EQ(id, (QList<qint64> { 4, 2, 5, 1, 3 }));
 }
 
 TEST_F(AnagraficheTest, ModuliCollegatiAlContribuente)

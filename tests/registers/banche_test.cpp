@@ -7,11 +7,14 @@
 class BancheTest : public BancaDatiProva
 {
 protected:
-    QStringList nomi(QSqlQuery q)
+    QStringList nomi(const DefinizioneElenco& d)
     {
+        ModelloElenco m;
+        m.imposta(d);
+        m.leggiTutto();
         QStringList r;
-        while (q.next())
-            r << q.value(0).toString();
+        for (int i = 0; i < m.rowCount(); ++i)
+            r << m.testo(i, 0);
         return r;
     }
 };

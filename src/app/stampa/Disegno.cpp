@@ -13,6 +13,7 @@ QFont fontStampa(const QString& famiglia, qreal punti, bool grassetto)
     f.setUnderline(false);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

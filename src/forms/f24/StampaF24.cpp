@@ -47,6 +47,34 @@ struct Sezione {
     const char* xSaldo;
 };
 
+// The same tables made ready once for drawing: positions in points and the
+// keys of every row spelled out, so a form costs no conversion and no key
+// building.
+struct VocePronta {
+    QString chiave;
+    Modo modo;
+    qint64 x;
+    qint64 y;
+    int passo;
+};
+
+struct ColonnaPronta {
+    QStringList chiavi; // one per row
+    Modo modo;
+    qint64 x;
+    int passo;
+};
+
+struct SezionePronta {
+    std::vector<VocePronta> prima;
+    qint64 yRighe;
+    std::vector<ColonnaPronta> colonne;
+    QStringList debito; // one key per row
+    QStringList credito;
+    qint64 yTotali;
+    qint64 xSaldo;
+};
+
 constexpr int PassoRighe = 12;
 const char* const XDebito = "13,67";
 const char* const XCredito = "16,65";
@@ -81,56 +109,82 @@ qint64 differenza(qint64 a, qint64 b)
 
 using RegoleStampa::disegnaVoce;
 
-void disegnaVoci(Disegno& d, const Valori& v, const std::vector<Voce>& voci)
+std::vector<VocePronta> pronte(const std::vector<Voce>& voci)
 {
-    for (const Voce& voce : voci)
-        disegnaVoce(d, voce.modo, valore(v, t(voce.chiave)), cm(t(voce.x)), cm(t(voce.y)), voce.passo);
+    std::vector<VocePronta> r;
+    for (const Voce& v : voci)
+        r.push_back({ t(v.chiave), v.modo, cm(t(v.x)), cm(t(v.y)), v.passo });
+    return r;
+}
+
+QStringList chiaviRighe(const char* gruppo, int righe)
+{
+    QStringList r;
+    for (int i = 0; i < righe; ++i)
+        r << t(gruppo) + QString::number(i);
+    return r;
+}
+
+SezionePronta pronta(const Sezione& s)
+{
+    SezionePronta p { pronte(s.prima), cm(t(s.yRighe)), {}, chiaviRighe(s.debito, s.righe),
+        chiaviRighe(s.credito, s.righe), cm(t(s.yTotali)), cm(t(s.xSaldo)) };
+    for (const Colonna& c : s.colonne)
+        p.colonne.push_back({ chiaviRighe(c.gruppo, s.righe), c.modo, cm(t(c.x)), c.passo });
+    return p;
+}
+
+void disegnaVoci(Disegno& d, const Valori& v, const std::vector<VocePronta>& voci)
+{
+    for (const VocePronta& voce : voci)
+        disegnaVoce(d, voce.modo, valore(v, voce.chiave), voce.x, voce.y, voce.passo);
 }
 
 // A total or balance is printed only above zero.
-void totale(Disegno& d, qint64 centesimi, const char* x, qint64 y)
+void totale(Disegno& d, qint64 centesimi, qint64 x, qint64 y)
 {
     if (centesimi > 0)
-        RegoleStampa::aDestra(d, RegoleStampa::testoImporto(centesimi), cm(t(x)), y);
+        RegoleStampa::aDestra(d, RegoleStampa::testoImporto(centesimi), x, y);
 }
 
 // Draws a section and returns its balance in cents.
-qint64 disegnaSezione(Disegno& d, const Valori& v, const Sezione& s)
+qint64 disegnaSezione(Disegno& d, const Valori& v, const SezionePronta& s)
 {
+    static const qint64 xDebito = cm(t(XDebito));
+    static const qint64 xCredito = cm(t(XCredito));
+    static const qint64 xSegno = cm(t(XSegno));
     disegnaVoci(d, v, s.prima);
-    const qint64 base = cm(t(s.yRighe));
     qint64 scarto = 0;
     qint64 debito = 0;
     qint64 credito = 0;
-    for (int r = 0; r < s.righe; ++r) {
-        for (const Colonna& c : s.colonne)
-            disegnaVoce(d, c.modo, valore(v, t(c.gruppo) + QString::number(r)), cm(t(c.x)), base + scarto, c.passo);
-        debito = somma(debito, Importi::leggiOZero(valore(v, t(s.debito) + QString::number(r))));
-        credito = somma(credito, Importi::leggiOZero(valore(v, t(s.credito) + QString::number(r))));
+    for (int r = 0; r < s.debito.size(); ++r) {
+        for (const ColonnaPronta& c : s.colonne)
+            disegnaVoce(d, c.modo, valore(v, c.chiavi.at(r)), c.x, s.yRighe + scarto, c.passo);
+        debito = somma(debito, Importi::leggiOZero(valore(v, s.debito.at(r))));
+        credito = somma(credito, Importi::leggiOZero(valore(v, s.credito.at(r))));
         scarto += PassoRighe;
     }
     const qint64 netto = differenza(debito, credito);
-    const qint64 y = cm(t(s.yTotali));
-    d.testo(netto < 0 ? QStringLiteral("-") : QStringLiteral("+"), qreal(cm(t(XSegno))), qreal(y));
-    totale(d, debito, XDebito, y);
-    totale(d, credito, XCredito, y);
-    totale(d, netto, s.xSaldo, y);
+    d.testo(netto < 0 ? QStringLiteral("-") : QStringLiteral("+"), qreal(xSegno), qreal(s.yTotali));
+    totale(d, debito, xDebito, s.yTotali);
+    totale(d, credito, xCredito, s.yTotali);
+    totale(d, netto, s.xSaldo, s.yTotali);
     return netto;
 }
 
-const std::vector<Voce>& contribuente()
+const std::vector<VocePronta>& contribuente()
 {
-    static const std::vector<Voce> v = {
+    static const std::vector<VocePronta> v = pronte({
         { "codfisc", Modo::CaselleMaiuscolo, "4", "4,2", 14 },
         { "cognome", Modo::Maiuscolo, "4", "5" },
         { "nome", Modo::Maiuscolo, "14,4", "5" },
-    };
+    });
     return v;
 }
 
-const std::vector<Voce>& contribuenteSegue()
+const std::vector<VocePronta>& contribuenteSegue()
 {
-    static const std::vector<Voce> v = {
+    static const std::vector<VocePronta> v = pronte({
         { "sesso", Modo::Maiuscolo, "8,4", "5,8" },
         { "comunenascita", Modo::Maiuscolo, "9,5", "5,8" },
         { "provnascita", Modo::CaselleMaiuscolo, "18,5", "5,8", 14 },
@@ -140,11 +194,11 @@ const std::vector<Voce>& contribuenteSegue()
         { "codfisccoobl", Modo::CaselleMaiuscolo, "6,5", "7,5", 14 },
         { "codiceidentificativo", Modo::CaselleMaiuscolo, "18,6", "7,5", 14 },
         { "idoperaz", Modo::CaselleMaiuscolo, "11", "17,6", 14 },
-    };
+    });
     return v;
 }
 
-const std::vector<Sezione>& sezioni()
+const std::vector<SezionePronta>& sezioni()
 {
     static const std::vector<Sezione> s = {
         // Erario
@@ -192,19 +246,25 @@ const std::vector<Sezione>& sezioni()
                 { "altricredito2", Modo::Importo, XCredito } },
             "altridebito2", "altricredito2", "24,35", "19,5" },
     };
-    return s;
+    static const std::vector<SezionePronta> p = [] {
+        std::vector<SezionePronta> r;
+        for (const Sezione& x : s)
+            r.push_back(pronta(x));
+        return r;
+    }();
+    return p;
 }
 
-const std::vector<Voce>& delega()
+const std::vector<VocePronta>& delega()
 {
-    static const std::vector<Voce> v = {
+    static const std::vector<VocePronta> v = pronte({
         { "delegairrevocabile", Modo::Maiuscolo, "11,8", "2,0" },
         { "delegaagenzia", Modo::Maiuscolo, "11,8", "2,85" },
         { "delegaprovincia", Modo::Maiuscolo, "17,9", "2,85" },
         { "delegadata", Modo::Caselle, "1,1", "27,7", 14 },
         { "abirisc", Modo::Testo, "6", "27,7" },
         { "cabrisc", Modo::Testo, "9", "27,7" },
-    };
+    });
     return v;
 }
 
@@ -212,8 +272,10 @@ void dataNascita(Disegno& d, const Valori& v)
 {
     const QString data = RegoleStampa::testoDataNascita(valore(v, QStringLiteral("natogg")),
         valore(v, QStringLiteral("natomm")), valore(v, QStringLiteral("natoaaaa")));
+    static const qint64 x = cm(QStringLiteral("4"));
+    static const qint64 y = cm(QStringLiteral("5,8"));
     if (!data.isEmpty())
-        RegoleStampa::SpaziaLettere(data, 14, d, cm(QStringLiteral("4")), cm(QStringLiteral("5,8")));
+        RegoleStampa::SpaziaLettere(data, 14, d, x, y);
 }
 
 } // namespace
@@ -282,6 +344,12 @@ QString verificaImmagini()
 
 void disegnaValori(const Valori& valori, int pagina, Disegno& d)
 {
+    static const qint64 xDetrazione = cm(QStringLiteral("5,1"));
+    static const qint64 yDetrazione = cm(QStringLiteral("20,65"));
+    static const qint64 xComplessivo = cm(QStringLiteral("19,5"));
+    static const qint64 yComplessivo = cm(QStringLiteral("25,2"));
+    static const qint64 xIban = cm(QStringLiteral("4,75"));
+    static const qint64 yIban = cm(QStringLiteral("28,5"));
     disegnaVoci(d, valori, contribuente());
     dataNascita(d, valori);
     disegnaVoci(d, valori, contribuenteSegue());
@@ -292,18 +360,17 @@ void disegnaValori(const Valori& valori, int pagina, Disegno& d)
         complessivo = somma(complessivo, disegnaSezione(d, valori, s[i]));
         if (i == 3) {
             // The deduction of the local taxes, printed only above zero.
-            totale(d, Importi::leggiOZero(valore(valori, QStringLiteral("localidetrazioneici"))), "5,1",
-                cm(QStringLiteral("20,65")));
+            totale(d, Importi::leggiOZero(valore(valori, QStringLiteral("localidetrazioneici"))), xDetrazione,
+                yDetrazione);
         }
     }
 
     // The grand total is printed whatever its value.
-    RegoleStampa::aDestra(
-        d, RegoleStampa::testoImporto(complessivo), cm(QStringLiteral("19,5")), cm(QStringLiteral("25,2")));
+    RegoleStampa::aDestra(d, RegoleStampa::testoImporto(complessivo), xComplessivo, yComplessivo);
     disegnaVoci(d, valori, delega());
     if (pagina == 1)
-        RegoleStampa::SpaziaLettere(RegoleStampa::ibanStampa(valore(valori, QStringLiteral("iban"))), 7, d,
-            cm(QStringLiteral("4,75")), cm(QStringLiteral("28,5")));
+        RegoleStampa::SpaziaLettere(RegoleStampa::ibanStampa(valore(valori, QStringLiteral("iban"))), 7, d, xIban,
+            yIban);
 }
 
 void disegna(const Valori& valori, Disegno& d)
@@ -325,8 +392,8 @@ void disegnaContribuente(const Valori& valori, Disegno& d)
 {
     disegnaVoci(d, valori, contribuente());
     dataNascita(d, valori);
-    for (const Voce& voce : contribuenteSegue()) {
-        if (qstrcmp(voce.chiave, "idoperaz") != 0) // the ordinary F24's own field
+    for (const VocePronta& voce : contribuenteSegue()) {
+        if (voce.chiave != QLatin1String("idoperaz")) // the ordinary F24's own field
             disegnaVoci(d, valori, { voce });
     }
 }

@@ -40,11 +40,12 @@ FinestraElencoAnagrafiche::FinestraElencoAnagrafiche()
     setWindowTitle(m_contenuto->windowTitle());
     ListeRegistro::impostaContenutoRidimensionabile(this, m_contenuto, LarghezzaProgetto, AltezzaProgetto);
     m_contenuto->installEventFilter(this);
+    m_ui->ListaF24->prepara(ArchivioAnagrafiche::elenco());
     ListeRegistro::colonneUguali(m_ui->ListaF24);
     ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
 
-    connect(m_ui->ListaF24, &QTreeWidget::itemDoubleClicked, this, &FinestraElencoAnagrafiche::ListaF24_DoubleClick);
-    connect(m_ui->ListaF24, &QTreeWidget::itemSelectionChanged, this, &FinestraElencoAnagrafiche::ListaF24_Change);
+    connect(m_ui->ListaF24, &ListaPigra::rigaDoppioClic, this, &FinestraElencoAnagrafiche::ListaF24_DoubleClick);
+    connect(m_ui->ListaF24, &ListaPigra::selezioneCambiata, this, &FinestraElencoAnagrafiche::ListaF24_Change);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraElencoAnagrafiche::PushButton1_Action);
     connect(m_ui->BottoneVedi, &QPushButton::clicked, this, &FinestraElencoAnagrafiche::BottoneVedi_Action);
     connect(m_ui->BottoneElimina, &QPushButton::clicked, this, &FinestraElencoAnagrafiche::BottoneElimina_Action);
@@ -72,8 +73,7 @@ void FinestraElencoAnagrafiche::RiempiElenco()
     if (!appoggioSQLite::verificaArchivio(this))
         return;
     try {
-        QSqlQuery q = ArchivioAnagrafiche::elenco();
-        ListeRegistro::riempi(m_ui->ListaF24, q);
+        m_ui->ListaF24->mostra(ArchivioAnagrafiche::elenco());
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
@@ -82,7 +82,7 @@ void FinestraElencoAnagrafiche::RiempiElenco()
 
 void FinestraElencoAnagrafiche::ListaF24_Change()
 {
-    IdSchedaSelezionata = ListeRegistro::idSelezionato(m_ui->ListaF24);
+    IdSchedaSelezionata = m_ui->ListaF24->idSelezionato();
     m_ui->BottoneVedi->setEnabled(!IdSchedaSelezionata.isEmpty());
     m_ui->BottoneElimina->setEnabled(!IdSchedaSelezionata.isEmpty());
 }
@@ -117,6 +117,5 @@ void FinestraElencoAnagrafiche::BottoneElimina_Action()
         FinestraConfermaElimina::conferma(this, QStringLiteral("intestazioni"), IdSchedaSelezionata.toLongLong());
     if (!questa)
         return;
-    m_ui->ListaF24->clear();
     RiempiElenco();
 }

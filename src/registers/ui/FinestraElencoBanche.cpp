@@ -28,11 +28,12 @@ FinestraElencoBanche::FinestraElencoBanche()
     m_ui->setupUi(contenuto);
     setWindowTitle(contenuto->windowTitle());
     ListeRegistro::impostaContenutoRidimensionabile(this, contenuto, 300, 300);
+    m_ui->ListaF24->prepara(ArchivioBanche::elenco());
     ListeRegistro::colonneUguali(m_ui->ListaF24);
     ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
 
-    connect(m_ui->ListaF24, &QTreeWidget::itemDoubleClicked, this, &FinestraElencoBanche::ListaF24_DoubleClick);
-    connect(m_ui->ListaF24, &QTreeWidget::itemSelectionChanged, this, &FinestraElencoBanche::ListaF24_Change);
+    connect(m_ui->ListaF24, &ListaPigra::rigaDoppioClic, this, &FinestraElencoBanche::ListaF24_DoubleClick);
+    connect(m_ui->ListaF24, &ListaPigra::selezioneCambiata, this, &FinestraElencoBanche::ListaF24_Change);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraElencoBanche::PushButton1_Action);
     connect(m_ui->BottoneVedi, &QPushButton::clicked, this, &FinestraElencoBanche::BottoneVedi_Action);
     connect(m_ui->BottoneElimina, &QPushButton::clicked, this, &FinestraElencoBanche::BottoneElimina_Action);
@@ -47,8 +48,7 @@ void FinestraElencoBanche::RiempiElenco()
     if (!appoggioSQLite::verificaArchivio(this))
         return;
     try {
-        QSqlQuery q = ArchivioBanche::elenco();
-        ListeRegistro::riempi(m_ui->ListaF24, q);
+        m_ui->ListaF24->mostra(ArchivioBanche::elenco());
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
@@ -57,7 +57,7 @@ void FinestraElencoBanche::RiempiElenco()
 
 void FinestraElencoBanche::ListaF24_Change()
 {
-    IdSchedaSelezionata = ListeRegistro::idSelezionato(m_ui->ListaF24);
+    IdSchedaSelezionata = m_ui->ListaF24->idSelezionato();
     m_ui->BottoneVedi->setEnabled(!IdSchedaSelezionata.isEmpty());
     m_ui->BottoneElimina->setEnabled(!IdSchedaSelezionata.isEmpty());
 }
@@ -92,6 +92,5 @@ void FinestraElencoBanche::BottoneElimina_Action()
         FinestraConfermaElimina::conferma(this, QStringLiteral("banche"), IdSchedaSelezionata.toLongLong());
     if (!questa)
         return;
-    m_ui->ListaF24->clear();
     RiempiElenco();
 }

@@ -43,11 +43,12 @@ FinestraElencoBancheSel::FinestraElencoBancheSel()
     m_ui->setupUi(contenuto);
     setWindowTitle(contenuto->windowTitle());
     ListeRegistro::impostaContenutoRidimensionabile(this, contenuto, 300, 300);
+    m_ui->ListaF24->prepara(ArchivioBanche::cerca(QString()));
     ListeRegistro::colonneUguali(m_ui->ListaF24);
     ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
 
-    connect(m_ui->ListaF24, &QTreeWidget::itemDoubleClicked, this, &FinestraElencoBancheSel::ListaF24_DoubleClick);
-    connect(m_ui->ListaF24, &QTreeWidget::itemSelectionChanged, this, &FinestraElencoBancheSel::ListaF24_Change);
+    connect(m_ui->ListaF24, &ListaPigra::rigaDoppioClic, this, &FinestraElencoBancheSel::ListaF24_DoubleClick);
+    connect(m_ui->ListaF24, &ListaPigra::selezioneCambiata, this, &FinestraElencoBancheSel::ListaF24_Change);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraElencoBancheSel::PushButton1_Action);
     connect(m_ui->BottoneVedi, &QPushButton::clicked, this, &FinestraElencoBancheSel::BottoneVedi_Action);
 }
@@ -59,8 +60,7 @@ void FinestraElencoBancheSel::RiempiElenco(const QString& filtro)
     if (!appoggioSQLite::verificaArchivio(this))
         return;
     try {
-        QSqlQuery q = ArchivioBanche::cerca(filtro);
-        ListeRegistro::riempi(m_ui->ListaF24, q);
+        m_ui->ListaF24->mostra(ArchivioBanche::cerca(filtro));
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
@@ -93,7 +93,7 @@ void FinestraElencoBancheSel::closeEvent(QCloseEvent* evento)
 
 void FinestraElencoBancheSel::ListaF24_Change()
 {
-    IdSchedaSelezionata = ListeRegistro::idSelezionato(m_ui->ListaF24);
+    IdSchedaSelezionata = m_ui->ListaF24->idSelezionato();
     m_ui->BottoneVedi->setEnabled(!IdSchedaSelezionata.isEmpty());
 }
 

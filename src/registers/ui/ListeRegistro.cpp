@@ -22,7 +22,7 @@ const char* const LimiteDigitazione = "limiteDigitazione";
 class AreaVuota : public QObject
 {
 public:
-    AreaVuota(QTreeWidget* lista)
+    AreaVuota(QTreeView* lista)
         : QObject(lista)
         , m_lista(lista)
     {
@@ -33,14 +33,14 @@ protected:
     {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
             const auto* m = static_cast<QMouseEvent*>(e);
-            if (!m_lista->itemAt(m->position().toPoint()))
+            if (!m_lista->indexAt(m->position().toPoint()).isValid())
                 m_lista->clearSelection();
         }
         return false;
     }
 
 private:
-    QTreeWidget* m_lista;
+    QTreeView* m_lista;
 };
 
 } // namespace
@@ -51,12 +51,14 @@ void riempi(QTreeWidget* lista, QSqlQuery& q)
     appoggioSQLite::popolalista(q, lista);
 }
 
-void colonneUguali(QTreeWidget* lista)
+void colonneUguali(QTreeView* lista)
 {
     int larghezza = lista->width() - 2 * lista->frameWidth();
     if (lista->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
         larghezza -= lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
-    const int colonne = lista->columnCount();
+    const int colonne = lista->header()->count();
+    if (colonne == 0)
+        return;
     lista->header()->setSectionResizeMode(QHeaderView::Interactive);
     for (int i = 0; i < colonne; ++i)
         lista->header()->resizeSection(i, larghezza / colonne);
@@ -70,7 +72,7 @@ QString idSelezionato(const QTreeWidget* lista)
     return appoggioSQLite::idNascosto(lista, lista->indexOfTopLevelItem(sel.first()));
 }
 
-void deselezionaSuAreaVuota(QTreeWidget* lista)
+void deselezionaSuAreaVuota(QTreeView* lista)
 {
     lista->viewport()->installEventFilter(new AreaVuota(lista));
 }

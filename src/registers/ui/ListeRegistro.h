@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QSqlQuery;
+class QTreeView;
 class QTreeWidget;
 
 namespace ListeRegistro
@@ -15,14 +16,14 @@ void riempi(QTreeWidget* lista, QSqlQuery& q);
 
 // Gives the visible columns equal shares of the list's width; the user may
 // still resize them.
-void colonneUguali(QTreeWidget* lista);
+void colonneUguali(QTreeView* lista);
 
 // The hidden id of the selected row; empty while no row is selected.
 QString idSelezionato(const QTreeWidget* lista);
 
 // A press or double click on the empty area below the rows clears the
 // selection, so that no row stays selected when the user clicks past them.
-void deselezionaSuAreaVuota(QTreeWidget* lista);
+void deselezionaSuAreaVuota(QTreeView* lista);
 
 // Puts a text chosen by the program (a loaded or looked-up value) into a field
 // whole: the field's maximum length limits typing only. A value longer than

@@ -92,3 +92,50 @@ TEST(DisegnoQt, SenzaDispositivoAPagineLaNuovaPaginaEUnErrore)
     DisegnoQt d(p);
     EXPECT_THROW(d.nuovaPagina(), ErroreStampa);
 }
+
+TEST(DisegnoQt, TestiComeLiDisegnaQtEConLaStessaLarghezza)
+{
+    // Whatever path a text takes (shaped once and kept, put together from
+    // its characters, or shaped on the spot), the pixels and the width are
+    // those of QPainter's own text drawing in the same font.
+    const QString testi[] = {
+        QStringLiteral("7"), QStringLiteral("+"), QStringLiteral("À"), QStringLiteral("AB12"),
+        QStringLiteral("ROSSI MARIO"), QStringLiteral("1234 56"), QStringLiteral("Via dei Mille, 12/b"),
+        QStringLiteral("fi fl ff affitto"), QStringLiteral("Perché però è così"), QStringLiteral("Ελληνικά 12"),
+        QStringLiteral("e\u0301 combinata"), QStringLiteral("  spazi  "),
+    };
+    for (const bool grassetto : { false, true }) {
+        for (const QString& t : testi) {
+            QImage nostro(900, 80, QImage::Format_RGB32);
+            QImage qt(900, 80, QImage::Format_RGB32);
+            for (QImage* i : { &nostro, &qt }) {
+                i->setDotsPerMeterX(qRound(300 / 0.0254));
+                i->setDotsPerMeterY(qRound(300 / 0.0254));
+                i->fill(Qt::white);
+            }
+            qreal larghezza = 0;
+            {
+                QPainter p(&nostro);
+                DisegnoQt d(p);
+                d.carattere(QStringLiteral("Arial"), 10, grassetto);
+                larghezza = d.larghezza(t);
+                d.testo(t, 2, 12);
+                d.testo(t, 2, 12); // a second time, from what is kept
+            }
+            {
+                QPainter p(&qt);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                p.setPen(QColor(0, 0, 0));
+                const QFont f = fontStampa(QStringLiteral("Arial"), 10, grassetto);
+                p.setFont(f);
+                const qreal s = 300 / 72.0;
+                p.drawText(QPointF(2 * s, 12 * s), t);
+                p.drawText(QPointF(2 * s, 12 * s), t);
+            }
+            EXPECT_EQ(nostro, qt) << t.toStdString() << (grassetto ? " grassetto" : "");
+            EXPECT_NEAR(larghezza, larghezzaInPunti(fontStampa(QStringLiteral("Arial"), 10, grassetto), t, &qt), 1e-6)
+                << t.toStdString();
+        }
+    }
+}

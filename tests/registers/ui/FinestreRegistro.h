@@ -21,7 +21,7 @@ template <class T> T* ctrl(const QWidget* finestra, const char* nome)
 
 // A double click as the user makes it: press and release, then the second
 // press that the system reports as a double click.
-inline void doppioClic(QTreeWidget* lista, QPoint punto)
+inline void doppioClic(QAbstractItemView* lista, QPoint punto)
 {
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
     QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);

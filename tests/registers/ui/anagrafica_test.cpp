@@ -5,6 +5,8 @@
 #include <QTreeWidget>
 
 #include "app/ApritoreModuli.h"
+#include "app/ui/ListaPigra.h"
+
 #include "forms/f24/ui/FinestraNuovoF24.h"
 #include "forms/f24/ui/RegistraF24.h"
 #include "registers/ArchivioAnagrafiche.h"
@@ -406,18 +408,18 @@ TEST_F(AnagraficaTest, ElencoPerCognomeEVediApreIlContribuente)
     FinestraElencoAnagrafiche* e = FinestraElencoAnagrafiche::istanza();
     e->show();
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Elenco anagrafiche"));
-    QTreeWidget* l = ctrl<QTreeWidget>(e, "ListaF24");
+    ListaPigra* l = ctrl<ListaPigra>(e, "ListaF24");
     QStringList cognomi;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        cognomi << l->topLevelItem(i)->text(1);
+    for (int i = 0; i < l->righe(); ++i)
+        cognomi << l->testo(i, 1);
     EXPECT_EQ(cognomi,
         (QStringList { QStringLiteral("Bianchi"), QStringLiteral("Rossi"), QStringLiteral("Rossi"),
             QStringLiteral("Verdi"), QStringLiteral("bassi") }));
-    EXPECT_EQ(l->columnCount(), 3);
-    EXPECT_EQ(l->headerItem()->text(0), QStringLiteral("Cod.Fisc."));
+    EXPECT_EQ(l->model()->columnCount(), 3);
+    EXPECT_EQ(l->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Cod.Fisc."));
     EXPECT_FALSE(ctrl<QPushButton>(e, "BottoneVedi")->isEnabled());
 
-    doppioClic(l, l->visualItemRect(l->topLevelItem(3)).center());
+    doppioClic(l, l->rettangoloRiga(3).center());
     EXPECT_EQ(e->IdSchedaSelezionata, QStringLiteral("9"));
     FinestraNuovaAnagrafica* w = FinestraNuovaAnagrafica::aperta();
     ASSERT_NE(w, nullptr);
@@ -432,17 +434,17 @@ TEST_F(AnagraficaTest, EliminaDallElencoTogliSoloIlContribuente)
     contribuentiConModuli();
     FinestraElencoAnagrafiche* e = FinestraElencoAnagrafiche::istanza();
     e->show();
-    QTreeWidget* l = ctrl<QTreeWidget>(e, "ListaF24");
-    l->topLevelItem(1)->setSelected(true); // Rossi, id 4
+    ListaPigra* l = ctrl<ListaPigra>(e, "ListaF24");
+    l->seleziona(1); // Rossi, id 4
     ASSERT_EQ(e->IdSchedaSelezionata, QStringLiteral("4"));
 
     EXPECT_TRUE(
         rispondiConferma(false, [&] { QTest::mouseClick(ctrl<QPushButton>(e, "BottoneElimina"), Qt::LeftButton); }));
-    EXPECT_EQ(l->topLevelItemCount(), 3);
+    EXPECT_EQ(l->righe(), 3);
     EXPECT_TRUE(e->IdSchedaSelezionata.isEmpty());
     EXPECT_FALSE(ctrl<QPushButton>(e, "BottoneElimina")->isEnabled());
 
-    l->topLevelItem(1)->setSelected(true);
+    l->seleziona(1);
     EXPECT_TRUE(
         rispondiConferma(true, [&] { QTest::mouseClick(ctrl<QPushButton>(e, "BottoneElimina"), Qt::LeftButton); }));
     EXPECT_EQ(
@@ -450,7 +452,7 @@ TEST_F(AnagraficaTest, EliminaDallElencoTogliSoloIlContribuente)
         QStringLiteral("2,9"));
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef24 where idintestazione = 4")).toInt(), 2);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23 where idintestazione2 = 4")).toInt(), 1);
-    EXPECT_EQ(l->topLevelItemCount(), 2);
+    EXPECT_EQ(l->righe(), 2);
     EXPECT_FALSE(ctrl<QPushButton>(e, "BottoneVedi")->isEnabled());
 }
 
@@ -459,7 +461,7 @@ TEST_F(AnagraficaTest, LElencoSiAllargaConLaFinestra)
     FinestraElencoAnagrafiche* e = FinestraElencoAnagrafiche::istanza();
     e->show();
     e->centralWidget()->resize(400, 350);
-    EXPECT_EQ(ctrl<QTreeWidget>(e, "ListaF24")->geometry(), QRect(20, 14, 360, 286));
+    EXPECT_EQ(ctrl<ListaPigra>(e, "ListaF24")->geometry(), QRect(20, 14, 360, 286));
     EXPECT_EQ(ctrl<QPushButton>(e, "PushButton1")->pos(), QPoint(20, 312));
     EXPECT_EQ(ctrl<QPushButton>(e, "BottoneElimina")->pos(), QPoint(230, 312));
     EXPECT_EQ(ctrl<QPushButton>(e, "BottoneVedi")->pos(), QPoint(311, 312));

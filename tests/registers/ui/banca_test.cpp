@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include "app/ui/ListaPigra.h"
 
 #include "app/GlobaliBanca.h"
 #include "registers/ui/AiutoPiva.h"
@@ -35,11 +35,11 @@ void scriviBanca(FinestraNuovaBanca* w, const QStringList& v)
         c->setText(v.value(i++));
 }
 
-QStringList nomi(const QTreeWidget* l)
+QStringList nomi(const ListaPigra* l)
 {
     QStringList r;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        r << l->topLevelItem(i)->text(0);
+    for (int i = 0; i < l->righe(); ++i)
+        r << l->testo(i, 0);
     return r;
 }
 
@@ -174,13 +174,13 @@ TEST_F(BancaTest, ElencoBancheVediEdElimina)
     FinestraElencoBanche* e = FinestraElencoBanche::istanza();
     e->show();
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Elenco banche"));
-    QTreeWidget* l = ctrl<QTreeWidget>(e, "ListaF24");
+    ListaPigra* l = ctrl<ListaPigra>(e, "ListaF24");
     EXPECT_EQ(nomi(l),
         (QStringList {
             QStringLiteral("Banca d'Italia"), QStringLiteral("Cassa Rurale"), QStringLiteral("banca locale") }));
-    EXPECT_EQ(l->headerItem()->text(1), QStringLiteral("Agenzia"));
+    EXPECT_EQ(l->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Agenzia"));
 
-    l->topLevelItem(1)->setSelected(true);
+    l->seleziona(1);
     EXPECT_EQ(e->IdSchedaSelezionata, QStringLiteral("5"));
     QTest::mouseClick(ctrl<QPushButton>(e, "BottoneVedi"), Qt::LeftButton);
     ASSERT_NE(FinestraNuovaBanca::aperta(), nullptr);
@@ -202,16 +202,16 @@ TEST_F(BancaTest, IlSelettoreTrovaLaBancaDalTestoDigitato)
     banche();
     FinestraElencoBancheSel* s = FinestraElencoBancheSel::istanza();
     s->RiempiElenco(QStringLiteral("d'it"));
-    EXPECT_EQ(nomi(ctrl<QTreeWidget>(s, "ListaF24")), QStringList { QStringLiteral("Banca d'Italia") });
+    EXPECT_EQ(nomi(ctrl<ListaPigra>(s, "ListaF24")), QStringList { QStringLiteral("Banca d'Italia") });
     EXPECT_TRUE(seam->messaggi.isEmpty());
     s->RiempiElenco(QStringLiteral("BANCA"));
-    EXPECT_EQ(nomi(ctrl<QTreeWidget>(s, "ListaF24")),
+    EXPECT_EQ(nomi(ctrl<ListaPigra>(s, "ListaF24")),
         (QStringList { QStringLiteral("Banca d'Italia"), QStringLiteral("banca locale") }));
     s->RiempiElenco(QStringLiteral("%"));
-    EXPECT_EQ(ctrl<QTreeWidget>(s, "ListaF24")->topLevelItemCount(), 0);
+    EXPECT_EQ(ctrl<ListaPigra>(s, "ListaF24")->righe(), 0);
     EXPECT_FALSE(ctrl<QPushButton>(s, "BottoneVedi")->isEnabled());
     s->RiempiElenco(QString());
-    EXPECT_EQ(ctrl<QTreeWidget>(s, "ListaF24")->topLevelItemCount(), 3);
+    EXPECT_EQ(ctrl<ListaPigra>(s, "ListaF24")->righe(), 3);
 }
 
 TEST_F(BancaTest, SelezionaChiudiEChiusuraDecidonoLaBancaScelta)
@@ -236,8 +236,8 @@ TEST_F(BancaTest, SelezionaChiudiEChiusuraDecidonoLaBancaScelta)
         s->show();
         QApplication::setActiveWindow(s);
         ASSERT_TRUE(QTest::qWaitForWindowActive(s));
-        QTreeWidget* l = ctrl<QTreeWidget>(s, "ListaF24");
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(0)).center());
+        ListaPigra* l = ctrl<ListaPigra>(s, "ListaF24");
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->rettangoloRiga(0).center());
         EXPECT_EQ(s->IdSchedaSelezionata, QStringLiteral("3")) << c.nome;
         EXPECT_TRUE(ctrl<QPushButton>(s, "BottoneVedi")->isEnabled()) << c.nome;
         switch (c.modo) {
@@ -270,7 +270,7 @@ TEST_F(BancaTest, SceltaModaleDentroLaFinestraDelModulo)
         FinestraElencoBancheSel* s = FinestraElencoBancheSel::aperta();
         ASSERT_NE(s, nullptr);
         eraModale = s->isModal() || s->windowModality() != Qt::NonModal;
-        ctrl<QTreeWidget>(s, "ListaF24")->topLevelItem(1)->setSelected(true);
+        ctrl<ListaPigra>(s, "ListaF24")->seleziona(1);
         s->BottoneVedi_Action();
     });
     EXPECT_EQ(FinestraElencoBancheSel::scegli(&modulo, QStringLiteral("a")), QStringLiteral("5"));
@@ -284,8 +284,8 @@ TEST_F(BancaTest, DoppioClicNelSelettoreApreLaBancaESenzaSceglierla)
     FinestraElencoBancheSel* s = FinestraElencoBancheSel::istanza();
     s->RiempiElenco(QString());
     s->show();
-    QTreeWidget* l = ctrl<QTreeWidget>(s, "ListaF24");
-    doppioClic(l, l->visualItemRect(l->topLevelItem(2)).center());
+    ListaPigra* l = ctrl<ListaPigra>(s, "ListaF24");
+    doppioClic(l, l->rettangoloRiga(2).center());
     ASSERT_NE(FinestraNuovaBanca::aperta(), nullptr);
     EXPECT_EQ(FinestraNuovaBanca::aperta()->IdIntestazione, 7);
     EXPECT_EQ(FinestraElencoBancheSel::aperta(), s);

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "app/ui/ListaPigra.h"
 #include "FinestraF23Dati.h"
 #include "app/ApritoreModuli.h"
 #include "app/stampa/ModuliStampabili.h"
@@ -129,9 +130,9 @@ TEST_F(ComportamentoF23, SceltaDellaBancaConInvio)
     QTimer::singleShot(0, [&] {
         FinestraElencoBancheSel* b = FinestraElencoBancheSel::aperta();
         ASSERT_NE(b, nullptr);
-        auto* l = b->findChild<QTreeWidget*>(s("ListaF24"));
-        righe = l->topLevelItemCount();
-        l->topLevelItem(0)->setSelected(true);
+        auto* l = b->findChild<ListaPigra*>(s("ListaF24"));
+        righe = l->righe();
+        l->seleziona(0);
         QTest::mouseClick(b->findChild<QPushButton*>(s("BottoneVedi")), Qt::LeftButton);
     });
     QTest::keyClick(f->campo(s("DelegaIrrevocabile")), Qt::Key_Return);
@@ -149,7 +150,7 @@ TEST_F(ComportamentoF23, SceltaDellaBancaConInvio)
         FinestraElencoBancheSel* b = FinestraElencoBancheSel::aperta();
         ASSERT_NE(b, nullptr);
         f->close();
-        b->findChild<QTreeWidget*>(s("ListaF24"))->topLevelItem(0)->setSelected(true);
+        b->findChild<ListaPigra*>(s("ListaF24"))->seleziona(0);
         QTest::mouseClick(b->findChild<QPushButton*>(s("BottoneVedi")), Qt::LeftButton);
     });
     QTest::keyClick(f->campo(s("DelegaIrrevocabile")), Qt::Key_Return);

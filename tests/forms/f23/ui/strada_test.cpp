@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "app/ui/ListaPigra.h"
 #include "FinestraF23Dati.h"
 #include "forms/f23/ui/RegistraF23.h"
 #include "forms/f24/ui/InterazionePdf.h"
@@ -176,9 +177,9 @@ TEST_F(StradaF23, DalNuovoModelloAllaStampa)
             FinestraElencoBancheSel* b = FinestraElencoBancheSel::aperta();
             if (!b)
                 return;
-            auto* lista = b->findChild<QTreeWidget*>(s("ListaF24"));
-            if (lista->topLevelItemCount() > 0)
-                clic(lista->viewport(), lista->visualItemRect(lista->topLevelItem(0)).center());
+            auto* lista = b->findChild<ListaPigra*>(s("ListaF24"));
+            if (lista->righe() > 0)
+                clic(lista->viewport(), lista->rettangoloRiga(0).center());
             clic(b->findChild<QPushButton*>(s("BottoneVedi")));
             scelta = true;
         });
@@ -209,9 +210,9 @@ TEST_F(StradaF23, DalNuovoModelloAllaStampa)
     FinestraElencoAnagrafiche* elenco = FinestraElencoAnagrafiche::aperta();
     ASSERT_NE(elenco, nullptr);
     ASSERT_TRUE(attiva(elenco));
-    auto* contribuenti = elenco->findChild<QTreeWidget*>(s("ListaF24"));
-    ASSERT_GE(contribuenti->topLevelItemCount(), 1);
-    clic(contribuenti->viewport(), contribuenti->visualItemRect(contribuenti->topLevelItem(0)).center());
+    auto* contribuenti = elenco->findChild<ListaPigra*>(s("ListaF24"));
+    ASSERT_GE(contribuenti->righe(), 1);
+    clic(contribuenti->viewport(), contribuenti->rettangoloRiga(0).center());
     clic(elenco->findChild<QPushButton*>(s("BottoneVedi")));
     FinestraNuovaAnagrafica* anagrafica = FinestraNuovaAnagrafica::aperta();
     ASSERT_NE(anagrafica, nullptr);

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/ui/ListaPigra.h"
+
 #include "FinestraF24Dati.h"
 #include "app/appoggioSQLite.h"
 #include "forms/f24/ArchivioF24.h"
@@ -465,9 +467,9 @@ TEST_F(ArchivioFinestra, InvioNellaBancaApreIlSelettoreEScegliereCompilaINoveCam
         FinestraElencoBancheSel* s = FinestraElencoBancheSel::aperta();
         ASSERT_NE(s, nullptr);
         visto.modale = s->windowModality() != Qt::NonModal;
-        auto* l = s->findChild<QTreeWidget*>(QStringLiteral("ListaF24"));
-        visto.righe = l->topLevelItemCount();
-        l->topLevelItem(0)->setSelected(true);
+        auto* l = s->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
+        visto.righe = l->righe();
+        l->seleziona(0);
         QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("BottoneVedi")), Qt::LeftButton);
     });
     QTest::keyClick(f->campo(QStringLiteral("DelegaIrrevocabile")), Qt::Key_Return);
@@ -514,7 +516,7 @@ TEST_F(ArchivioFinestra, UnaBancaSenzaIbanSvuotaIlCampoEIlTestoLungoRestaIntero)
     QTimer::singleShot(0, [&] {
         FinestraElencoBancheSel* s = FinestraElencoBancheSel::aperta();
         ASSERT_NE(s, nullptr);
-        s->findChild<QTreeWidget*>(QStringLiteral("ListaF24"))->topLevelItem(0)->setSelected(true);
+        s->findChild<ListaPigra*>(QStringLiteral("ListaF24"))->seleziona(0);
         s->BottoneVedi_Action();
     });
     f->DelegaIrrevocabile_KeyDown(f->campo(QStringLiteral("DelegaIrrevocabile")), QStringLiteral("\r"));

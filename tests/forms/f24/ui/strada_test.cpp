@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include "app/ui/ListaPigra.h"
 #include <functional>
 
 #include "InterazionePdf.h"
@@ -203,9 +205,9 @@ TEST_F(Strada, DalNuovoModelloAllaStampa)
             FinestraElencoBancheSel* s = FinestraElencoBancheSel::aperta();
             if (!s)
                 return;
-            auto* lista = s->findChild<QTreeWidget*>(QStringLiteral("ListaF24"));
-            if (lista->topLevelItemCount() > 0)
-                clic(lista->viewport(), lista->visualItemRect(lista->topLevelItem(0)).center());
+            auto* lista = s->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
+            if (lista->righe() > 0)
+                clic(lista->viewport(), lista->rettangoloRiga(0).center());
             clic(s->findChild<QPushButton*>(QStringLiteral("BottoneVedi")));
             sceltaFatta = true;
         });
@@ -237,9 +239,9 @@ TEST_F(Strada, DalNuovoModelloAllaStampa)
     FinestraElencoAnagrafiche* elenco = FinestraElencoAnagrafiche::aperta();
     ASSERT_NE(elenco, nullptr);
     ASSERT_TRUE(attiva(elenco));
-    auto* contribuenti = elenco->findChild<QTreeWidget*>(QStringLiteral("ListaF24"));
-    ASSERT_EQ(contribuenti->topLevelItemCount(), 1);
-    clic(contribuenti->viewport(), contribuenti->visualItemRect(contribuenti->topLevelItem(0)).center());
+    auto* contribuenti = elenco->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
+    ASSERT_EQ(contribuenti->righe(), 1);
+    clic(contribuenti->viewport(), contribuenti->rettangoloRiga(0).center());
     clic(elenco->findChild<QPushButton*>(QStringLiteral("BottoneVedi")));
     FinestraNuovaAnagrafica* anagrafica = FinestraNuovaAnagrafica::aperta();
     ASSERT_NE(anagrafica, nullptr);

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "app/ui/ListaPigra.h"
 #include "app/ApritoreModuli.h"
 #include "app/Immagini.h"
 #include "app/appoggioSQLite.h"
@@ -369,9 +370,9 @@ TEST_F(FinestraF24EI, BancaScelta_ELaFinestraChiusaDuranteLaScelta)
     QTimer::singleShot(0, [&] {
         FinestraElencoBancheSel* p = FinestraElencoBancheSel::aperta();
         ASSERT_NE(p, nullptr);
-        auto* l = p->findChild<QTreeWidget*>(s("ListaF24"));
-        righe = l->topLevelItemCount();
-        l->topLevelItem(0)->setSelected(true);
+        auto* l = p->findChild<ListaPigra*>(s("ListaF24"));
+        righe = l->righe();
+        l->seleziona(0);
         QTest::mouseClick(p->findChild<QPushButton*>(s("BottoneVedi")), Qt::LeftButton);
     });
     QTest::keyClick(f->campo(s("DelegaIrrevocabile")), Qt::Key_Return);
@@ -389,7 +390,7 @@ TEST_F(FinestraF24EI, BancaScelta_ELaFinestraChiusaDuranteLaScelta)
     QTimer::singleShot(0, [&] {
         FinestraElencoBancheSel* p = FinestraElencoBancheSel::aperta();
         ASSERT_NE(p, nullptr);
-        p->findChild<QTreeWidget*>(s("ListaF24"))->topLevelItem(0)->setSelected(true);
+        p->findChild<ListaPigra*>(s("ListaF24"))->seleziona(0);
         f->close();
         smaltisci();
         if (FinestraElencoBancheSel* ancora = FinestraElencoBancheSel::aperta())

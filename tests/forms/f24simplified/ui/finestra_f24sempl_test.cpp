@@ -22,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/ui/ListaPigra.h"
 #include "app/GlobaliBanca.h"
 #include "app/Immagini.h"
 #include "app/appoggioSQLite.h"
@@ -387,9 +388,9 @@ TEST_F(FinestraSempl, SelettoreBancheConLaFinestraChiusaNelFrattempo)
     QTimer::singleShot(0, [&] {
         FinestraElencoBancheSel* s = FinestraElencoBancheSel::aperta();
         ASSERT_NE(s, nullptr);
-        auto* l = s->findChild<QTreeWidget*>(QStringLiteral("ListaF24"));
-        righe = l->topLevelItemCount();
-        l->topLevelItem(1)->setSelected(true);
+        auto* l = s->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
+        righe = l->righe();
+        l->seleziona(1);
         QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("BottoneVedi")), Qt::LeftButton);
     });
     QTest::keyClick(f->campo(QStringLiteral("DelegaIrrevocabile")), Qt::Key_Return);

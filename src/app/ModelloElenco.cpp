@@ -1,0 +1,353 @@
+#include "app/ModelloElenco.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include "app/DbError.h"
+#include "app/appoggioSQLite.h"
+
+ModelloElenco::ModelloElenco(QObject* padre)
+    : QAbstractTableModel(padre)
+{
+}
+
+int ModelloElenco::righeProssimaPagina() const
+{
+    return qMax(RighePerPagina, int(m_id.size() / 2));
+}
+
+QString ModelloElenco::istruzione(const QVariantList& ultima, int righe) const
+{
+    const QStringList chiavi = m_def.ordinamento + QStringList { m_def.colonnaId };
+    QString sql = QStringLiteral("select ") + (m_def.colonne + chiavi).join(QStringLiteral(", "))
+        + QStringLiteral(" from ") + m_def.origine;
+    QStringList condizioni;
+    if (!m_def.condizione.isEmpty())
+        condizioni << QLatin1Char('(') + m_def.condizione + QLatin1Char(')');
+    if (!ultima.isEmpty()) {
+        bool conNull = false;
+        for (const QVariant& v : ultima)
+            conNull = conNull || v.isNull();
+        if (!conNull) {
+            // One row-value comparison: SQLite walks the sort index from it.
+            QStringList segnaposti;
+            for (int i = 0; i < chiavi.size(); ++i)
+                segnaposti << QStringLiteral("?");
+            condizioni << QLatin1Char('(') + chiavi.join(QStringLiteral(", ")) + QStringLiteral(") > (")
+                    + segnaposti.join(QStringLiteral(", ")) + QLatin1Char(')');
+        } else {
+            // After a row with a NULL key (they sort first): k > NULL is
+            // "k is not null", and the ties go on to the next key.
+            QString dopo;
+            for (qsizetype i = chiavi.size() - 1; i >= 0; --i) {
+                const QString k = chiavi.at(i);
+                const QString maggiore = ultima.at(i).isNull() ? k + QStringLiteral(" is not null") : k + QStringLiteral(" > ?");
+                dopo = dopo.isEmpty() ? maggiore
+                                      : QStringLiteral("(") + maggiore + QStringLiteral(" or (") + k
+                        + QStringLiteral(" is ? and ") + dopo + QStringLiteral("))");
+            }
+            condizioni << dopo;
+        }
+    }
+    if (!condizioni.isEmpty())
+        sql += QStringLiteral(" where ") + condizioni.join(QStringLiteral(" and "));
+    return sql + QStringLiteral(" order by ") + chiavi.join(QStringLiteral(", ")) + QStringLiteral(" limit ")
+        + QString::number(righe);
+}
+
+QString ModelloElenco::istruzionePagina(bool dopoUnaRiga) const
+{
+    QVariantList ultima;
+    if (dopoUnaRiga)
+        for (int i = 0; i <= m_def.ordinamento.size(); ++i)
+            ultima << QVariant(0);
+    return istruzione(ultima, RighePerPagina);
+}
+
+void ModelloElenco::imposta(const DefinizioneElenco& d)
+{
+    beginResetModel();
+    m_def = d;
+    m_blocchi.clear();
+    m_blocco.clear();
+    m_inizi.clear();
+    m_id.clear();
+    m_ultima.clear();
+    m_completo = false;
+    try {
+        leggiPagina(false);
+    } catch (const DbError&) {
+        m_blocchi.clear();
+        m_blocco.clear();
+        m_inizi.clear();
+        m_id.clear();
+        m_completo = true;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void ModelloElenco::prepara(const DefinizioneElenco& d)
+{
+    beginResetModel();
+    m_def = d;
+    m_blocchi.clear();
+    m_blocco.clear();
+    m_inizi.clear();
+    m_id.clear();
+    m_ultima.clear();
+    m_completo = true;
+    endResetModel();
+}
+
+void ModelloElenco::ricarica() { imposta(DefinizioneElenco(m_def)); }
+
+namespace
+{
+
+// A prepared statement on the program's connection, finished however the
+// reading ends.
+class Istruzione
+{
+public:
+    Istruzione(sqlite3* db, const QString& sql)
+        : m_db(db)
+    {
+        if (sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &m_st, nullptr) != SQLITE_OK)
+            throw DbError(errore());
+    }
+    ~Istruzione() { sqlite3_finalize(m_st); }
+    Istruzione(const Istruzione&) = delete;
+    Istruzione& operator=(const Istruzione&) = delete;
+
+    void lega(const QVariant& v)
+    {
+        ++m_n;
+        int esito = SQLITE_OK;
+        if (v.isNull())
+            esito = sqlite3_bind_null(m_st, m_n);
+        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt)
+            esito = sqlite3_bind_int64(m_st, m_n, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            esito = sqlite3_bind_double(m_st, m_n, v.toDouble());
+        else {
+            const QString t = v.toString();
+            esito = sqlite3_bind_text16(m_st, m_n, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        }
+        if (esito != SQLITE_OK)
+            throw DbError(errore());
+    }
+
+    // True on a row, false at the end; throws DbError on failure.
+    bool passo()
+    {
+        const int esito = sqlite3_step(m_st);
+        if (esito == SQLITE_ROW)
+            return true;
+        if (esito == SQLITE_DONE)
+            return false;
+        throw DbError(errore());
+    }
+
+    // Appends the text of column `c` (nothing for NULL) to `testo`.
+    void aggiungiTesto(int c, QString& testo) const
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
+        if (!t)
+            return;
+        const int n = sqlite3_column_bytes(m_st, c);
+        bool ascii = true;
+        for (int i = 0; i < n && ascii; ++i)
+            ascii = (static_cast<unsigned char>(t[i]) & 0x80) == 0;
+        if (ascii)
+            testo.append(QLatin1StringView(t, n));
+        else
+            testo.append(QString::fromUtf8(t, n));
+    }
+
+    QVariant valore(int c) const
+    {
+        switch (sqlite3_column_type(m_st, c)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(m_st, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_st, c));
+        case SQLITE_NULL:
+            return QVariant();
+        default: {
+            QString t;
+            aggiungiTesto(c, t);
+            return QVariant(t);
+        }
+        }
+    }
+
+    qint64 intero(int c) const { return sqlite3_column_int64(m_st, c); }
+
+
+
+private:
+    QString errore() const
+    {
+        return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_db)));
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+    int m_n = 0;
+};
+
+sqlite3* connessione()
+{
+    const QSqlDatabase db = appoggioSQLite::db();
+    const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("Archivio non disponibile"));
+    sqlite3* c = *static_cast<sqlite3* const*>(h.data());
+    if (!c)
+        throw DbError(QStringLiteral("Archivio non disponibile"));
+    return c;
+}
+
+} // namespace
+
+void ModelloElenco::leggiPagina(bool avvisa)
+{
+    const int visibili = int(m_def.colonne.size());
+    const int chiavi = int(m_def.ordinamento.size()) + 1;
+    const int pagina = righeProssimaPagina();
+    // Read straight from SQLite on the program's connection: the texts go
+    // into the rows without a QVariant each. The statement is finished
+    // before this returns.
+    Istruzione q(connessione(), istruzione(m_ultima, pagina));
+    for (const QVariant& v : m_def.valori)
+        q.lega(v);
+    // The bind order follows the text: the row-value form takes every key
+    // once; the NULL-aware form takes the non-NULL ones as "k > ?" and every
+    // key but the last again as "k is ?".
+    bool conNull = false;
+    for (const QVariant& v : m_ultima)
+        conNull = conNull || v.isNull();
+    if (!conNull) {
+        for (const QVariant& v : m_ultima)
+            q.lega(v);
+    } else {
+        for (int i = 0; i < m_ultima.size(); ++i) {
+            if (!m_ultima.at(i).isNull())
+                q.lega(m_ultima.at(i));
+            if (i + 1 < m_ultima.size())
+                q.lega(m_ultima.at(i));
+        }
+    }
+
+    QString blocco;
+    std::vector<int> inizi;
+    std::vector<qint64> id;
+    inizi.reserve(size_t(pagina) * size_t(visibili + 1));
+    id.reserve(size_t(pagina));
+    QVariantList ultima;
+    while (q.passo()) {
+        for (int c = 0; c < visibili; ++c) {
+            inizi.push_back(int(blocco.size()));
+            q.aggiungiTesto(c, blocco);
+        }
+        inizi.push_back(int(blocco.size()));
+        id.push_back(q.intero(visibili + chiavi - 1));
+        if (int(id.size()) == pagina) {
+            for (int k = 0; k < chiavi; ++k)
+                ultima << q.valore(visibili + k);
+        }
+    }
+    if (!id.empty() && ultima.isEmpty()) {
+        // The last page: its last row's keys are not needed again.
+        ultima = m_ultima;
+    }
+
+    const bool fine = id.size() < size_t(pagina);
+    if (!id.empty()) {
+        const int primo = int(m_id.size());
+        if (avvisa)
+            beginInsertRows({}, primo, primo + int(id.size()) - 1);
+        blocco.squeeze();
+        m_blocchi.push_back(std::move(blocco));
+        m_blocco.insert(m_blocco.end(), id.size(), quint32(m_blocchi.size() - 1));
+        m_inizi.insert(m_inizi.end(), inizi.begin(), inizi.end());
+        m_id.insert(m_id.end(), id.begin(), id.end());
+        m_ultima = ultima;
+        if (avvisa)
+            endInsertRows();
+    }
+    m_completo = fine;
+}
+
+void ModelloElenco::leggiTutto()
+{
+    while (!m_completo)
+        leggiPagina(true);
+}
+
+qint64 ModelloElenco::id(int riga) const
+{
+    return riga >= 0 && size_t(riga) < m_id.size() ? m_id[size_t(riga)] : 0;
+}
+
+int ModelloElenco::riga(qint64 id) const
+{
+    for (size_t i = 0; i < m_id.size(); ++i)
+        if (m_id[i] == id)
+            return int(i);
+    return -1;
+}
+
+QString ModelloElenco::testo(int riga, int colonna) const
+{
+    const int colonne = int(m_def.colonne.size());
+    if (riga < 0 || size_t(riga) >= m_id.size() || colonna < 0 || colonna >= colonne)
+        return {};
+    const QString& b = m_blocchi[m_blocco[size_t(riga)]];
+    const size_t base = size_t(riga) * size_t(colonne + 1) + size_t(colonna);
+    return b.mid(m_inizi[base], m_inizi[base + 1] - m_inizi[base]);
+}
+
+int ModelloElenco::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : int(m_id.size());
+}
+
+int ModelloElenco::columnCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : int(m_def.colonne.size());
+}
+
+QVariant ModelloElenco::data(const QModelIndex& indice, int ruolo) const
+{
+    if (ruolo != Qt::DisplayRole || !indice.isValid())
+        return {};
+    return testo(indice.row(), indice.column());
+}
+
+QVariant ModelloElenco::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    if (orientamento != Qt::Horizontal || ruolo != Qt::DisplayRole || sezione < 0
+        || sezione >= m_def.intestazioni.size())
+        return {};
+    return m_def.intestazioni.at(sezione);
+}
+
+bool ModelloElenco::canFetchMore(const QModelIndex& padre) const
+{
+    return !padre.isValid() && !m_completo;
+}
+
+void ModelloElenco::fetchMore(const QModelIndex& padre)
+{
+    if (padre.isValid() || m_completo)
+        return;
+    try {
+        leggiPagina(true);
+    } catch (const DbError& e) {
+        m_completo = true;
+        emit erroreLettura(e.testo());
+    }
+}

@@ -1,0 +1,66 @@
+#include "app/ui/ListaPigra.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "app/Interazione.h"
+
+ListaPigra::ListaPigra(QWidget* padre)
+    : QTreeView(padre)
+    , m_modello(new ModelloElenco(this))
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(m_modello);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListaPigra::selezioneCambiata);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex& i) { emit rigaDoppioClic(i.row()); });
+    // A page the view asked for while scrolling could not be read: said once
+    // the view's own handling of the scroll is over, never inside it.
+    connect(
+        m_modello, &ModelloElenco::erroreLettura, this,
+        [this](const QString& testo) { Interazione::corrente().messaggio(testo, window()); }, Qt::QueuedConnection);
+}
+
+void ListaPigra::mostra(const DefinizioneElenco& d)
+{
+    // The header keeps its column widths while the number of columns stays.
+    try {
+        m_modello->imposta(d);
+    } catch (...) {
+        emit selezioneCambiata();
+        throw;
+    }
+    emit selezioneCambiata();
+}
+
+void ListaPigra::prepara(const DefinizioneElenco& d) { m_modello->prepara(d); }
+
+void ListaPigra::ricarica() { mostra(DefinizioneElenco(m_modello->definizione())); }
+
+QString ListaPigra::idSelezionato() const
+{
+    const QModelIndexList righe = selectionModel()->selectedRows();
+    if (righe.isEmpty())
+        return {};
+    return QString::number(m_modello->id(righe.first().row()));
+}
+
+void ListaPigra::seleziona(int riga)
+{
+    if (riga < 0 || riga >= righe()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex i = m_modello->index(riga, 0);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QRect ListaPigra::rettangoloRiga(int riga) const
+{
+    return visualRect(m_modello->index(riga, 0));
+}
