@@ -1,4 +1,6 @@
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "import/ui/FinestraImportazione.h"
+#include "import/ui/FinestraImportazioneF24Sempl.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -228,14 +230,18 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
     case ElencoBanche:
         mostraDavanti(FinestraElencoBanche::istanza());
         break;
+    case ImportazioneF24Sempl: // import of simplified F24 forms
+        mostraDavanti(FinestraImportazioneF24Sempl::istanza());
+        break;
+    case ImportazioneF23: // import of F23 forms
+        mostraDavanti(FinestraImportazione::istanza());
+        break;
     case Assistenza: // the ticket history
     case ElencoF24: // stored ordinary F24 forms
     case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
     case ElencoF24Sempl: // stored simplified F24 forms
     case NuovoF23: // the F23 window, "Archivia" on and "Modifica" off
     case ElencoF23: // stored F23 forms
-    case ImportazioneF24Sempl: // import of simplified F24 forms
-    case ImportazioneF23: // import of F23 forms
     case NuovoF24EI: // the identification-elements window, buttons left as they are
     case ElencoF24EI: // stored identification-elements forms
         // These windows are not part of the program yet: the entry does nothing.

@@ -13,6 +13,8 @@
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/Istanza.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
+#include "import/ui/FinestraImportazione.h"
+#include "import/ui/FinestraImportazioneF24Sempl.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -51,6 +53,10 @@ protected:
     {
         if (FinestraInfo* i = FinestraInfo::aperta())
             i->close();
+        for (QWidget* f : {static_cast<QWidget*>(FinestraImportazione::aperta()),
+                           static_cast<QWidget*>(FinestraImportazioneF24Sempl::aperta())})
+            if (f)
+                f->close();
         if (FinestraPrincipale::aperta()) {
             ForzaQuit = true;
             FinestraPrincipale::aperta()->close();
@@ -202,7 +208,7 @@ TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
     };
     const QSet<QWidget*> prima = visibili();
     for (const QString& g : {QStringLiteral("Modelli F24 semplificati"), QStringLiteral("Modelli F24 Elementi Identificativi"),
-                             QStringLiteral("Modelli F23"), QStringLiteral("Importazione dati")}) {
+                             QStringLiteral("Modelli F23")}) {
         menu->ExpandItemAtRow(riga(g));
         clic(riga(g) + 1);
         clic(riga(g) + 2);
@@ -273,6 +279,32 @@ TEST_F(NavigazioneProva, NuovoNeiModelliF24ApreLaFinestraPerUnNuovoModello)
     EXPECT_FALSE(f->BottoneModifica()->isEnabled());
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(NavigazioneProva, LeVociDiImportazioneApronoLaLoroFinestraUnaVolta)
+{
+    struct Caso {
+        QString voce;
+        std::function<QWidget*()> aperta;
+    };
+    const Caso casi[] = {
+        {QStringLiteral("Per F24 semplificati"), [] { return static_cast<QWidget*>(FinestraImportazioneF24Sempl::aperta()); }},
+        {QStringLiteral("Per F23"), [] { return static_cast<QWidget*>(FinestraImportazione::aperta()); }},
+    };
+    menu->ExpandItemAtRow(riga(QStringLiteral("Importazione dati")));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce.toStdString());
+        ASSERT_GE(riga(c.voce), 0);
+        EXPECT_EQ(c.aperta(), nullptr);
+        clic(riga(c.voce));
+        QWidget* f = c.aperta();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Importazione dati"));
+        clic(riga(c.voce));
+        EXPECT_EQ(c.aperta(), f);
+    }
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 
