@@ -1,9 +1,15 @@
 #include "import/Importazione.h"
 
+#include <QByteArray>
 #include <QHash>
-#include <QSet>
-#include <QSqlQuery>
+#include <QSqlDriver>
 #include <QVariant>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+#include <sqlite3.h>
 
 #include "app/DbError.h"
 #include "app/Transazione.h"
@@ -17,105 +23,247 @@ using RigheImportazione::Anagrafica;
 
 int g_guasto = 0;
 
+// The import runs thousands of statements: it uses the SQLite handle of the
+// program's connection directly, inside the connection's own transaction.
+sqlite3* handle()
+{
+    const QVariant v = appoggioSQLite::db().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("Archivio non disponibile"));
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    if (!h)
+        throw DbError(QStringLiteral("Archivio non disponibile"));
+    return h;
+}
+
+[[noreturn]] void errore(sqlite3* db) { throw DbError(QString::fromUtf8(sqlite3_errmsg(db))); }
+
+// One prepared statement with its values bound by position (from 1).
+class Istruzione {
+public:
+    Istruzione(sqlite3* db, const char* sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+            errore(db);
+        // Sized once: a bound text must never move.
+        m_buffer.resize(size_t(sqlite3_bind_parameter_count(m_st)) + 1);
+    }
+    ~Istruzione() { sqlite3_finalize(m_st); }
+    Istruzione(const Istruzione&) = delete;
+    Istruzione& operator=(const Istruzione&) = delete;
+
+    void intero(int i, qint64 v) { sqlite3_bind_int64(m_st, i, v); }
+    // A text as read; an empty cell is an empty text, never NULL. The UTF-8
+    // bytes stay in a buffer of the position until the next bind there.
+    void testo(int i, const QString& v)
+    {
+        std::string& b = m_buffer.at(size_t(i));
+        b.resize(size_t(v.size()));
+        for (qsizetype k = 0; k < v.size(); ++k) {
+            const char16_t c = v.at(k).unicode();
+            if (c >= 0x80) {
+                const QByteArray utf8 = v.toUtf8();
+                b.assign(utf8.constData(), size_t(utf8.size()));
+                break;
+            }
+            b[size_t(k)] = char(c);
+        }
+        sqlite3_bind_text(m_st, i, b.data(), int(b.size()), SQLITE_STATIC);
+    }
+    // Runs a statement that returns no row.
+    void esegui()
+    {
+        const int rc = sqlite3_step(m_st);
+        sqlite3_reset(m_st);
+        if (rc != SQLITE_DONE)
+            errore(m_db);
+    }
+    // Steps a query: true while it has a row.
+    bool riga()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            errore(m_db);
+        return false;
+    }
+    sqlite3_stmt* st() const { return m_st; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+    std::vector<std::string> m_buffer;
+};
+
 // The key under which the database's NOCASE collation compares tax codes:
 // only the ASCII letters fold.
-QString chiave(const QString& codfisc)
+void piega(char* c, qsizetype n)
 {
-    QString k = codfisc;
-    for (QChar& c : k)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - (u'a' - u'A'));
+    for (char* fine = c + n; c != fine; ++c)
+        if (*c >= 'a' && *c <= 'z')
+            *c = char(*c - ('a' - 'A'));
+}
+
+// The key of a tax code: its UTF-8 bytes, ASCII letters folded.
+std::string chiave(const QString& codfisc)
+{
+    std::string k(size_t(codfisc.size()), '\0');
+    for (qsizetype i = 0; i < codfisc.size(); ++i) {
+        const char16_t c = codfisc.at(i).unicode();
+        if (c >= 0x80) {
+            const QByteArray utf8 = codfisc.toUtf8();
+            k.assign(utf8.constData(), size_t(utf8.size()));
+            break;
+        }
+        k[size_t(i)] = char(c);
+    }
+    piega(k.data(), qsizetype(k.size()));
     return k;
 }
 
-// Text columns receive the text as read; an empty cell is an empty text,
-// never NULL.
-QVariant testo(const QString& s) { return s.isNull() ? QString(QLatin1String("")) : s; }
+// A cell that holds nothing but white space.
+bool vuoto(QStringView s)
+{
+    for (QChar c : s)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
 
-// The taxpayers of one import: those already stored that the rows name,
-// read in one pass, and those the import creates, with ids that follow each
-// other from the next free id.
+// The taxpayers of one import. Every tax code the rows name gets a slot;
+// the stored taxpayers are read in one pass and each slot takes the lowest
+// stored id of its code; a code that no stored taxpayer has is created when
+// a row first needs it, with ids that follow each other from the next free id.
 class Contribuenti {
 public:
-    Contribuenti(const QSet<QString>& chiavi, bool conDomicilio)
+    Contribuenti(sqlite3* db, const QList<QStringList>& righe, std::initializer_list<int> colonne, bool conDomicilio)
+        : m_inserisci(db, conDomicilio ? "insert into intestazioni (id, codfisc, cognome, nome, natogg, natomm, "
+                                         "natoaaaa, sesso, comunenascita, provnascita, comunedomicilio, "
+                                         "provdomicilio, viaecivico) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                       : "insert into intestazioni (id, codfisc, cognome, nome, natogg, natomm, "
+                                         "natoaaaa, sesso, comunenascita, provnascita) "
+                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        , m_conDomicilio(conDomicilio)
+        , m_colonne(colonne)
     {
-        if (!chiavi.isEmpty()) {
-            QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("select id, codfisc from intestazioni"));
-            q.setForwardOnly(true);
-            appoggioSQLite::esegui(q);
-            while (q.next()) {
-                const QString k = chiave(q.value(1).toString());
-                if (!chiavi.contains(k))
-                    continue;
-                const qint64 id = q.value(0).toLongLong();
-                auto it = m_id.find(k);
-                if (it == m_id.end())
-                    m_id.insert(k, id);
-                else if (id < it.value())
-                    it.value() = id;
+        // Keys live in m_chiavi (a deque: they never move); the index maps
+        // them to their slot.
+        std::unordered_map<std::string_view, int> indice;
+        indice.reserve(size_t(righe.size()));
+        m_slotRiga.reserve(size_t(righe.size()) * m_colonne.size());
+        for (const QStringList& r : righe) {
+            for (int c : m_colonne) {
+                int slot = -1; // a blank tax code names no taxpayer
+                if (c < r.size() && !vuoto(r.at(c))) {
+                    std::string k = chiave(r.at(c));
+                    const auto it = indice.find(k);
+                    if (it != indice.end()) {
+                        slot = it->second;
+                    } else {
+                        slot = int(m_id.size());
+                        m_chiavi.push_back(std::move(k));
+                        indice.emplace(m_chiavi.back(), slot);
+                        m_id.push_back(0);
+                    }
+                }
+                m_slotRiga.push_back(slot);
             }
-            m_prossimo = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
         }
-        m_inserisci = appoggioSQLite::prepara(
-            conDomicilio ? QStringLiteral("insert into intestazioni (id, codfisc, cognome, nome, natogg, natomm, "
-                                          "natoaaaa, sesso, comunenascita, provnascita, comunedomicilio, "
-                                          "provdomicilio, viaecivico) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                         : QStringLiteral("insert into intestazioni (id, codfisc, cognome, nome, natogg, natomm, "
-                                          "natoaaaa, sesso, comunenascita, provnascita) "
-                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        m_conDomicilio = conDomicilio;
+        if (indice.empty())
+            return;
+
+        // Most stored taxpayers are named by no row: a bit per hash value
+        // turns them away before the index is searched.
+        constexpr size_t Bit = size_t(1) << 20;
+        std::vector<quint64> filtro(Bit / 64);
+        const std::hash<std::string_view> hash;
+        for (const std::string& c : m_chiavi) {
+            const size_t h = hash(c) & (Bit - 1);
+            filtro[h / 64] |= quint64(1) << (h % 64);
+        }
+        Istruzione q(db, "select id, codfisc from intestazioni");
+        std::string k;
+        while (q.riga()) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q.st(), 1));
+            if (!t)
+                continue;
+            k.assign(t, size_t(sqlite3_column_bytes(q.st(), 1)));
+            piega(k.data(), qsizetype(k.size()));
+            const size_t h = hash(k) & (Bit - 1);
+            if (!(filtro[h / 64] & (quint64(1) << (h % 64))))
+                continue;
+            const auto it = indice.find(k);
+            if (it == indice.end())
+                continue;
+            const qint64 id = sqlite3_column_int64(q.st(), 0);
+            qint64& slot = m_id[size_t(it->second)];
+            if (slot == 0 || id < slot)
+                slot = id;
+        }
+        m_prossimo = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
     }
 
-    // The id of the row's taxpayer: 0 for a blank tax code, the stored one
-    // with the lowest id, or a new one made from the row.
-    qint64 id(const Anagrafica& a)
+    // The id of the taxpayer of row `riga` in the `n`-th of the columns
+    // given: 0 for a blank tax code, the stored one, or a new one made by
+    // `anagrafica()` from the row.
+    template <typename F> qint64 id(qsizetype riga, size_t n, F anagrafica)
     {
-        if (a.vuota())
+        const int slot = m_slotRiga[size_t(riga) * m_colonne.size() + n];
+        if (slot < 0)
             return 0;
-        const QString k = chiave(a.codfisc);
-        const auto it = m_id.constFind(k);
-        if (it != m_id.constEnd())
-            return it.value();
-        const qint64 nuovo = m_prossimo++;
-        m_inserisci.bindValue(0, nuovo);
-        m_inserisci.bindValue(1, testo(a.codfisc));
-        m_inserisci.bindValue(2, testo(a.cognome));
-        m_inserisci.bindValue(3, testo(a.nome));
-        m_inserisci.bindValue(4, a.nascita.giorno);
-        m_inserisci.bindValue(5, a.nascita.mese);
-        m_inserisci.bindValue(6, a.nascita.anno);
-        m_inserisci.bindValue(7, testo(a.sesso));
-        m_inserisci.bindValue(8, testo(a.comunenascita));
-        m_inserisci.bindValue(9, testo(a.provnascita));
-        if (m_conDomicilio) {
-            m_inserisci.bindValue(10, testo(a.comunedomicilio));
-            m_inserisci.bindValue(11, testo(a.provdomicilio));
-            m_inserisci.bindValue(12, testo(a.viaecivico));
+        qint64& id = m_id[size_t(slot)];
+        if (id == 0) {
+            id = m_prossimo++;
+            inserisci(id, anagrafica());
         }
-        appoggioSQLite::esegui(m_inserisci);
-        m_id.insert(k, nuovo);
-        return nuovo;
+        return id;
     }
 
 private:
-    QHash<QString, qint64> m_id;
+    void inserisci(qint64 id, const Anagrafica& a)
+    {
+        Istruzione& q = m_inserisci;
+        q.intero(1, id);
+        q.testo(2, a.codfisc);
+        q.testo(3, a.cognome);
+        q.testo(4, a.nome);
+        q.intero(5, a.nascita.giorno);
+        q.intero(6, a.nascita.mese);
+        q.intero(7, a.nascita.anno);
+        q.testo(8, a.sesso);
+        q.testo(9, a.comunenascita);
+        q.testo(10, a.provnascita);
+        if (m_conDomicilio) {
+            q.testo(11, a.comunedomicilio);
+            q.testo(12, a.provdomicilio);
+            q.testo(13, a.viaecivico);
+        }
+        q.esegui();
+    }
+
+    Istruzione m_inserisci;
+    bool m_conDomicilio;
+    std::vector<int> m_colonne;
+    std::deque<std::string> m_chiavi;
+    std::vector<int> m_slotRiga;  // per row and column: the slot, -1 for none
+    std::vector<qint64> m_id;      // per slot: the taxpayer's id, 0 until known
     qint64 m_prossimo = 1;
-    QSqlQuery m_inserisci;
-    bool m_conDomicilio = false;
 };
 
 // The loop both imports share: each row stored by `archivia` (true: a form
 // was stored), then the fault of the tests, progress and cancel. The caller
 // holds the transaction and commits only a run that was not cancelled.
-template <typename F> Esito ciclo(qsizetype righe, const Avanzamento& avanzamento, F archivia)
+template <typename F> Esito ciclo(const QList<QStringList>& righe, const Avanzamento& avanzamento, F archivia)
 {
     Esito e;
-    for (qsizetype i = 0; i < righe; ++i) {
-        if (archivia(i))
+    int fatte = 0;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        if (archivia(i, righe.at(i)))
             ++e.archiviati;
         else
             ++e.saltate;
-        const int fatte = static_cast<int>(i + 1);
+        ++fatte;
         if (g_guasto > 0 && fatte == g_guasto)
             throw DbError(QStringLiteral("Guasto simulato alla riga ") + QString::number(fatte));
         if (avanzamento && !avanzamento(fatte)) {
@@ -132,30 +280,17 @@ void impostaGuastoDiProva(int riga) { g_guasto = riga; }
 
 Esito importaF23(const QList<QStringList>& righe, const Avanzamento& avanzamento)
 {
-    QList<RigheImportazione::RigaF23> valori;
-    valori.reserve(righe.size());
-    QSet<QString> chiavi;
-    for (const QStringList& r : righe) {
-        valori << RigheImportazione::rigaF23(r);
-        for (const Anagrafica* a : {&valori.last().prima, &valori.last().seconda})
-            if (!a->vuota())
-                chiavi.insert(chiave(a->codfisc));
-    }
-
     Transazione t(appoggioSQLite::db());
+    sqlite3* db = handle();
     // Read inside the transaction: the lookup and the next id start from
     // exactly what the import writes on.
-    Contribuenti contribuenti(chiavi, true);
-    QSqlQuery modulo = appoggioSQLite::prepara(
-        QStringLiteral("insert into deleghef23 (idintestazione, idintestazione2, erariodebito0) values (?, ?, ?)"));
-    const Esito e = ciclo(valori.size(), avanzamento, [&](qsizetype i) {
-        const RigheImportazione::RigaF23& r = valori.at(i);
-        const qint64 prima = contribuenti.id(r.prima);
-        const qint64 seconda = contribuenti.id(r.seconda);
-        modulo.bindValue(0, prima);
-        modulo.bindValue(1, seconda);
-        modulo.bindValue(2, testo(r.importo));
-        appoggioSQLite::esegui(modulo);
+    Contribuenti contribuenti(db, righe, {0, 12}, true);
+    Istruzione modulo(db, "insert into deleghef23 (idintestazione, idintestazione2, erariodebito0) values (?, ?, ?)");
+    const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, const QStringList& celle) {
+        modulo.intero(1, contribuenti.id(i, 0, [&] { return RigheImportazione::anagraficaF23(celle, 0); }));
+        modulo.intero(2, contribuenti.id(i, 1, [&] { return RigheImportazione::anagraficaF23(celle, 12); }));
+        modulo.testo(3, celle.value(24));
+        modulo.esegui();
         return true;
     });
     if (!e.annullata)
@@ -165,36 +300,28 @@ Esito importaF23(const QList<QStringList>& righe, const Avanzamento& avanzamento
 
 Esito importaF24Sempl(const QList<QStringList>& righe, bool stampaNota, const Avanzamento& avanzamento)
 {
-    QList<RigheImportazione::RigaF24Sempl> valori;
-    valori.reserve(righe.size());
-    QSet<QString> chiavi;
-    for (const QStringList& r : righe) {
-        valori << RigheImportazione::rigaF24Sempl(r);
-        if (!valori.last().contribuente.vuota())
-            chiavi.insert(chiave(valori.last().contribuente.codfisc));
-    }
-
     Transazione t(appoggioSQLite::db());
-    Contribuenti contribuenti(chiavi, false);
-    QString colonne = QStringLiteral("idintestazione");
+    sqlite3* db = handle();
+    Contribuenti contribuenti(db, righe, {0}, false);
+    QByteArray colonne = "idintestazione";
     for (const char* c : RigheImportazione::colonnePagamentoF24Sempl())
-        colonne += QStringLiteral(", ") + QLatin1String(c);
-    QSqlQuery modulo = appoggioSQLite::prepara(QStringLiteral("insert into deleghef24sempl (") + colonne
-                                               + QStringLiteral(", delegadata, annotazioni, selstampanota) "
-                                                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const Esito e = ciclo(valori.size(), avanzamento, [&](qsizetype i) {
-        const RigheImportazione::RigaF24Sempl& r = valori.at(i);
+        colonne += QByteArray(", ") + c;
+    const QByteArray sql = "insert into deleghef24sempl (" + colonne
+        + ", delegadata, annotazioni, selstampanota) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    Istruzione modulo(db, sql.constData());
+    const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, const QStringList& celle) {
+        const RigheImportazione::RigaF24Sempl r = RigheImportazione::rigaF24Sempl(celle);
         // A row without a tax code stores nothing.
         if (r.contribuente.vuota())
             return false;
-        int p = 0;
-        modulo.bindValue(p++, contribuenti.id(r.contribuente));
+        int p = 1;
+        modulo.intero(p++, contribuenti.id(i, 0, [&] { return r.contribuente; }));
         for (const QString& v : r.pagamento)
-            modulo.bindValue(p++, testo(v));
-        modulo.bindValue(p++, testo(r.delegadata));
-        modulo.bindValue(p++, testo(r.annotazioni));
-        modulo.bindValue(p++, stampaNota);
-        appoggioSQLite::esegui(modulo);
+            modulo.testo(p++, v);
+        modulo.testo(p++, r.delegadata);
+        modulo.testo(p++, r.annotazioni);
+        modulo.intero(p++, stampaNota ? 1 : 0);
+        modulo.esegui();
         return true;
     });
     if (!e.annullata)

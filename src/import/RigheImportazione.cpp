@@ -5,23 +5,6 @@ namespace {
 
 QString cella(const QStringList& celle, int i) { return i < celle.size() ? celle.at(i) : QString(); }
 
-Anagrafica anagraficaF23(const QStringList& c, int da)
-{
-    Anagrafica a;
-    a.codfisc = cella(c, da);
-    a.cognome = cella(c, da + 1);
-    a.nome = cella(c, da + 2);
-    a.nascita = {numeroIniziale(cella(c, da + 3)), numeroIniziale(cella(c, da + 4)), numeroIniziale(cella(c, da + 5))};
-    a.sesso = cella(c, da + 6);
-    a.comunenascita = cella(c, da + 7);
-    a.provnascita = cella(c, da + 8);
-    a.conDomicilio = true;
-    a.comunedomicilio = cella(c, da + 9);
-    a.provdomicilio = cella(c, da + 10);
-    a.viaecivico = cella(c, da + 11);
-    return a;
-}
-
 } // namespace
 
 qint64 numeroIniziale(QStringView testo)
@@ -57,6 +40,23 @@ QString dataVersamento(const QString& testo)
     return t.remove(QLatin1Char('-')).remove(QLatin1Char('.')).remove(QLatin1Char('/'));
 }
 
+Anagrafica anagraficaF23(const QStringList& c, int da)
+{
+    Anagrafica a;
+    a.codfisc = cella(c, da);
+    a.cognome = cella(c, da + 1);
+    a.nome = cella(c, da + 2);
+    a.nascita = {numeroIniziale(cella(c, da + 3)), numeroIniziale(cella(c, da + 4)), numeroIniziale(cella(c, da + 5))};
+    a.sesso = cella(c, da + 6);
+    a.comunenascita = cella(c, da + 7);
+    a.provnascita = cella(c, da + 8);
+    a.conDomicilio = true;
+    a.comunedomicilio = cella(c, da + 9);
+    a.provdomicilio = cella(c, da + 10);
+    a.viaecivico = cella(c, da + 11);
+    return a;
+}
+
 RigaF23 rigaF23(const QStringList& celle)
 {
     return {anagraficaF23(celle, 0), anagraficaF23(celle, 12), cella(celle, 24)};
@@ -69,10 +69,9 @@ const std::array<const char*, 9>& colonnePagamentoF24Sempl()
     return c;
 }
 
-RigaF24Sempl rigaF24Sempl(const QStringList& celle)
+Anagrafica anagraficaF24Sempl(const QStringList& celle)
 {
-    RigaF24Sempl r;
-    Anagrafica& a = r.contribuente;
+    Anagrafica a;
     a.codfisc = cella(celle, 0);
     a.cognome = cella(celle, 1);
     a.nome = cella(celle, 2);
@@ -80,6 +79,13 @@ RigaF24Sempl rigaF24Sempl(const QStringList& celle)
     a.sesso = cella(celle, 4);
     a.comunenascita = cella(celle, 5);
     a.provnascita = cella(celle, 6);
+    return a;
+}
+
+RigaF24Sempl rigaF24Sempl(const QStringList& celle)
+{
+    RigaF24Sempl r;
+    r.contribuente = anagraficaF24Sempl(celle);
     for (int i = 0; i < 9; ++i)
         r.pagamento[static_cast<size_t>(i)] = cella(celle, 7 + i);
     r.delegadata = dataVersamento(cella(celle, 16));

@@ -31,7 +31,7 @@ struct Anagrafica {
     bool conDomicilio = false;
     QString comunedomicilio, provdomicilio, viaecivico;
     // A blank tax code names no taxpayer.
-    bool vuota() const { return codfisc.trimmed().isEmpty(); }
+    bool vuota() const { return QStringView(codfisc).trimmed().isEmpty(); }
 };
 
 // One line of the F23 file: two taxpayers of twelve fields, then the amount.
@@ -41,6 +41,8 @@ struct RigaF23 {
 };
 inline constexpr int CampiF23 = 25;
 RigaF23 rigaF23(const QStringList& celle);
+// The taxpayer of an F23 row whose tax code is in column `da` (0 or 12).
+Anagrafica anagraficaF23(const QStringList& celle, int da);
 
 // One line of the simplified F24 file: taxpayer, one payment line, payment
 // date and note.
@@ -54,5 +56,7 @@ struct RigaF24Sempl {
     QString annotazioni;
 };
 RigaF24Sempl rigaF24Sempl(const QStringList& celle);
+// The taxpayer of a simplified F24 row.
+Anagrafica anagraficaF24Sempl(const QStringList& celle);
 
 } // namespace RigheImportazione
