@@ -7,6 +7,8 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 bash scripts/debian-packages.sh
 CMAKE_EXTRA_ARGS="-DBRIVON_WERROR=ON ${CMAKE_EXTRA_ARGS:-}" bash scripts/build.sh
+# The import readers under libFuzzer for a bounded time (fuzz/esegui.sh).
+bash fuzz/esegui.sh
 
 SERVICES_DIR=$(mktemp -d /tmp/brivon-services.XXXXXX)
 chmod 755 "$SERVICES_DIR"
