@@ -4,10 +4,8 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QVariant>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 #include <sqlite3.h>
 
@@ -131,6 +129,50 @@ bool vuoto(QStringView s)
     return true;
 }
 
+// The distinct tax-code keys of one import, each with its slot (its place in
+// order of first appearance), in an open-addressing table of their hashes.
+class IndiceChiavi {
+public:
+    explicit IndiceChiavi(size_t previste)
+    {
+        size_t n = 64;
+        while (n < previste * 2)
+            n <<= 1;
+        m_hash.resize(n);
+        m_slot.assign(n, -1);
+        m_maschera = n - 1;
+        m_chiavi.reserve(previste);
+    }
+    // The slot of `k` (whose hash is `h`), or -1.
+    int trova(std::string_view k, size_t h) const
+    {
+        for (size_t i = h & m_maschera;; i = (i + 1) & m_maschera) {
+            const int s = m_slot[i];
+            if (s < 0 || (m_hash[i] == h && m_chiavi[size_t(s)] == k))
+                return s;
+        }
+    }
+    // The slot of `k`, a new one (the number of keys so far) when `k` is new.
+    int aggiungi(std::string&& k, size_t h)
+    {
+        size_t i = h & m_maschera;
+        for (; m_slot[i] >= 0; i = (i + 1) & m_maschera)
+            if (m_hash[i] == h && m_chiavi[size_t(m_slot[i])] == k)
+                return m_slot[i];
+        m_hash[i] = h;
+        m_slot[i] = int(m_chiavi.size());
+        m_chiavi.push_back(std::move(k));
+        return m_slot[i];
+    }
+    const std::vector<std::string>& chiavi() const { return m_chiavi; }
+
+private:
+    std::vector<size_t> m_hash;
+    std::vector<int> m_slot;
+    size_t m_maschera = 0;
+    std::vector<std::string> m_chiavi;
+};
+
 // The taxpayers of one import. Every tax code the rows name gets a slot;
 // the stored taxpayers are read in one pass and each slot takes the lowest
 // stored id of its code; a code that no stored taxpayer has is created when
@@ -147,38 +189,30 @@ public:
         , m_conDomicilio(conDomicilio)
         , m_colonne(colonne)
     {
-        // Keys live in m_chiavi (a deque: they never move); the index maps
-        // them to their slot.
-        std::unordered_map<std::string_view, int> indice;
-        indice.reserve(size_t(righe.size()));
+        const std::hash<std::string_view> hash;
         m_slotRiga.reserve(size_t(righe.size()) * m_colonne.size());
+        IndiceChiavi indice(size_t(righe.size()) * m_colonne.size());
         for (const QStringList& r : righe) {
             for (int c : m_colonne) {
                 int slot = -1; // a blank tax code names no taxpayer
                 if (c < r.size() && !vuoto(r.at(c))) {
                     std::string k = chiave(r.at(c));
-                    const auto it = indice.find(k);
-                    if (it != indice.end()) {
-                        slot = it->second;
-                    } else {
-                        slot = int(m_id.size());
-                        m_chiavi.push_back(std::move(k));
-                        indice.emplace(m_chiavi.back(), slot);
+                    const size_t h = hash(k);
+                    slot = indice.aggiungi(std::move(k), h);
+                    if (size_t(slot) == m_id.size())
                         m_id.push_back(0);
-                    }
                 }
                 m_slotRiga.push_back(slot);
             }
         }
-        if (indice.empty())
+        if (m_id.empty())
             return;
 
         // Most stored taxpayers are named by no row: a bit per hash value
         // turns them away before the index is searched.
         constexpr size_t Bit = size_t(1) << 20;
         std::vector<quint64> filtro(Bit / 64);
-        const std::hash<std::string_view> hash;
-        for (const std::string& c : m_chiavi) {
+        for (const std::string& c : indice.chiavi()) {
             const size_t h = hash(c) & (Bit - 1);
             filtro[h / 64] |= quint64(1) << (h % 64);
         }
@@ -190,14 +224,14 @@ public:
                 continue;
             k.assign(t, size_t(sqlite3_column_bytes(q.st(), 1)));
             piega(k.data(), qsizetype(k.size()));
-            const size_t h = hash(k) & (Bit - 1);
-            if (!(filtro[h / 64] & (quint64(1) << (h % 64))))
+            const size_t h = hash(k);
+            if (!(filtro[(h & (Bit - 1)) / 64] & (quint64(1) << (h % 64))))
                 continue;
-            const auto it = indice.find(k);
-            if (it == indice.end())
+            const int trovato = indice.trova(k, h);
+            if (trovato < 0)
                 continue;
             const qint64 id = sqlite3_column_int64(q.st(), 0);
-            qint64& slot = m_id[size_t(it->second)];
+            qint64& slot = m_id[size_t(trovato)];
             if (slot == 0 || id < slot)
                 slot = id;
         }
@@ -245,7 +279,6 @@ private:
     Istruzione m_inserisci;
     bool m_conDomicilio;
     std::vector<int> m_colonne;
-    std::deque<std::string> m_chiavi;
     std::vector<int> m_slotRiga;  // per row and column: the slot, -1 for none
     std::vector<qint64> m_id;      // per slot: the taxpayer's id, 0 until known
     qint64 m_prossimo = 1;
