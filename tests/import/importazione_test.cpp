@@ -93,6 +93,8 @@ TEST_F(ImportazioneProva, VenticinqueRigheF23VenticinqueModuliSenzaAnagraficheDo
     // longer code that contains it is not the same taxpayer.
     sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (3, 'XRSSMRA80A01H501UX', 'Altro')"));
     sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (7, 'RSSMRA80A01H501U', 'Rossi')"));
+    // The same code stored twice: the lower id is the one used.
+    sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (9, 'rssmra80A01H501U', 'Doppio')"));
     // A form left behind by a deleted taxpayer holds id 20: new ids start at 21.
     sql(QStringLiteral("insert into deleghef23 (id, idintestazione, idintestazione2) values (1, 20, 0)"));
 
@@ -113,7 +115,7 @@ TEST_F(ImportazioneProva, VenticinqueRigheF23VenticinqueModuliSenzaAnagraficheDo
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 26);
     EXPECT_EQ(colonna(QStringLiteral("select id || ':' || codfisc from intestazioni order by id")),
               (QStringList{QStringLiteral("3:XRSSMRA80A01H501UX"), QStringLiteral("7:RSSMRA80A01H501U"),
-                           QStringLiteral("21:NUOVO0"), QStringLiteral("22:NUOVO1"), QStringLiteral("23:NUOVO2"),
+                           QStringLiteral("9:rssmra80A01H501U"), QStringLiteral("21:NUOVO0"), QStringLiteral("22:NUOVO1"), QStringLiteral("23:NUOVO2"),
                            QStringLiteral("24:NUOVO3")}));
     // The stored taxpayer keeps its data; the created ones take the row's.
     EXPECT_EQ(valoreSql(QStringLiteral("select cognome from intestazioni where id = 7")).toString(), QStringLiteral("Rossi"));

@@ -72,11 +72,15 @@ void FinestraImportazioneComune::colloca()
     // The grid follows all four edges; "Importa tabella in db", "Azzera
     // tabella", the bar and "Annulla" keep their distance to the right edge
     // (the bar and "Annulla" to the bottom too); the other controls stay.
+    // The two buttons on the left move only once they clear "Apri file",
+    // which stays where it is: on a narrower window they would cover it.
     const int dx = m_contenuto->width() - LarghezzaProgetto;
     const int dy = m_contenuto->height() - AltezzaProgetto;
+    constexpr int SpazioLibero = 637 + 10 - 20; // right of "Apri file", less the buttons' left edge
+    const int spostamento = dx >= SpazioLibero ? dx : 0;
     m_c.lista->setGeometry(20, 46, qMax(0, 614 + dx), qMax(0, 294 + dy));
-    m_c.importa->move(20 + dx, 10);
-    m_c.azzera->move(m_c.xAzzera + dx, 10);
+    m_c.importa->move(20 + spostamento, 10);
+    m_c.azzera->move(m_c.xAzzera + spostamento, 10);
     m_c.barra->move(486 + dx, 343 + dy);
     m_c.annulla->move(392 + dx, 340 + dy);
 }

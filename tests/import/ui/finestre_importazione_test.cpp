@@ -126,6 +126,17 @@ TEST_F(FinestreImportazioneProva, LetturaDeiFileNellaGriglia)
         EXPECT_EQ(v.finestra->x(), 0);
         EXPECT_EQ(v.finestra->width(), qMax(645, QGuiApplication::primaryScreen()->geometry().width()));
         EXPECT_EQ(v.lista->width(), v.finestra->centralWidget()->width() - 31);
+        // The store and clear buttons keep their distance to the right edge,
+        // but never over "Apri file" and "Istruzioni".
+        for (int larghezza : {645, 1000, 1300}) {
+            v.finestra->resize(larghezza, 360);
+            const int dx = v.finestra->centralWidget()->width() - 645;
+            for (const QPushButton* b : {v.importa, v.azzera})
+                for (const QPushButton* fermo : {v.apri, v.istruzioni})
+                    EXPECT_FALSE(b->geometry().intersects(fermo->geometry())) << larghezza;
+            EXPECT_EQ(v.importa->x(), dx >= 627 ? 20 + dx : 20) << larghezza;
+            EXPECT_EQ(v.barra->geometry().right(), v.finestra->centralWidget()->width() - 21) << larghezza;
+        }
 
         // Cancelling the dialog changes nothing.
         QTest::mouseClick(v.apri, Qt::LeftButton);
