@@ -1,6 +1,7 @@
 #include "import/ui/FinestraImportazioneComune.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -22,6 +23,45 @@ namespace
 {
 constexpr int LarghezzaProgetto = 645;
 constexpr int AltezzaProgetto = 360;
+
+// While a store runs, the events are handled so that "Annulla" can be
+// pressed; the user's input to every other window waits, so that nothing
+// else (another store, a backup closing the data file) reaches the
+// connection in the middle of the import's transaction.
+class SoloQuestaFinestra : public QObject
+{
+public:
+    explicit SoloQuestaFinestra(QWidget* finestra)
+        : m_finestra(finestra)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~SoloQuestaFinestra() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::Close: {
+            const auto* w = qobject_cast<QWidget*>(oggetto);
+            return w && m_finestra && w->window() != m_finestra.data();
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> m_finestra;
+};
 } // namespace
 
 FinestraImportazioneComune::FinestraImportazioneComune()
@@ -196,6 +236,7 @@ void FinestraImportazioneComune::archivia(const Importa& importa)
     Importazione::Esito esito;
     QString errore;
     try {
+        SoloQuestaFinestra blocco(this);
         esito = importa(righe, [&](int fatte) {
             if (fatte % 10 != 0)
                 return true;

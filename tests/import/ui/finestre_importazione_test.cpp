@@ -180,8 +180,10 @@ TEST_F(FinestreImportazioneProva, LetturaDeiFileNellaGriglia)
 
 TEST_F(FinestreImportazioneProva, ArchiviazioneConAvanzamentoGuastoEAnnulla)
 {
-    for (const Vista& v : finestre()) {
+    const QList<Vista> viste = finestre();
+    for (const Vista& v : viste) {
         SCOPED_TRACE(v.colonne);
+        const Vista& altra = viste[v.finestra == viste[0].finestra ? 1 : 0];
         const int moduliPrima = valoreSql(QStringLiteral("select (select count(*) from deleghef23) + "
                                                          "(select count(*) from deleghef24sempl)")).toInt();
         auto moduli = [&] {
@@ -201,12 +203,18 @@ TEST_F(FinestreImportazioneProva, ArchiviazioneConAvanzamentoGuastoEAnnulla)
         EXPECT_EQ(moduli(), 0);
         EXPECT_TRUE(v.importa->isEnabled());
 
-        // "Annulla" pressed while the rows are stored.
-        QTimer::singleShot(0, v.annulla, [b = QPointer<QPushButton>(v.annulla)] {
+        // "Annulla" pressed while the rows are stored; meanwhile the other
+        // import window takes no input.
+        apri(altra, "riga\tdell'altra\n");
+        QTimer::singleShot(0, v.annulla, [b = QPointer<QPushButton>(v.annulla), azzera = altra.azzera] {
+            QTest::mouseClick(azzera, Qt::LeftButton);
             if (b && b->isVisible())
-                b->click();
+                QTest::mouseClick(b, Qt::LeftButton);
         });
         v.importa->click();
+        EXPECT_EQ(altra.lista->topLevelItemCount(), 1);
+        QTest::mouseClick(altra.azzera, Qt::LeftButton);
+        EXPECT_EQ(altra.lista->topLevelItemCount(), 0);
         ASSERT_EQ(seam->messaggi.size(), 2);
         EXPECT_EQ(seam->messaggi[1], QStringLiteral("Importazione annullata: nessun modulo è stato importato."));
         EXPECT_EQ(v.lista->topLevelItemCount(), 25);
