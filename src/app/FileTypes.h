@@ -1,5 +1,5 @@
 #pragma once
-// The program's file types, created once at start-up in a fixed order. They
+// The program's file types, made on first use in a fixed order. They
 // are used by name only: the open-file dialogs of the importers ask for
 // "text/plain".
 #include <QList>

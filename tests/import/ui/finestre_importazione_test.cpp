@@ -138,9 +138,12 @@ TEST_F(FinestreImportazioneProva, LetturaDeiFileNellaGriglia)
             EXPECT_EQ(v.barra->geometry().right(), v.finestra->centralWidget()->width() - 21) << larghezza;
         }
 
-        // Cancelling the dialog changes nothing.
+        // Cancelling the dialog changes nothing; the dialog offers text files.
         QTest::mouseClick(v.apri, Qt::LeftButton);
         EXPECT_EQ(v.lista->topLevelItemCount(), 0);
+        ASSERT_FALSE(seam->filtriFile.isEmpty());
+        EXPECT_TRUE(seam->filtriFile.last().contains(QStringLiteral("*.txt"))) << seam->filtriFile.last().toStdString();
+        EXPECT_TRUE(seam->filtriFile.last().contains(QStringLiteral("*.tsv"))) << seam->filtriFile.last().toStdString();
 
         // Mac Roman, a short line, 27 fields, a blank line skipped.
         QByteArray b = "\x88\t\x8F\t\xE0\n\nb\t\tc\n";
