@@ -129,6 +129,20 @@ bool vuoto(QStringView s)
     return true;
 }
 
+// The hash of a key (FNV-1a), the same for a code whose ASCII letters are
+// not folded yet.
+size_t hashChiave(const char* c, size_t n)
+{
+    quint64 h = 14695981039346656037ULL;
+    for (const char* fine = c + n; c != fine; ++c) {
+        char b = *c;
+        if (b >= 'a' && b <= 'z')
+            b = char(b - ('a' - 'A'));
+        h = (h ^ quint64(quint8(b))) * 1099511628211ULL;
+    }
+    return size_t(h);
+}
+
 // The distinct tax-code keys of one import, each with its slot (its place in
 // order of first appearance), in an open-addressing table of their hashes.
 class IndiceChiavi {
@@ -189,7 +203,6 @@ public:
         , m_conDomicilio(conDomicilio)
         , m_colonne(colonne)
     {
-        const std::hash<std::string_view> hash;
         m_slotRiga.reserve(size_t(righe.size()) * m_colonne.size());
         IndiceChiavi indice(size_t(righe.size()) * m_colonne.size());
         for (const QStringList& r : righe) {
@@ -197,7 +210,7 @@ public:
                 int slot = -1; // a blank tax code names no taxpayer
                 if (c < r.size() && !vuoto(r.at(c))) {
                     std::string k = chiave(r.at(c));
-                    const size_t h = hash(k);
+                    const size_t h = hashChiave(k.data(), k.size());
                     slot = indice.aggiungi(std::move(k), h);
                     if (size_t(slot) == m_id.size())
                         m_id.push_back(0);
@@ -213,7 +226,7 @@ public:
         constexpr size_t Bit = size_t(1) << 20;
         std::vector<quint64> filtro(Bit / 64);
         for (const std::string& c : indice.chiavi()) {
-            const size_t h = hash(c) & (Bit - 1);
+            const size_t h = hashChiave(c.data(), c.size()) & (Bit - 1);
             filtro[h / 64] |= quint64(1) << (h % 64);
         }
         Istruzione q(db, "select id, codfisc from intestazioni");
@@ -222,11 +235,14 @@ public:
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q.st(), 1));
             if (!t)
                 continue;
-            k.assign(t, size_t(sqlite3_column_bytes(q.st(), 1)));
-            piega(k.data(), qsizetype(k.size()));
-            const size_t h = hash(k);
+            const size_t n = size_t(sqlite3_column_bytes(q.st(), 1));
+            // The hash folds as it reads: the code is copied only when the
+            // filter lets it through.
+            const size_t h = hashChiave(t, n);
             if (!(filtro[(h & (Bit - 1)) / 64] & (quint64(1) << (h % 64))))
                 continue;
+            k.assign(t, n);
+            piega(k.data(), qsizetype(k.size()));
             const int trovato = indice.trova(k, h);
             if (trovato < 0)
                 continue;
