@@ -1,7 +1,6 @@
 #include "import/Importazione.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QSqlDriver>
 #include <QVariant>
 #include <string>
@@ -36,6 +35,22 @@ sqlite3* handle()
 
 [[noreturn]] void errore(sqlite3* db) { throw DbError(QString::fromUtf8(sqlite3_errmsg(db))); }
 
+// The UTF-8 bytes of `testo` into `b`, with no allocation for ASCII text once
+// `b` is large enough.
+void utf8(const QString& testo, std::string& b)
+{
+    b.resize(size_t(testo.size()));
+    for (qsizetype k = 0; k < testo.size(); ++k) {
+        const char16_t c = testo.at(k).unicode();
+        if (c >= 0x80) {
+            const QByteArray u = testo.toUtf8();
+            b.assign(u.constData(), size_t(u.size()));
+            return;
+        }
+        b[size_t(k)] = char(c);
+    }
+}
+
 // One prepared statement with its values bound by position (from 1).
 class Istruzione {
 public:
@@ -56,25 +71,18 @@ public:
     void testo(int i, const QString& v)
     {
         std::string& b = m_buffer.at(size_t(i));
-        b.resize(size_t(v.size()));
-        for (qsizetype k = 0; k < v.size(); ++k) {
-            const char16_t c = v.at(k).unicode();
-            if (c >= 0x80) {
-                const QByteArray utf8 = v.toUtf8();
-                b.assign(utf8.constData(), size_t(utf8.size()));
-                break;
-            }
-            b[size_t(k)] = char(c);
-        }
+        utf8(v, b);
         sqlite3_bind_text(m_st, i, b.data(), int(b.size()), SQLITE_STATIC);
     }
     // Runs a statement that returns no row.
     void esegui()
     {
-        const int rc = sqlite3_step(m_st);
+        if (sqlite3_step(m_st) != SQLITE_DONE) {
+            const QString testo = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_reset(m_st);
+            throw DbError(testo);
+        }
         sqlite3_reset(m_st);
-        if (rc != SQLITE_DONE)
-            errore(m_db);
     }
     // Steps a query: true while it has a row.
     bool riga()
@@ -106,16 +114,8 @@ void piega(char* c, qsizetype n)
 // The key of a tax code: its UTF-8 bytes, ASCII letters folded.
 std::string chiave(const QString& codfisc)
 {
-    std::string k(size_t(codfisc.size()), '\0');
-    for (qsizetype i = 0; i < codfisc.size(); ++i) {
-        const char16_t c = codfisc.at(i).unicode();
-        if (c >= 0x80) {
-            const QByteArray utf8 = codfisc.toUtf8();
-            k.assign(utf8.constData(), size_t(utf8.size()));
-            break;
-        }
-        k[size_t(i)] = char(c);
-    }
+    std::string k;
+    utf8(codfisc, k);
     piega(k.data(), qsizetype(k.size()));
     return k;
 }

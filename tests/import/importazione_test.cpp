@@ -216,6 +216,19 @@ TEST_F(ImportazioneProva, UnGuastoOUnAnnullamentoLascianoLArchivioComEra)
     // The connection is left usable: a later import is stored.
     EXPECT_EQ(Importazione::importaF23(f23).archiviati, 25);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 26);
+
+    // A real failure of the database: its own text, and the taxpayers the
+    // rows created are gone with the rest.
+    sql(QStringLiteral("create trigger rifiuta before insert on deleghef23 "
+                       "begin select raise(abort, 'modulo rifiutato dal database'); end"));
+    const QStringList primaDelRifiuto = dump();
+    try {
+        Importazione::importaF23({rigaF23(QStringLiteral("ALTRO1"), QStringLiteral("ALTRO2"), QStringLiteral("1,00"))});
+        ADD_FAILURE() << "nessun errore";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.testo(), QStringLiteral("modulo rifiutato dal database"));
+    }
+    EXPECT_EQ(dump(), primaDelRifiuto);
 }
 
 } // namespace
