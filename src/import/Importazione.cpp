@@ -143,6 +143,48 @@ size_t hashChiave(const char* c, size_t n)
     return size_t(h);
 }
 
+// A bit per hash value of the keys of one import: a code whose bit is clear
+// is surely none of them.
+class Filtro {
+public:
+    void aggiungi(size_t h) { m_bit[(h & (Bit - 1)) / 64] |= quint64(1) << (h % 64); }
+    bool forse(size_t h) const { return m_bit[(h & (Bit - 1)) / 64] & (quint64(1) << (h % 64)); }
+
+private:
+    static constexpr size_t Bit = size_t(1) << 20;
+    std::vector<quint64> m_bit = std::vector<quint64>(Bit / 64);
+};
+
+// The SQL function brivon_candidato(codfisc), on the connection only while
+// the stored taxpayers are read: true for a code the filter lets through.
+class FunzioneFiltro {
+public:
+    FunzioneFiltro(sqlite3* db, const Filtro& filtro) : m_db(db)
+    {
+        if (sqlite3_create_function_v2(db, Nome, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                       const_cast<Filtro*>(&filtro), &FunzioneFiltro::chiama, nullptr, nullptr,
+                                       nullptr)
+            != SQLITE_OK)
+            errore(db);
+    }
+    ~FunzioneFiltro()
+    {
+        sqlite3_create_function_v2(m_db, Nome, 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    FunzioneFiltro(const FunzioneFiltro&) = delete;
+    FunzioneFiltro& operator=(const FunzioneFiltro&) = delete;
+
+private:
+    static constexpr const char* Nome = "brivon_candidato";
+    static void chiama(sqlite3_context* c, int, sqlite3_value** v)
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+        const auto* f = static_cast<const Filtro*>(sqlite3_user_data(c));
+        sqlite3_result_int(c, t && f->forse(hashChiave(t, size_t(sqlite3_value_bytes(v[0])))));
+    }
+    sqlite3* m_db;
+};
+
 // The distinct tax-code keys of one import, each with its slot (its place in
 // order of first appearance), in an open-addressing table of their hashes.
 class IndiceChiavi {
@@ -222,25 +264,20 @@ public:
             return;
 
         // Most stored taxpayers are named by no row: a bit per hash value
-        // turns them away before the index is searched.
-        constexpr size_t Bit = size_t(1) << 20;
-        std::vector<quint64> filtro(Bit / 64);
-        for (const std::string& c : indice.chiavi()) {
-            const size_t h = hashChiave(c.data(), c.size()) & (Bit - 1);
-            filtro[h / 64] |= quint64(1) << (h % 64);
-        }
-        Istruzione q(db, "select id, codfisc from intestazioni");
+        // turns them away inside the database's own scan, before they reach
+        // the index.
+        Filtro filtro;
+        for (const std::string& c : indice.chiavi())
+            filtro.aggiungi(hashChiave(c.data(), c.size()));
+        FunzioneFiltro funzione(db, filtro);
+        Istruzione q(db, "select id, codfisc from intestazioni where brivon_candidato(codfisc)");
         std::string k;
         while (q.riga()) {
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q.st(), 1));
             if (!t)
                 continue;
             const size_t n = size_t(sqlite3_column_bytes(q.st(), 1));
-            // The hash folds as it reads: the code is copied only when the
-            // filter lets it through.
             const size_t h = hashChiave(t, n);
-            if (!(filtro[(h & (Bit - 1)) / 64] & (quint64(1) << (h % 64))))
-                continue;
             k.assign(t, n);
             piega(k.data(), qsizetype(k.size()));
             const int trovato = indice.trova(k, h);
