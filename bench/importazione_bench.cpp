@@ -1,7 +1,8 @@
-// Importing an F23 file of 10,000 lines (read, decoded and stored in one
-// transaction) into a data file that already holds 100,000 taxpayers, against
-// the same inserts done by raw sqlite3 in one transaction on a copy of the
-// same file; prints the ratio of the two times.
+// Storing the 10,000 lines of an F23 file (read and decoded once, as the
+// import window hands them to its store step: taxpayers looked up or created,
+// one transaction) into a data file that already holds 100,000 taxpayers,
+// against the same inserts done by raw sqlite3 in one transaction on a copy
+// of the same file; prints the ratio of the two times.
 //
 //   ./bench_importazione [--benchmark_repetitions=5]
 #include <QCoreApplication>
