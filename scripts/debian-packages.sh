@@ -10,6 +10,7 @@ PACKAGES=(
   libqt6opengl6-dev libgl-dev
   libcurl4-openssl-dev
   libsqlite3-dev sqlite3
+  clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils

@@ -17,6 +17,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 BUILD_DIR=build-asan CMAKE_EXTRA_ARGS="-DBRIVON_WERROR=ON -DBRIVON_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   bash scripts/build.sh
+# The import readers under libFuzzer for a bounded time (fuzz/esegui.sh).
+bash fuzz/esegui.sh
 
 SERVICES_DIR=$(mktemp -d /tmp/brivon-services.XXXXXX)
 chmod 755 "$SERVICES_DIR"

@@ -20,8 +20,9 @@ int InterazioneRegistrata::domanda(const QString& testo, const QString& dettagli
     return r;
 }
 
-QString InterazioneRegistrata::fileDaAprire(QWidget*, const QString&, const QString&, const QString&)
+QString InterazioneRegistrata::fileDaAprire(QWidget*, const QString&, const QString&, const QString& filtro)
 {
+    filtriFile << filtro;
     if (file.empty())
         return {};
     QString f = file.front();

@@ -27,6 +27,8 @@ public:
     QList<QUrl> indirizzi;
     int dialoghiStampa = 0;
     int dialoghiFormato = 0;
+    // The filter of every file dialog shown, in order.
+    QStringList filtriFile;
 
     // Answers, taken in order; when none is queued a question takes its
     // default button, file dialogs are cancelled and print dialogs confirmed.

@@ -3,6 +3,8 @@
 #include "forms/f24elements/ui/FinestraNuovoF24EI.h"
 #include "forms/f24simplified/ui/FinestraNuovoF24Sempl.h"
 #include "lists/ui/FinestraElencoModuli.h"
+#include "import/ui/FinestraImportazione.h"
+#include "import/ui/FinestraImportazioneF24Sempl.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -258,6 +260,12 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
         mostraDavanti(FinestraFeedback::istanza());
         FinestraFeedback::istanza()->Apertura(false, QString());
         break;
+    case ImportazioneF24Sempl: // import of simplified F24 forms
+        mostraDavanti(FinestraImportazioneF24Sempl::istanza());
+        break;
+    case ImportazioneF23: // import of F23 forms
+        mostraDavanti(FinestraImportazione::istanza());
+        break;
     case NuovoF24Sempl: // the simplified F24 window, "Archivia" on and "Modifica" off
         FinestraNuovoF24Sempl::apriPerNuovo();
         break;
@@ -275,10 +283,6 @@ void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
         break;
     case ElencoF24EI: // stored identification-elements forms
         mostraDavanti(FinestraElencoF24eid::istanza());
-        break;
-    case ImportazioneF24Sempl: // import of simplified F24 forms
-    case ImportazioneF23: // import of F23 forms
-        // These windows are not part of the program yet: the entry does nothing.
         break;
     default:
         break;

@@ -18,6 +18,8 @@
 #include "forms/f23/ui/FinestraNuovoF23.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
 #include "forms/f24simplified/ui/FinestraNuovoF24Sempl.h"
+#include "import/ui/FinestraImportazione.h"
+#include "import/ui/FinestraImportazioneF24Sempl.h"
 #include "registers/ui/FinestraElencoAnagrafiche.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -56,6 +58,10 @@ protected:
     {
         if (FinestraInfo* i = FinestraInfo::aperta())
             i->close();
+        for (QWidget* f : {static_cast<QWidget*>(FinestraImportazione::aperta()),
+                           static_cast<QWidget*>(FinestraImportazioneF24Sempl::aperta())})
+            if (f)
+                f->close();
         if (FinestraPrincipale::aperta()) {
             ForzaQuit = true;
             FinestraPrincipale::aperta()->close();
@@ -195,30 +201,6 @@ TEST_F(NavigazioneProva, OgniVoceFaLaSuaAzione)
     EXPECT_EQ(righe(menu), prima);
 }
 
-TEST_F(NavigazioneProva, LeVociDiFinestreNonAncoraPresentiNonApronoNulla)
-{
-    auto visibili = [] {
-        QSet<QWidget*> v;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                v.insert(w);
-        return v;
-    };
-    const QSet<QWidget*> prima = visibili();
-    // The entries whose windows are still to come: group and row below it.
-    const std::pair<QString, int> voci[] = {
-        {QStringLiteral("Importazione dati"), 1},
-        {QStringLiteral("Importazione dati"), 2},
-    };
-    for (const auto& [g, voce] : voci) {
-        menu->ExpandItemAtRow(riga(g));
-        clic(riga(g) + voce);
-        menu->CollapseItemAtRow(riga(g));
-    }
-    EXPECT_EQ(visibili(), prima);
-    EXPECT_TRUE(seam->messaggi.isEmpty());
-}
-
 TEST_F(NavigazioneProva, LeVociElencoApronoLaListaDeiModelliArchiviatiDellaLoroFamiglia)
 {
     const struct {
@@ -341,6 +323,32 @@ TEST_F(NavigazioneProva, NuovoNeiModelliF24SemplificatiApreLaSuaFinestra)
     EXPECT_EQ(f->cella(2, 1), QStringLiteral("3918"));
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(NavigazioneProva, LeVociDiImportazioneApronoLaLoroFinestraUnaVolta)
+{
+    struct Caso {
+        QString voce;
+        std::function<QWidget*()> aperta;
+    };
+    const Caso casi[] = {
+        {QStringLiteral("Per F24 semplificati"), [] { return static_cast<QWidget*>(FinestraImportazioneF24Sempl::aperta()); }},
+        {QStringLiteral("Per F23"), [] { return static_cast<QWidget*>(FinestraImportazione::aperta()); }},
+    };
+    menu->ExpandItemAtRow(riga(QStringLiteral("Importazione dati")));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce.toStdString());
+        ASSERT_GE(riga(c.voce), 0);
+        EXPECT_EQ(c.aperta(), nullptr);
+        clic(riga(c.voce));
+        QWidget* f = c.aperta();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Importazione dati"));
+        clic(riga(c.voce));
+        EXPECT_EQ(c.aperta(), f);
+    }
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 
