@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "MisuraElenco.h"
 #include "Resoconto.h"
 #include <cstdio>
 #include <fstream>
@@ -28,35 +29,6 @@ namespace
 {
 
 constexpr int Contribuenti = 100000;
-
-// Watches a widget for its first paint.
-class PrimoDisegno : public QObject
-{
-public:
-    explicit PrimoDisegno(QWidget* w)
-        : m_w(w)
-    {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == m_w && e->type() == QEvent::Paint)
-            m_disegnato = true;
-        return false;
-    }
-    bool attendi()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!m_disegnato && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return m_disegnato;
-    }
-
-private:
-    QWidget* m_w;
-    bool m_disegnato = false;
-};
 
 // The data folder with "brivon.sdb" of 100,000 taxpayers: surnames from a
 // few hundred, each name and tax code its own.
@@ -83,85 +55,20 @@ QTemporaryDir& cartella()
     return d;
 }
 
-long residenteKb()
-{
-    std::ifstream f("/proc/self/statm");
-    long pagine = 0;
-    long residenti = 0;
-    f >> pagine >> residenti;
-    return residenti * 4;
-}
-
-double g_primoDisegnoMs = 0;
-long g_memoriaKb = 0;
-long g_memoriaTutteKb = 0;
+MisureElenco g_misure;
 
 void BM_ElencoBrivon(benchmark::State& stato)
 {
     cartella();
-    for (auto _ : stato) {
-        const long primaKb = residenteKb();
-        QElapsedTimer t;
-        t.start();
-        FinestraElencoAnagrafiche* w = FinestraElencoAnagrafiche::istanza();
-        auto* lista = w->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
-        PrimoDisegno disegno(lista->viewport());
-        w->show();
-        if (!disegno.attendi()) {
-            stato.SkipWithError("l'elenco non è stato disegnato");
-            break;
-        }
-        g_primoDisegnoMs = double(t.nsecsElapsed()) / 1e6;
-        g_memoriaKb = residenteKb() - primaKb;
-        // The user drags the scroll bar to the bottom until the last row.
-        while (lista->modello()->canFetchMore({})) {
-            lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::processEvents();
-        if (lista->righe() != Contribuenti) {
-            stato.SkipWithError("l'elenco non ha letto tutte le righe");
-            break;
-        }
-        stato.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
-        g_memoriaTutteKb = residenteKb() - primaKb;
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    misuraLista(stato, [] { return FinestraElencoAnagrafiche::istanza(); }, Contribuenti, g_misure);
 }
 BENCHMARK(BM_ElencoBrivon)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Sqlite3Grezzo(benchmark::State& stato)
 {
-    const QByteArray file = appoggioSQLite::dbfile().toUtf8();
     cartella();
-    for (auto _ : stato) {
-        QElapsedTimer t;
-        t.start();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select codfisc, cognome, nome, id from intestazioni order by cognome, id", -1, &st,
-            nullptr);
-        long righe = 0;
-        size_t byte = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 3; ++c) {
-                const unsigned char* testo = sqlite3_column_text(st, c);
-                byte += testo ? size_t(sqlite3_column_bytes(st, c)) : 0;
-            }
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 3));
-            ++righe;
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(byte);
-        if (righe != Contribuenti) {
-            stato.SkipWithError("sqlite3 non ha letto tutte le righe");
-            break;
-        }
-        stato.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
-    }
+    misuraGrezza(stato, appoggioSQLite::dbfile().toUtf8(),
+        "select codfisc, cognome, nome, id from intestazioni order by cognome, id", 3, Contribuenti);
 }
 BENCHMARK(BM_Sqlite3Grezzo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -188,8 +95,8 @@ int main(int argc, char** argv)
         return 1;
     std::printf("Elenco di %d contribuenti fino all'ultima riga: %.1f ms; sqlite3 sulle stesse righe: %.1f ms; primo "
                 "disegno dell'elenco %.1f ms con +%.1f MB residenti, +%.1f MB con tutte le righe lette\n",
-        Contribuenti, elenco, grezzo, g_primoDisegnoMs, double(g_memoriaKb) / 1024.0,
-        double(g_memoriaTutteKb) / 1024.0);
+        Contribuenti, elenco, grezzo, g_misure.primoDisegnoMs, double(g_misure.memoriaKb) / 1024.0,
+        double(g_misure.memoriaTutteKb) / 1024.0);
     std::printf("rapporto %.2f\n", elenco / grezzo);
     return 0;
 }

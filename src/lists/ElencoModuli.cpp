@@ -45,6 +45,22 @@ QString istruzione(const QString& tabella, bool conRicerca)
 
 QString testoRicerca(const QString& campo) { return campo.trimmed(); }
 
+DefinizioneElenco definizione(const QString& tabella, const QString& ricerca)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella sconosciuta: ") + tabella);
+    DefinizioneElenco d;
+    d.origine = tabella + QStringLiteral(" m left join intestazioni i on i.id = m.idintestazione");
+    d.colonne = QStringList{QStringLiteral("m.delegadata"), QStringLiteral("i.cognome"), QStringLiteral("m.annotazioni")};
+    d.intestazioni = QStringList{QStringLiteral("Data"), QStringLiteral("Nominativo"), QStringLiteral("Annotazioni")};
+    d.colonnaId = QStringLiteral("m.id");
+    if (!ricerca.isEmpty()) {
+        d.condizione = QStringLiteral("m.delegadata like ? escape '\\'");
+        d.valori = QVariantList{EstensioniUtili::criterioLike(ricerca)};
+    }
+    return d;
+}
+
 QSqlQuery esegui(const QString& tabella, const QString& ricerca)
 {
     QSqlQuery q = appoggioSQLite::prepara(istruzione(tabella, !ricerca.isEmpty()));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include "app/ModelloElenco.h"
+
 namespace ElencoModuli {
 
 // One list window of the four.
@@ -31,6 +33,10 @@ QString istruzione(const QString& tabella, bool conRicerca);
 
 // The search text as the list uses it: trimmed; empty means every form.
 QString testoRicerca(const QString& campo);
+
+// The list as the window reads it, lazily: the same rows and order as
+// istruzione(); throws DbError for a table that is not a form table.
+DefinizioneElenco definizione(const QString& tabella, const QString& ricerca);
 
 // Runs the list query for `ricerca` (already trimmed); throws DbError.
 QSqlQuery esegui(const QString& tabella, const QString& ricerca);

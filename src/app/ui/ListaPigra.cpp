@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <algorithm>
 
 #include "app/Interazione.h"
 
@@ -44,10 +45,17 @@ void ListaPigra::ricarica() { mostra(DefinizioneElenco(m_modello->definizione())
 
 QString ListaPigra::idSelezionato() const
 {
-    const QModelIndexList righe = selectionModel()->selectedRows();
-    if (righe.isEmpty())
-        return {};
-    return QString::number(m_modello->id(righe.first().row()));
+    const QList<int> r = righeSelezionate();
+    return r.isEmpty() ? QString() : QString::number(m_modello->id(r.first()));
+}
+
+QList<int> ListaPigra::righeSelezionate() const
+{
+    QList<int> r;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
 }
 
 void ListaPigra::seleziona(int riga)

@@ -27,8 +27,11 @@ public:
     int righe() const { return m_modello->rowCount(); }
     QString testo(int riga, int colonna) const { return m_modello->testo(riga, colonna); }
     qint64 id(int riga) const { return m_modello->id(riga); }
-    // The id of the selected row as decimal text; empty while none is selected.
+    // The id of the selected row (with several selected, the first of them
+    // in list order) as decimal text; empty while none is selected.
     QString idSelezionato() const;
+    // The selected rows, in list order.
+    QList<int> righeSelezionate() const;
     // Selects row `riga` (and makes it current); -1 clears the selection.
     void seleziona(int riga);
     // Where row `riga` is drawn, in the viewport's coordinates.

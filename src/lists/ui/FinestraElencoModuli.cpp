@@ -35,6 +35,7 @@ FinestraElencoModuli::FinestraElencoModuli(const ElencoModuli::Famiglia& famigli
     m_contenuto->installEventFilter(this);
     m_ui->ListaF24->viewport()->installEventFilter(this);
 
+    m_ui->ListaF24->prepara(ElencoModuli::definizione(famiglia.tabella, QString()));
     m_ui->ListaF24->setSelectionMode(famiglia.selezioneMultipla ? QAbstractItemView::ExtendedSelection
                                                                 : QAbstractItemView::SingleSelection);
     m_ui->PushButton2->setVisible(false);
@@ -45,8 +46,8 @@ FinestraElencoModuli::FinestraElencoModuli(const ElencoModuli::Famiglia& famigli
         connect(m_ui->PushButton2, &QPushButton::clicked, this, &FinestraElencoModuli::PushButton2_Action);
     }
 
-    connect(m_ui->ListaF24, &QTreeWidget::itemDoubleClicked, this, &FinestraElencoModuli::ListaF24_DoubleClick);
-    connect(m_ui->ListaF24, &QTreeWidget::itemSelectionChanged, this, &FinestraElencoModuli::ListaF24_Change);
+    connect(m_ui->ListaF24, &ListaPigra::rigaDoppioClic, this, &FinestraElencoModuli::ListaF24_DoubleClick);
+    connect(m_ui->ListaF24, &ListaPigra::selezioneCambiata, this, &FinestraElencoModuli::ListaF24_Change);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraElencoModuli::PushButton1_Action);
     connect(m_ui->BottoneVedi, &QPushButton::clicked, this, &FinestraElencoModuli::BottoneVedi_Action);
     connect(m_ui->BottoneElimina, &QPushButton::clicked, this, &FinestraElencoModuli::BottoneElimina_Action);
@@ -70,7 +71,7 @@ bool FinestraElencoModuli::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == m_contenuto && evento->type() == QEvent::Resize) {
         const int dx = m_contenuto->width() - LarghezzaProgetto;
         const int dy = m_contenuto->height() - AltezzaProgetto;
-        QTreeWidget* lista = m_ui->ListaF24;
+        ListaPigra* lista = m_ui->ListaF24;
         lista->setGeometry(20, 47, qMax(0, 460 + dx), qMax(0, 203 + dy));
         // "30%,20%,*"
         const int larghezza = lista->viewport()->width();
@@ -89,8 +90,8 @@ bool FinestraElencoModuli::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == m_ui->ListaF24->viewport()
         && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)) {
         const auto* m = static_cast<QMouseEvent*>(evento);
-        if (!m_ui->ListaF24->itemAt(m->position().toPoint()))
-            m_ui->ListaF24->clearSelection();
+        if (!m_ui->ListaF24->indexAt(m->position().toPoint()).isValid())
+            m_ui->ListaF24->seleziona(-1);
     }
     return FinestraChiusura::eventFilter(oggetto, evento);
 }
@@ -99,29 +100,19 @@ void FinestraElencoModuli::RiempiElenco()
 {
     if (!appoggioSQLite::disponibile())
         return;
-    QTreeWidget* lista = m_ui->ListaF24;
+    // Read lazily: the rows the user scrolls to, never the whole table.
     try {
-        QSqlQuery q = ElencoModuli::esegui(m_famiglia.tabella, ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text()));
-        lista->clear();
-        appoggioSQLite::popolalista(q, lista);
+        m_ui->ListaF24->mostra(
+            ElencoModuli::definizione(m_famiglia.tabella, ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text())));
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
-    lista->clearSelection();
-    lista->setCurrentItem(nullptr);
     ListaF24_Change();
 }
 
 void FinestraElencoModuli::ListaF24_Change()
 {
-    IdSchedaSelezionata.clear();
-    const QTreeWidget* lista = m_ui->ListaF24;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        if (lista->topLevelItem(i)->isSelected()) {
-            IdSchedaSelezionata = appoggioSQLite::idNascosto(lista, i);
-            break;
-        }
-    }
+    IdSchedaSelezionata = m_ui->ListaF24->idSelezionato();
     m_ui->BottoneVedi->setEnabled(!IdSchedaSelezionata.isEmpty());
     m_ui->BottoneElimina->setEnabled(!IdSchedaSelezionata.isEmpty());
 }
@@ -158,7 +149,6 @@ void FinestraElencoModuli::BottoneElimina_Action()
         FinestraConfermaElimina::conferma(this, m_famiglia.tabella, IdSchedaSelezionata.toLongLong());
     if (!io)
         return;
-    m_ui->ListaF24->clear();
     RiempiElenco();
 }
 
@@ -183,12 +173,10 @@ void FinestraElencoModuli::BottoneVedi11_Action()
 void FinestraElencoModuli::ProceduraEsportazioneFlusso()
 {
     // No export format is defined yet: the selected forms are only read.
-    const QTreeWidget* lista = m_ui->ListaF24;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-        if (!lista->topLevelItem(i)->isSelected())
-            continue;
+    const ListaPigra* lista = m_ui->ListaF24;
+    for (int riga : lista->righeSelezionate()) {
         try {
-            ElencoModuli::esiste(m_famiglia.tabella, appoggioSQLite::idNascosto(lista, i).toLongLong());
+            ElencoModuli::esiste(m_famiglia.tabella, lista->id(riga));
         } catch (const DbError& e) {
             Interazione::corrente().messaggio(e.testo(), this);
         }

@@ -7,7 +7,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include "app/ui/ListaPigra.h"
 #include <gtest/gtest.h>
 
 #include "app/ApritoreModuli.h"
@@ -55,13 +55,11 @@ protected:
                 .arg(intestazione)
                 .arg(data, importo));
     }
-    static QStringList righe(const QTreeWidget* lista)
+    static QStringList righe(const ListaPigra* lista)
     {
         QStringList r;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* it = lista->topLevelItem(i);
-            r << it->text(0) + QLatin1Char('|') + it->text(1) + QLatin1Char('|') + it->text(2);
-        }
+        for (int i = 0; i < lista->righe(); ++i)
+            r << lista->testo(i, 0) + QLatin1Char('|') + lista->testo(i, 1) + QLatin1Char('|') + lista->testo(i, 2);
         return r;
     }
     static void cerca(FinestraElencoModuli* w, const QString& testo)
@@ -114,10 +112,12 @@ TEST_F(ElencoModuliFinestra, EachFamilyHasItsTitleSizeAndHeadingsAndStartsWithNo
         c.w->show();
         EXPECT_EQ(c.w->windowTitle(), QString::fromUtf8(c.titolo));
         EXPECT_EQ(c.w->centralWidget()->size(), QSize(500, 300)) << c.titolo;
-        const QTreeWidget* lista = controllo<QTreeWidget>(c.w, "ListaF24");
-        EXPECT_EQ(lista->headerItem()->text(0), QStringLiteral("Data"));
-        EXPECT_EQ(lista->headerItem()->text(1), QStringLiteral("Nominativo"));
-        EXPECT_EQ(lista->headerItem()->text(2), QStringLiteral("Annotazioni"));
+        const ListaPigra* lista = controllo<ListaPigra>(c.w, "ListaF24");
+        const QAbstractItemModel* m = lista->model();
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Data"));
+        EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nominativo"));
+        EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Annotazioni"));
+        EXPECT_EQ(m->columnCount(), 3);
         EXPECT_EQ(lista->selectionMode() == QAbstractItemView::ExtendedSelection, c.multipla) << c.titolo;
         EXPECT_FALSE(controllo<QPushButton>(c.w, "BottoneVedi")->isEnabled());
         EXPECT_FALSE(controllo<QPushButton>(c.w, "BottoneElimina")->isEnabled());
@@ -149,7 +149,7 @@ TEST_F(ElencoModuliFinestra, TheDateSearchIsLiteralAndBlanksListEverything)
     };
     for (const auto& c : casi) {
         cerca(w, QString::fromUtf8(c.ricerca));
-        EXPECT_EQ(righe(controllo<QTreeWidget>(w, "ListaF24")), c.attese) << c.ricerca;
+        EXPECT_EQ(righe(controllo<ListaPigra>(w, "ListaF24")), c.attese) << c.ricerca;
         EXPECT_TRUE(w->IdSchedaSelezionata.isEmpty());
     }
 }
@@ -165,10 +165,10 @@ TEST_F(ElencoModuliFinestra, AFormWithoutItsTaxpayerIsListedWithAnEmptyNameAndOp
     FinestraElencoF23* w = FinestraElencoF23::istanza();
     w->show();
     w->RiempiElenco();
-    QTreeWidget* lista = controllo<QTreeWidget>(w, "ListaF24");
+    ListaPigra* lista = controllo<ListaPigra>(w, "ListaF24");
     EXPECT_EQ(righe(lista), (QStringList{QStringLiteral("01012022||nota 5"), QStringLiteral("02012022||nota 6")}));
 
-    lista->topLevelItem(1)->setSelected(true);
+    lista->seleziona(1);
     EXPECT_EQ(w->IdSchedaSelezionata, QStringLiteral("6"));
     ASSERT_TRUE(controllo<QPushButton>(w, "BottoneVedi")->isEnabled());
     QTest::mouseClick(controllo<QPushButton>(w, "BottoneVedi"), Qt::LeftButton);

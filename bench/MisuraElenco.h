@@ -1,0 +1,125 @@
+#pragma once
+// What the list benchmarks share: opening a list window and scrolling its
+// lazily read list to the last row, as a user dragging the scroll bar to the
+// bottom, and the floor of raw sqlite3 reading the same rows.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <fstream>
+#include <sqlite3.h>
+
+#include "app/ui/ListaPigra.h"
+
+// Watches a widget for its first paint.
+class PrimoDisegno : public QObject
+{
+public:
+    explicit PrimoDisegno(QWidget* w)
+        : m_w(w)
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_w && e->type() == QEvent::Paint)
+            m_disegnato = true;
+        return false;
+    }
+    bool attendi()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!m_disegnato && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return m_disegnato;
+    }
+
+private:
+    QWidget* m_w;
+    bool m_disegnato = false;
+};
+
+inline long residenteKb()
+{
+    std::ifstream f("/proc/self/statm");
+    long pagine = 0;
+    long residenti = 0;
+    f >> pagine >> residenti;
+    return residenti * 4;
+}
+
+struct MisureElenco {
+    double primoDisegnoMs = 0;
+    long memoriaKb = 0; // resident memory taken up to the first paint
+    long memoriaTutteKb = 0; // and with every row read
+};
+
+// Opens the window `apri` returns, whose list is the ListaPigra "ListaF24",
+// and scrolls it to its last row; each iteration's time is the whole of it.
+inline void misuraLista(benchmark::State& stato, const std::function<QWidget*()>& apri, int righeAttese,
+    MisureElenco& misure)
+{
+    for (auto _ : stato) {
+        const long primaKb = residenteKb();
+        QElapsedTimer t;
+        t.start();
+        QWidget* w = apri();
+        auto* lista = w->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
+        PrimoDisegno disegno(lista->viewport());
+        w->show();
+        if (!disegno.attendi()) {
+            stato.SkipWithError("l'elenco non è stato disegnato");
+            break;
+        }
+        misure.primoDisegnoMs = double(t.nsecsElapsed()) / 1e6;
+        misure.memoriaKb = residenteKb() - primaKb;
+        while (lista->modello()->canFetchMore({})) {
+            lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        if (lista->righe() != righeAttese) {
+            stato.SkipWithError("l'elenco non ha letto tutte le righe");
+            break;
+        }
+        stato.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        misure.memoriaTutteKb = residenteKb() - primaKb;
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Raw sqlite3 on `file`: `sql`, whose first `colonne` columns are texts and
+// whose next one is the id, read to the end.
+inline void misuraGrezza(benchmark::State& stato, const QByteArray& file, const char* sql, int colonne,
+    int righeAttese)
+{
+    for (auto _ : stato) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        long righe = 0;
+        size_t byte = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < colonne; ++c) {
+                const unsigned char* testo = sqlite3_column_text(st, c);
+                byte += testo ? size_t(sqlite3_column_bytes(st, c)) : 0;
+            }
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, colonne));
+            ++righe;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(byte);
+        if (righe != righeAttese) {
+            stato.SkipWithError("sqlite3 non ha letto tutte le righe");
+            break;
+        }
+        stato.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    }
+}
