@@ -83,7 +83,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
             motivo = e.testo();
         }
         if (motivo.isEmpty() && !valori)
-            motivo = QStringLiteral("il modulo non è più in archivio.");
+            motivo = QStringLiteral("Il modulo non è più in archivio.");
         if (motivo.isEmpty())
             motivo = famiglia->importoNonValido(*valori);
         if (motivo.isEmpty()) {
@@ -94,7 +94,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
                 ++r.stampati;
                 continue;
             }
-            motivo = QStringLiteral("la stampa non è stata eseguita.");
+            motivo = QStringLiteral("La stampa non è stata eseguita.");
         }
         fermo = &riga;
         r.stato = Risultato::Interrotto;
