@@ -9,6 +9,7 @@
 #include "app/GlobaliBanca.h"
 #include "app/Interazione.h"
 #include "app/ui/stampa/LavoroStampa.h"
+#include "forms/comune/ui/DelegatoGriglia.h"
 #include "registers/ui/AiutoPiva.h"
 #include "registers/ui/FinestraElencoBancheSel.h"
 
@@ -62,6 +63,19 @@ void segnaImporto(QLineEdit* importo, bool errato)
     QPalette rosso;
     rosso.setColor(QPalette::Text, QColor(Qt::red));
     importo->setPalette(rosso);
+}
+
+std::optional<ArchivioF24::Contribuente> cercaContribuenteF24(QWidget* finestra, const QString& testo, bool perCognome)
+{
+    return cercaContribuente(finestra, testo, [&] {
+        return perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
+    });
+}
+
+void apriCella(QWidget* finestra, QAbstractItemView* griglia, int riga, int colonna)
+{
+    if (!DelegatoGriglia::apriCella(griglia, riga, colonna))
+        avvisa(finestra, QStringLiteral("Un parametro è a zero, correggere."));
 }
 
 std::optional<ValoriF24> scegliBanca(

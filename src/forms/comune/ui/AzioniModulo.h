@@ -13,9 +13,11 @@
 #include "app/EstensioniUtili.h"
 #include "app/appoggioSQLite.h"
 #include "forms/comune/TestiModulo.h"
+#include "forms/f24/ArchivioF24.h"
 #include "forms/f24/CampiF24.h"
 
 class Disegno;
+class QAbstractItemView;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -56,6 +58,14 @@ auto cercaContribuente(QWidget* finestra, const QString& testo, Leggi leggi) -> 
         return std::nullopt;
     }
 }
+
+// The lookup of the F24 forms (ordinary, simplified, with identification
+// elements): the first taxpayer whose surname, or tax code, contains the text.
+std::optional<ArchivioF24::Contribuente> cercaContribuenteF24(QWidget* finestra, const QString& testo, bool perCognome);
+
+// Opens the editor of cell (riga, colonna) of a payment grid, its whole text
+// selected; a cell outside the grid says so.
+void apriCella(QWidget* finestra, QAbstractItemView* griglia, int riga, int colonna);
 
 // Return in the delegation field: the bank picker, opened on the field's
 // text, and the chosen bank's values as `leggi(id)` reads them. Nothing when

@@ -244,9 +244,7 @@ void FinestraNuovoF24::cercaContribuente(bool perCognome)
 {
     // Tab in the co-obligor's field repeats the holder's tax-code lookup.
     const QString testo = valore(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"));
-    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuente(this, testo, [&] {
-        return perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
-    });
+    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuenteF24(this, testo, perCognome);
     if (!trovato)
         return;
     mostraContribuente(trovato->campi);

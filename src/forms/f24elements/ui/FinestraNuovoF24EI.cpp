@@ -237,9 +237,7 @@ void FinestraNuovoF24EI::avvisa(const QString& testo)
 void FinestraNuovoF24EI::cercaContribuente(bool perCognome)
 {
     const QString testo = campo(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"))->text();
-    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuente(this, testo, [&] {
-        return perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
-    });
+    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuenteF24(this, testo, perCognome);
     if (!trovato)
         return;
     for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
@@ -338,8 +336,7 @@ void FinestraNuovoF24EI::ListaVersamento_CellTextChange(int, int)
 
 void FinestraNuovoF24EI::SelezionaUltimaRIgaInserita(int riga, int colonna)
 {
-    if (!DelegatoGriglia::apriCella(ListaVersamento(), riga, colonna))
-        avvisa(QStringLiteral("Un parametro è a zero, correggere."));
+    AzioniModulo::apriCella(this, ListaVersamento(), riga, colonna);
 }
 
 void FinestraNuovoF24EI::RicalcolaTotali()

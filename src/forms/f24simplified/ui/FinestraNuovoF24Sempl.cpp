@@ -241,9 +241,7 @@ void FinestraNuovoF24Sempl::cercaContribuente(bool perCognome)
 {
     // Tab in the co-obligor's field repeats the holder's tax-code lookup.
     const QString testo = valore(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"));
-    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuente(this, testo, [&] {
-        return perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
-    });
+    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuenteF24(this, testo, perCognome);
     if (!trovato)
         return;
     mostraContribuente(trovato->campi);
@@ -340,8 +338,7 @@ void FinestraNuovoF24Sempl::ListaVersamento_CellTextChange(int, int)
 
 void FinestraNuovoF24Sempl::SelezionaUltimaRIgaInserita(int riga, int colonna)
 {
-    if (!DelegatoGriglia::apriCella(ListaVersamento(), riga, colonna))
-        avvisa(QStringLiteral("Un parametro è a zero, correggere."));
+    AzioniModulo::apriCella(this, ListaVersamento(), riga, colonna);
 }
 
 void FinestraNuovoF24Sempl::RicalcolaTotali()
