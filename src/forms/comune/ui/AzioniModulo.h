@@ -32,6 +32,18 @@ bool avvisa(QWidget* finestra, const QString& testo);
 // Shows a window, brings it to the front and gives it the focus.
 void porgi(QWidget* finestra);
 
+// "Nuovo" in the navigation: shows the window (an open one keeps all it
+// holds), then disables "Modifica" and enables the store button.
+template <class Finestra>
+Finestra* apriPerNuovo()
+{
+    Finestra* w = Finestra::istanza();
+    porgi(w);
+    w->BottoneModifica()->setEnabled(false);
+    w->BottoneArchivia()->setEnabled(true);
+    return w;
+}
+
 // "Aiuto": the VAT-number help window.
 void mostraAiutoPiva();
 

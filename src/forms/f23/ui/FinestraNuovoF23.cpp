@@ -27,11 +27,7 @@ FinestraNuovoF23* FinestraNuovoF23::aperta()
 
 FinestraNuovoF23* FinestraNuovoF23::apriPerNuovo()
 {
-    FinestraNuovoF23* w = istanza();
-    AzioniModulo::porgi(w);
-    w->BottoneModifica()->setEnabled(false);
-    w->BottoneArchivia()->setEnabled(true);
-    return w;
+    return AzioniModulo::apriPerNuovo<FinestraNuovoF23>();
 }
 
 void FinestraNuovoF23::apriDelega(qint64 id)

@@ -32,11 +32,7 @@ FinestraNuovoF24* FinestraNuovoF24::aperta()
 
 FinestraNuovoF24* FinestraNuovoF24::apriPerNuovo()
 {
-    FinestraNuovoF24* w = istanza();
-    AzioniModulo::porgi(w);
-    w->BottoneModifica()->setEnabled(false);
-    w->BottoneArchivia()->setEnabled(true);
-    return w;
+    return AzioniModulo::apriPerNuovo<FinestraNuovoF24>();
 }
 
 FinestraNuovoF24* FinestraNuovoF24::apriPerCaricare(qint64 id)

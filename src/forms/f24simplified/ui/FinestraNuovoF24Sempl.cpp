@@ -39,11 +39,7 @@ FinestraNuovoF24Sempl* FinestraNuovoF24Sempl::aperta()
 
 FinestraNuovoF24Sempl* FinestraNuovoF24Sempl::apriPerNuovo()
 {
-    FinestraNuovoF24Sempl* w = istanza();
-    AzioniModulo::porgi(w);
-    w->BottoneModifica()->setEnabled(false);
-    w->BottoneArchivia()->setEnabled(true);
-    return w;
+    return AzioniModulo::apriPerNuovo<FinestraNuovoF24Sempl>();
 }
 
 FinestraNuovoF24Sempl::FinestraNuovoF24Sempl()
