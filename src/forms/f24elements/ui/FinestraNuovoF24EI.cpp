@@ -171,14 +171,12 @@ QPushButton* FinestraNuovoF24EI::PushButton3() const
 
 QString FinestraNuovoF24EI::cella(int riga, int colonna) const
 {
-    const QTableWidgetItem* item = ListaVersamento()->item(riga, colonna);
-    return item ? item->text() : QString();
+    return DelegatoGriglia::testoCella(ListaVersamento(), riga, colonna);
 }
 
 void FinestraNuovoF24EI::impostaCella(int riga, int colonna, const QString& testo)
 {
-    if (QTableWidgetItem* item = ListaVersamento()->item(riga, colonna))
-        item->setText(testo);
+    DelegatoGriglia::impostaTestoCella(ListaVersamento(), riga, colonna, testo);
 }
 
 // ---- Values

@@ -188,14 +188,12 @@ bool FinestraNuovoF24Sempl::impostaValore(const QString& nomeControllo, const QS
 
 QString FinestraNuovoF24Sempl::cella(int riga, int colonna) const
 {
-    const QTableWidgetItem* it = ListaVersamento()->item(riga, colonna);
-    return it ? it->text() : QString();
+    return DelegatoGriglia::testoCella(ListaVersamento(), riga, colonna);
 }
 
 void FinestraNuovoF24Sempl::impostaCella(int riga, int colonna, const QString& testo)
 {
-    if (QTableWidgetItem* it = ListaVersamento()->item(riga, colonna))
-        it->setText(testo);
+    DelegatoGriglia::impostaTestoCella(ListaVersamento(), riga, colonna, testo);
 }
 
 ValoriF24Sempl FinestraNuovoF24Sempl::valori() const
