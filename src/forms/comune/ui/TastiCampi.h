@@ -19,6 +19,13 @@ public:
 
     // `finestra` starts filtering the keys of `campo`, for `gestore`.
     void aggiungi(QObject* finestra, QLineEdit* campo, Gestore gestore);
+    // The same with a handler of the window (virtual ones stay virtual).
+    template <class Finestra>
+    void aggiungi(Finestra* finestra, QLineEdit* campo, bool (Finestra::*gestore)(QLineEdit*, const QString&))
+    {
+        aggiungi(static_cast<QObject*>(finestra), campo,
+            [finestra, gestore](QLineEdit* c, const QString& tasto) { return (finestra->*gestore)(c, tasto); });
+    }
 
     // For the window's eventFilter: runs the handler of a key pressed in one
     // of the fields. True when the key is consumed, and also when the

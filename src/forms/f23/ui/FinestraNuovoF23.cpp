@@ -73,10 +73,8 @@ void FinestraNuovoF23::collegaGestori()
         { "codfisc2", &FinestraNuovoF23::codfisc2_KeyDown },
         { "cognome2", &FinestraNuovoF23::cognome2_KeyDown },
     };
-    for (const auto& [nome, gestore] : tasti) {
-        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)),
-            [this, g = gestore](QLineEdit* c, const QString& tasto) { return (this->*g)(c, tasto); });
-    }
+    for (const auto& [nome, gestore] : tasti)
+        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)), gestore);
     // Every amount row reports each change of its text, typed or set.
     for (int r = 0; r < CampiF23::Righe; ++r)
         connect(campo(CampiF23::importi(), r), &QLineEdit::textChanged, this, [this, r] { ErarioDebito_TextChange(r); });

@@ -72,10 +72,8 @@ void FinestraNuovoF24::collegaGestori()
         { "DelegaIrrevocabile", &FinestraNuovoF24::DelegaIrrevocabile_KeyDown },
         { "codfiscCoobl", &FinestraNuovoF24::codfiscCoobl_KeyDown },
     };
-    for (const auto& [nome, gestore] : tasti) {
-        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)),
-            [this, g = gestore](QLineEdit* c, const QString& tasto) { return (this->*g)(c, tasto); });
-    }
+    for (const auto& [nome, gestore] : tasti)
+        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)), gestore);
 
     // Every row of an amount column reports each change of its text, typed
     // or set by the program.

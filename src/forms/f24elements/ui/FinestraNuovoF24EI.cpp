@@ -87,10 +87,8 @@ void FinestraNuovoF24EI::collegaGestori()
         { "CodiceUfficio", &FinestraNuovoF24EI::CodiceUfficio_KeyDown },
         { "CodiceAtto", &FinestraNuovoF24EI::CodiceAtto_KeyDown },
     };
-    for (const auto& [nome, gestore] : tasti) {
-        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)),
-            [this, g = gestore](QLineEdit* c, const QString& tasto) { return (this->*g)(c, tasto); });
-    }
+    for (const auto& [nome, gestore] : tasti)
+        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)), gestore);
 
     m_delegato->impostaGestoreTasti([this](int riga, int colonna, DelegatoGriglia::Tasto tasto, bool shift) {
         return ListaVersamento_CellKeyDown(riga, colonna, tasto, shift);

@@ -71,10 +71,8 @@ void FinestraNuovoF24Sempl::collegaGestori()
         {"DelegaIrrevocabile", &FinestraNuovoF24Sempl::DelegaIrrevocabile_KeyDown},
         {"codfiscCoobl", &FinestraNuovoF24Sempl::codfiscCoobl_KeyDown},
     };
-    for (const auto& [nome, gestore] : tasti) {
-        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)),
-            [this, g = gestore](QLineEdit* c, const QString& tasto) { return (this->*g)(c, tasto); });
-    }
+    for (const auto& [nome, gestore] : tasti)
+        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)), gestore);
 
     QTableWidget* g = ListaVersamento();
     connect(g, &QTableWidget::cellClicked, this, [this](int r, int c) { ListaVersamento_CellClick(r, c, 0, 0); });
