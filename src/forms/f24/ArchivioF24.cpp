@@ -148,18 +148,22 @@ std::optional<DelegaCaricata> carica(qint64 idDelega)
     DelegaCaricata d;
     d.riga = RigaF24::daRecord(q.record());
     d.impronta = appoggioSQLite::impronta(q.record());
-
-    QSqlQuery t = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
-    t.addBindValue(d.riga.idIntestazione());
-    appoggioSQLite::esegui(t);
-    if (t.next()) {
-        d.contribuenteTrovato = true;
-        d.contribuente = campiContribuente(t.record());
-    } else {
-        for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
-            d.contribuente.insert(c.controllo, QString());
-    }
+    d.contribuente = leggiContribuente(d.riga.idIntestazione(), d.contribuenteTrovato);
     return d;
+}
+
+ValoriF24 leggiContribuente(qint64 idIntestazione, bool& trovato)
+{
+    QSqlQuery t = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
+    t.addBindValue(idIntestazione);
+    appoggioSQLite::esegui(t);
+    trovato = t.next();
+    if (trovato)
+        return campiContribuente(t.record());
+    ValoriF24 vuoto;
+    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
+        vuoto.insert(c.controllo, QString());
+    return vuoto;
 }
 
 std::optional<ValoriF24> valoriStampa(QSqlDatabase db, qint64 idDelega)

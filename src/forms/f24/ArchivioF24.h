@@ -103,6 +103,11 @@ struct DelegaCaricata {
 // stored form has that id.
 std::optional<DelegaCaricata> carica(qint64 idDelega);
 
+// Shared by the load of the other F24 forms: taxpayer `idIntestazione` as
+// its twelve fields by control name, all empty when it is not found; sets
+// `trovato`.
+ValoriF24 leggiContribuente(qint64 idIntestazione, bool& trovato);
+
 // The row `idDelega` of `deleghef24` on `db` as the print reads it: column
 // name -> text for the form's columns and the taxpayer's (empty when the
 // taxpayer is gone); nothing when no stored form has that id.

@@ -92,14 +92,7 @@ std::optional<DelegaCaricata> carica(qint64 idDelega)
         return std::nullopt;
     DelegaCaricata d;
     d.riga = *riga;
-    QSqlQuery t = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
-    t.addBindValue(d.riga.idIntestazione());
-    appoggioSQLite::esegui(t);
-    const bool trovato = t.next();
-    d.contribuenteTrovato = trovato;
-    const QSqlRecord r = trovato ? t.record() : QSqlRecord();
-    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
-        d.contribuente.insert(c.controllo, trovato ? EstensioniUtili::definisciCodificaCampo(r.value(c.colonna)) : QString());
+    d.contribuente = ArchivioF24::leggiContribuente(d.riga.idIntestazione(), d.contribuenteTrovato);
     return d;
 }
 
