@@ -2,15 +2,14 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringList>
 #include <utility>
 #include <vector>
 
 #include "app/DbError.h"
 #include "app/EstensioniUtili.h"
-#include "app/Schema.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
+#include "forms/comune/ArchivioComune.h"
 #include "forms/f24/ArchivioF24.h"
 
 namespace ArchivioF23
@@ -18,55 +17,13 @@ namespace ArchivioF23
 namespace
 {
 
-using Colonne = std::vector<std::pair<QString, QVariant>>;
-
-// A birth-date part as a number: its leading digits (after blanks and an
-// optional sign); 0 for empty or non-numeric text ("05" -> 5, "ab" -> 0).
-qint64 intero(const QString& testo)
-{
-    qsizetype i = 0;
-    while (i < testo.size() && testo.at(i).isSpace())
-        ++i;
-    bool negativo = false;
-    if (i < testo.size() && (testo.at(i) == QLatin1Char('-') || testo.at(i) == QLatin1Char('+'))) {
-        negativo = testo.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    const qsizetype inizio = i;
-    while (i < testo.size() && testo.at(i) >= QLatin1Char('0') && testo.at(i) <= QLatin1Char('9'))
-        ++i;
-    bool ok = false;
-    const qint64 n = QStringView(testo).mid(inizio, i - inizio).toLongLong(&ok);
-    if (!ok)
-        return 0;
-    return negativo ? -n : n;
-}
+using ArchivioComune::Colonne;
+using ArchivioComune::inserisci;
 
 // A text bound as '' when empty, never as NULL.
 QVariant testo(const QString& t)
 {
-    return QVariant(t.isNull() ? QString(0, QChar()) : t);
-}
-
-qint64 inserisci(const QString& tabella, const Colonne& valori)
-{
-    if (!Schema::tabellaValida(tabella))
-        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
-    QStringList colonne;
-    QStringList segnaposti;
-    for (const auto& v : valori) {
-        if (!Schema::colonnaValida(tabella, v.first))
-            throw DbError(QStringLiteral("Colonna non valida: ") + tabella + QLatin1Char('.') + v.first);
-        colonne << v.first;
-        segnaposti << QStringLiteral("?");
-    }
-    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("insert into ") + tabella + QStringLiteral(" (")
-        + colonne.join(QStringLiteral(", ")) + QStringLiteral(") values (") + segnaposti.join(QStringLiteral(", "))
-        + QLatin1Char(')'));
-    for (const auto& v : valori)
-        q.addBindValue(v.second);
-    appoggioSQLite::esegui(q);
-    return q.lastInsertId().toLongLong();
+    return QVariant(ArchivioComune::nonNullo(t));
 }
 
 // Link of holder `titolare`: 0 for an empty or blank tax code; the stored
@@ -78,26 +35,12 @@ qint64 collega(const ValoriF24& valori, int titolare)
     const QString codfisc = valori.value(campi.front().controllo);
     if (codfisc.trimmed().isEmpty())
         return 0;
-    QSqlQuery q = appoggioSQLite::prepara(
-        QStringLiteral("select id from intestazioni where codfisc = ? collate nocase order by id limit 1"));
-    q.addBindValue(codfisc);
-    appoggioSQLite::esegui(q);
-    if (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        q.finish();
-        return id;
-    }
-    q.finish();
-    const qint64 id = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
-    Colonne riga;
-    riga.emplace_back(QStringLiteral("id"), QVariant(id));
-    for (const CampiF23::Campo& c : campi) {
-        const bool numero = c.colonna == QLatin1String("natogg") || c.colonna == QLatin1String("natomm")
-            || c.colonna == QLatin1String("natoaaaa");
-        riga.emplace_back(c.colonna, numero ? QVariant(intero(valori.value(c.controllo))) : testo(valori.value(c.controllo)));
-    }
-    inserisci(QStringLiteral("intestazioni"), riga);
-    return id;
+    if (const std::optional<qint64> id = ArchivioComune::contribuentePerCodiceFiscale(codfisc))
+        return *id;
+    std::vector<std::pair<QString, QString>> blocco;
+    for (const CampiF23::Campo& c : campi)
+        blocco.emplace_back(c.colonna, valori.value(c.controllo));
+    return ArchivioComune::nuovoContribuente(blocco);
 }
 
 Riga rigaDaRecord(const QSqlRecord& r)

@@ -14,18 +14,6 @@
 namespace ArchivioF23
 {
 
-inline QString messaggioCodiceFiscale()
-{
-    return QStringLiteral("Devi compilare il codice fiscale!!!");
-}
-inline QString messaggioDuplicata()
-{
-    return QStringLiteral("Delega duplicata correttamente");
-}
-inline QString messaggioNonTrovata()
-{
-    return QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
-}
 // What "Modifica" says when the stored form is no longer the one loaded.
 inline QString messaggioCambiata()
 {

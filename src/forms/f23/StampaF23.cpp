@@ -15,12 +15,7 @@ namespace StampaF23
 namespace
 {
 
-enum class Modo {
-    Testo, // as typed, one piece
-    Maiuscolo, // upper-cased, one piece
-    Caselle, // as typed, one character per box
-    CaselleMaiuscolo, // upper-cased, one character per box
-};
+using RegoleStampa::Modo;
 
 struct Voce {
     const char* chiave;
@@ -38,28 +33,10 @@ QString t(const char* s)
     return QString::fromLatin1(s);
 }
 
-void disegnaVoce(Disegno& d, Modo modo, const QString& testo, qint64 x, qint64 y)
-{
-    switch (modo) {
-    case Modo::Testo:
-        d.testo(testo, qreal(x), qreal(y));
-        break;
-    case Modo::Maiuscolo:
-        d.testo(testo.toUpper(), qreal(x), qreal(y));
-        break;
-    case Modo::Caselle:
-        RegoleStampa::SpaziaLettere(testo, Passo, d, x, y);
-        break;
-    case Modo::CaselleMaiuscolo:
-        RegoleStampa::SpaziaLettere(testo.toUpper(), Passo, d, x, y);
-        break;
-    }
-}
-
 void disegnaVoci(Disegno& d, const Valori& v, std::initializer_list<Voce> voci)
 {
     for (const Voce& voce : voci)
-        disegnaVoce(d, voce.modo, v.value(t(voce.chiave)), cm(t(voce.x)), cm(t(voce.y)));
+        RegoleStampa::disegnaVoce(d, voce.modo, v.value(t(voce.chiave)), cm(t(voce.x)), cm(t(voce.y)), Passo);
 }
 
 // An amount in boxes 12 points apart, the comma an empty box, its start
@@ -156,14 +133,15 @@ void disegnaValori(const Valori& v, int pagina, Disegno& d)
     for (int r = 0; r < CampiF23::Righe; ++r) {
         const qint64 y = base + PassoRighe * r;
         const QString n = QString::number(r);
-        disegnaVoce(d, Modo::CaselleMaiuscolo, v.value(QStringLiteral("erariocodicetributo") + n),
-            cm(QStringLiteral("1,4")), y);
-        disegnaVoce(d, Modo::Maiuscolo, v.value(QStringLiteral("erariorateazione") + n), cm(QStringLiteral("4")), y);
+        RegoleStampa::disegnaVoce(d, Modo::CaselleMaiuscolo, v.value(QStringLiteral("erariocodicetributo") + n),
+            cm(QStringLiteral("1,4")), y, Passo);
+        RegoleStampa::disegnaVoce(
+            d, Modo::Maiuscolo, v.value(QStringLiteral("erariorateazione") + n), cm(QStringLiteral("4")), y, Passo);
         const QString amm = v.value(QStringLiteral("erariodebito") + n);
         if (!amm.isEmpty())
             importo(d, RegoleStampa::testoImporto(amm), y);
-        disegnaVoce(
-            d, Modo::CaselleMaiuscolo, v.value(QStringLiteral("erariocoddest") + n), cm(QStringLiteral("17,8")), y);
+        RegoleStampa::disegnaVoce(d, Modo::CaselleMaiuscolo, v.value(QStringLiteral("erariocoddest") + n),
+            cm(QStringLiteral("17,8")), y, Passo);
     }
 
     // The total, worked out from the amounts, is printed whatever its value.
@@ -185,17 +163,8 @@ void disegnaValori(const Valori& v, int pagina, Disegno& d)
 
 void disegna(const Valori& valori, Disegno& d)
 {
-    const QImage& prima = immagine(1);
-    for (int p = 1; p <= 3; ++p) {
-        const QImage& img = immagine(p);
-        if (img.isNull() || prima.isNull())
-            throw ErroreStampa(erroreImmagine(img.isNull() ? p : 1));
-        RegoleStampa::immaginePagina(d, img, prima);
-        RegoleStampa::impostazioniTesto(d);
-        disegnaValori(valori, p, d);
-        if (p < 3)
-            d.nuovaPagina();
-    }
+    RegoleStampa::disegnaPagine(
+        d, 3, immagine, erroreImmagine, [&valori, &d](int pagina) { disegnaValori(valori, pagina, d); });
 }
 
 std::optional<Valori> leggi(qint64 id)

@@ -3,13 +3,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringList>
 
 #include "app/DbError.h"
 #include "app/EstensioniUtili.h"
-#include "app/Schema.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
+#include "forms/comune/ArchivioComune.h"
 
 namespace ArchivioF24
 {
@@ -18,58 +17,7 @@ namespace
 
 const QString Tabella = QStringLiteral("deleghef24");
 
-// A birth-date part as a number: the leading digits (after blanks and an
-// optional sign), truncated toward zero; 0 for empty or non-numeric text.
-qint64 intero(const QString& testo)
-{
-    qsizetype i = 0;
-    while (i < testo.size() && testo.at(i).isSpace())
-        ++i;
-    bool negativo = false;
-    if (i < testo.size() && (testo.at(i) == QLatin1Char('-') || testo.at(i) == QLatin1Char('+'))) {
-        negativo = testo.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    const qsizetype inizio = i;
-    while (i < testo.size() && testo.at(i) >= QLatin1Char('0') && testo.at(i) <= QLatin1Char('9'))
-        ++i;
-    bool ok = false;
-    const qint64 n = QStringView(testo).mid(inizio, i - inizio).toLongLong(&ok);
-    if (!ok)
-        return 0;
-    return negativo ? -n : n;
-}
-
-// A text bound as '' when empty, never as NULL.
-QVariant testo(const ValoriF24& valori, const QString& controllo)
-{
-    const QString t = valori.value(controllo);
-    return QVariant(t.isNull() ? QString(0, QChar()) : t);
-}
-
 } // namespace
-
-// Inserts named values into one of the program's tables, every value bound.
-qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori)
-{
-    if (!Schema::tabellaValida(tabella))
-        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
-    QStringList colonne;
-    QStringList segnaposti;
-    for (const auto& [colonna, valore] : valori) {
-        if (!Schema::colonnaValida(tabella, colonna))
-            throw DbError(QStringLiteral("Colonna non valida: ") + tabella + QLatin1Char('.') + colonna);
-        colonne << colonna;
-        segnaposti << QStringLiteral("?");
-    }
-    QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("insert into ") + tabella + QStringLiteral(" (")
-        + colonne.join(QStringLiteral(", ")) + QStringLiteral(") values (") + segnaposti.join(QStringLiteral(", "))
-        + QLatin1Char(')'));
-    for (const auto& v : valori)
-        q.addBindValue(v.second);
-    appoggioSQLite::esegui(q);
-    return q.lastInsertId().toLongLong();
-}
 
 // The taxpayer of the typed tax code: the stored one with exactly that code
 // (ASCII letter case aside), or a new row from the taxpayer block. Runs inside
@@ -77,26 +25,14 @@ qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QV
 void collegaContribuente(const ValoriF24& valori, Esito& esito)
 {
     const QString codfisc = valori.value(QStringLiteral("codfisc"));
-    QSqlQuery q = appoggioSQLite::prepara(
-        QStringLiteral("select id from intestazioni where codfisc = ? collate nocase order by id limit 1"));
-    q.addBindValue(codfisc);
-    appoggioSQLite::esegui(q);
-    if (q.next()) {
-        esito.idIntestazione = q.value(0).toLongLong();
-        q.finish();
+    if (const std::optional<qint64> id = ArchivioComune::contribuentePerCodiceFiscale(codfisc)) {
+        esito.idIntestazione = *id;
         return;
     }
-    q.finish();
-    const qint64 id = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
-    std::vector<std::pair<QString, QVariant>> riga;
-    riga.emplace_back(QStringLiteral("id"), QVariant(id));
-    for (const CampiF24::Campo& c : CampiF24::campiIntestazione()) {
-        const bool numero = c.colonna == QLatin1String("natogg") || c.colonna == QLatin1String("natomm")
-            || c.colonna == QLatin1String("natoaaaa");
-        riga.emplace_back(c.colonna, numero ? QVariant(intero(valori.value(c.controllo))) : testo(valori, c.controllo));
-    }
-    inserisci(QStringLiteral("intestazioni"), riga);
-    esito.idIntestazione = id;
+    std::vector<std::pair<QString, QString>> blocco;
+    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
+        blocco.emplace_back(c.colonna, valori.value(c.controllo));
+    esito.idIntestazione = ArchivioComune::nuovoContribuente(blocco);
     esito.nuovoContribuente = true;
 }
 
@@ -127,7 +63,7 @@ Esito memorizza(const ValoriF24& valori, std::optional<qint64> idDaSostituire, c
     }
     collegaContribuente(valori, esito);
     const RigaF24 riga = RigaF24::daValori(valori, esito.idIntestazione);
-    const qint64 id = inserisci(Tabella, riga.colonne(idDaSostituire));
+    const qint64 id = ArchivioComune::inserisci(Tabella, riga.colonne(idDaSostituire));
     esito.idDelega = idDaSostituire ? *idDaSostituire : id;
     t.commit();
     esito.stato = Esito::Archiviata;
@@ -212,18 +148,22 @@ std::optional<DelegaCaricata> carica(qint64 idDelega)
     DelegaCaricata d;
     d.riga = RigaF24::daRecord(q.record());
     d.impronta = appoggioSQLite::impronta(q.record());
-
-    QSqlQuery t = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
-    t.addBindValue(d.riga.idIntestazione());
-    appoggioSQLite::esegui(t);
-    if (t.next()) {
-        d.contribuenteTrovato = true;
-        d.contribuente = campiContribuente(t.record());
-    } else {
-        for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
-            d.contribuente.insert(c.controllo, QString());
-    }
+    d.contribuente = leggiContribuente(d.riga.idIntestazione(), d.contribuenteTrovato);
     return d;
+}
+
+ValoriF24 leggiContribuente(qint64 idIntestazione, bool& trovato)
+{
+    QSqlQuery t = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
+    t.addBindValue(idIntestazione);
+    appoggioSQLite::esegui(t);
+    trovato = t.next();
+    if (trovato)
+        return campiContribuente(t.record());
+    ValoriF24 vuoto;
+    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
+        vuoto.insert(c.controllo, QString());
+    return vuoto;
 }
 
 std::optional<ValoriF24> valoriStampa(QSqlDatabase db, qint64 idDelega)

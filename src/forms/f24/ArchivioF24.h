@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/comune/TestiModulo.h"
 #include "forms/f24/CampiF24.h"
 #include "forms/f24/RigaF24.h"
 
@@ -21,12 +22,12 @@ namespace ArchivioF24
 // What the window shows when the tax code is empty and nothing was stored.
 inline QString messaggioCodiceFiscale()
 {
-    return QStringLiteral("Devi compilare il codice fiscale!!!");
+    return TestiModulo::codiceFiscaleMancante();
 }
 // What the window shows after "Duplica".
 inline QString messaggioDuplicata()
 {
-    return QStringLiteral("Delega duplicata correttamente");
+    return TestiModulo::delegaDuplicata();
 }
 
 struct Esito {
@@ -63,11 +64,7 @@ Esito duplica(const ValoriF24& valori);
 // alone: CambiataAltrove. `idDelega` <= 0 writes nothing.
 Esito modifica(qint64 idDelega, const ValoriF24& valori, const QByteArray& caricata);
 
-// Shared by the storage of the other forms. Inserts named values into one of
-// the program's tables (names checked against the schema, every value bound);
-// returns the new row id.
-qint64 inserisci(const QString& tabella, const std::vector<std::pair<QString, QVariant>>& valori);
-// Links the form to the taxpayer of the typed tax code (`codfisc` of
+// Shared by the storage of the other forms. Links the form to the taxpayer of the typed tax code (`codfisc` of
 // `valori`): the stored one with exactly that code, ASCII letter case aside,
 // or a new row from the taxpayer block. Sets `idIntestazione` and
 // `nuovoContribuente` of `esito`. Runs inside the caller's transaction.
@@ -105,6 +102,11 @@ struct DelegaCaricata {
 // The row `idDelega` of `deleghef24` with its taxpayer; nothing when no
 // stored form has that id.
 std::optional<DelegaCaricata> carica(qint64 idDelega);
+
+// Shared by the load of the other F24 forms: taxpayer `idIntestazione` as
+// its twelve fields by control name, all empty when it is not found; sets
+// `trovato`.
+ValoriF24 leggiContribuente(qint64 idIntestazione, bool& trovato);
 
 // The row `idDelega` of `deleghef24` on `db` as the print reads it: column
 // name -> text for the form's columns and the taxpayer's (empty when the

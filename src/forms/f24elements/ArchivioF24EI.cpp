@@ -7,6 +7,7 @@
 #include "app/EstensioniUtili.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
+#include "forms/comune/ArchivioComune.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/CampiF24.h"
 
@@ -15,11 +16,7 @@ namespace ArchivioF24EI
 namespace
 {
 
-// An empty text that reaches SQL as '' and not as NULL.
-QString nonNullo(const QString& testo)
-{
-    return testo.isNull() ? QString(0, QChar()) : testo;
-}
+using ArchivioComune::nonNullo;
 
 bool vero(const QString& testo)
 {
@@ -126,7 +123,7 @@ Esito archivia(const ValoriF24EI& valori)
     ArchivioF24::collegaContribuente(blocco(valori), collegamento);
     esito.idIntestazione = collegamento.idIntestazione;
     esito.nuovoContribuente = collegamento.nuovoContribuente;
-    esito.idDelega = ArchivioF24::inserisci(CampiF24EI::tabella(), colonne(valori, esito.idIntestazione));
+    esito.idDelega = ArchivioComune::inserisci(CampiF24EI::tabella(), colonne(valori, esito.idIntestazione));
     t.commit();
     return esito;
 }
@@ -157,7 +154,7 @@ Esito modifica(qint64 idDelega, const ValoriF24EI& caricata, const ValoriF24EI& 
     esito.nuovoContribuente = collegamento.nuovoContribuente;
     auto righe = colonne(valori, esito.idIntestazione);
     righe.insert(righe.begin() + 1, { QStringLiteral("id"), QVariant(idDelega) });
-    ArchivioF24::inserisci(CampiF24EI::tabella(), righe);
+    ArchivioComune::inserisci(CampiF24EI::tabella(), righe);
     t.commit();
     esito.idDelega = idDelega;
     return esito;

@@ -7,6 +7,7 @@
 #include "app/EstensioniUtili.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
+#include "forms/comune/ArchivioComune.h"
 #include "forms/f24/ArchivioF24.h"
 
 namespace ArchivioF24Sempl
@@ -49,7 +50,7 @@ Esito archivia(const ValoriF24Sempl& valori)
     Transazione t(appoggioSQLite::db());
     esito.idIntestazione = collega(valori);
     const RigaF24Sempl riga = RigaF24Sempl::daValori(valori, esito.idIntestazione);
-    esito.idDelega = ArchivioF24::inserisci(tabella(), riga.colonne());
+    esito.idDelega = ArchivioComune::inserisci(tabella(), riga.colonne());
     t.commit();
     return esito;
 }
@@ -78,7 +79,7 @@ Esito modifica(const RigaF24Sempl& caricata, const ValoriF24Sempl& valori)
     appoggioSQLite::esegui(q);
     esito.idIntestazione = collega(valori);
     const RigaF24Sempl riga = RigaF24Sempl::daValori(valori, esito.idIntestazione);
-    ArchivioF24::inserisci(tabella(), riga.colonne(caricata.id()));
+    ArchivioComune::inserisci(tabella(), riga.colonne(caricata.id()));
     esito.idDelega = caricata.id();
     t.commit();
     return esito;
@@ -91,14 +92,7 @@ std::optional<DelegaCaricata> carica(qint64 idDelega)
         return std::nullopt;
     DelegaCaricata d;
     d.riga = *riga;
-    QSqlQuery t = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
-    t.addBindValue(d.riga.idIntestazione());
-    appoggioSQLite::esegui(t);
-    const bool trovato = t.next();
-    d.contribuenteTrovato = trovato;
-    const QSqlRecord r = trovato ? t.record() : QSqlRecord();
-    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
-        d.contribuente.insert(c.controllo, trovato ? EstensioniUtili::definisciCodificaCampo(r.value(c.colonna)) : QString());
+    d.contribuente = ArchivioF24::leggiContribuente(d.riga.idIntestazione(), d.contribuenteTrovato);
     return d;
 }
 

@@ -2,15 +2,12 @@
 // a PDF and read back with poppler: three pages, the values where the layout
 // puts them. BRIVON_PDF_F24EID=<file> keeps a copy of the PDF for a look at
 // it (laid over the blank official form).
-#include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/Immagini.h"
-#include "app/stampa/DisegnoQt.h"
 #include "app/stampa/TestoPdf.h"
+#include "forms/comune/PdfModulo.h"
 #include "forms/f24elements/ModuloF24EIDiProva.h"
 #include "forms/f24elements/StampaF24EI.h"
 
@@ -20,21 +17,8 @@ TEST(PdfF24EI, TrePagineEValoriAlLoroPostoEntroUnPunto)
     Immagini::dimenticaTutte();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("f24eid.pdf"));
-    {
-        QPdfWriter w(file);
-        w.setResolution(1200);
-        w.setPageSize(QPageSize(QPageSize::A4));
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p(&w);
-        DisegnoQt d(p, &w);
-        StampaF24EI::disegna(moduloCompleto(), d);
-        ASSERT_TRUE(p.end());
-    }
-    const QString copia = qEnvironmentVariable("BRIVON_PDF_F24EID");
-    if (!copia.isEmpty()) {
-        QFile::remove(copia);
-        QFile::copy(file, copia);
-    }
+    ASSERT_TRUE(scriviPdfModulo(file, [](Disegno& d) { StampaF24EI::disegna(moduloCompleto(), d); }));
+    copiaPdfSeRichiesta(file, "BRIVON_PDF_F24EID");
 
     ASSERT_EQ(paginePdf(file), 3);
     const auto parole = parolePdf(file);

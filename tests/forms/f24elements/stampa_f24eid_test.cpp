@@ -8,6 +8,7 @@
 #include "app/Immagini.h"
 #include "app/stampa/DisegnoRegistrato.h"
 #include "app/stampa/VociAttese.h"
+#include "forms/comune/ImmaginiDelProgramma.h"
 #include "forms/f24elements/ModuloF24EIDiProva.h"
 #include "forms/f24elements/StampaF24EI.h"
 
@@ -52,21 +53,8 @@ Attesi pagina(bool prima)
     return a;
 }
 
-class StampaF24EITest : public ::testing::Test
+class StampaF24EITest : public ImmaginiDelProgramma
 {
-protected:
-    void SetUp() override
-    {
-        m_cartella = Immagini::cartella();
-        Immagini::impostaCartella(s(":/immagini"));
-        Immagini::dimenticaTutte();
-    }
-    void TearDown() override
-    {
-        Immagini::impostaCartella(m_cartella);
-        Immagini::dimenticaTutte();
-    }
-    QString m_cartella;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableWidget>
 
 namespace
 {
@@ -181,4 +182,16 @@ bool DelegatoGriglia::apriCella(QAbstractItemView* vista, int riga, int colonna)
     }
     vista->edit(indice);
     return true;
+}
+
+QString DelegatoGriglia::testoCella(const QTableWidget* griglia, int riga, int colonna)
+{
+    const QTableWidgetItem* item = griglia->item(riga, colonna);
+    return item ? item->text() : QString();
+}
+
+void DelegatoGriglia::impostaTestoCella(QTableWidget* griglia, int riga, int colonna, const QString& testo)
+{
+    if (QTableWidgetItem* item = griglia->item(riga, colonna))
+        item->setText(testo);
 }

@@ -24,6 +24,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QTableWidget;
 
 class DelegatoGriglia : public QStyledItemDelegate
 {
@@ -61,6 +62,12 @@ public:
     // another cell ends, its text kept. False, with nothing done, when the
     // cell lies outside the grid.
     static bool apriCella(QAbstractItemView* vista, int riga, int colonna);
+
+    // Text of cell (riga, colonna) of a grid; empty outside it.
+    static QString testoCella(const QTableWidget* griglia, int riga, int colonna);
+    // Sets the whole text of a cell, as a change of the cell; nothing
+    // outside the grid.
+    static void impostaTestoCella(QTableWidget* griglia, int riga, int colonna, const QString& testo);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

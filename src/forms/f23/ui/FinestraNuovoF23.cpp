@@ -1,43 +1,20 @@
 #include "forms/f23/ui/FinestraNuovoF23.h"
 
-#include <QAction>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPalette>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <functional>
 
-#include "app/DbError.h"
-#include "app/GlobaliBanca.h"
-#include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
-#include "app/ui/stampa/LavoroStampa.h"
+#include "forms/comune/ui/AzioniModulo.h"
 #include "forms/f23/CampiF23.h"
 #include "forms/f23/TotaliF23.h"
-#include "forms/f24/ui/LimiteDigitazione.h"
-#include "registers/ui/AiutoPiva.h"
-#include "registers/ui/FinestraElencoBancheSel.h"
 #include "ui_FinestraNuovoF23.h"
 
-namespace
-{
-// Set on an amount field while its text does not parse (shown in red).
-const char* const ProprietaNonValido = "importoNonValido";
-
-bool eTab(const QString& tasto)
-{
-    return tasto == QLatin1String("\t");
-}
-} // namespace
+using AzioniModulo::eTab;
 
 FinestraNuovoF23* FinestraNuovoF23::istanza()
 {
@@ -50,13 +27,7 @@ FinestraNuovoF23* FinestraNuovoF23::aperta()
 
 FinestraNuovoF23* FinestraNuovoF23::apriPerNuovo()
 {
-    FinestraNuovoF23* w = istanza();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    w->BottoneModifica()->setEnabled(false);
-    w->BottoneArchivia()->setEnabled(true);
-    return w;
+    return AzioniModulo::apriPerNuovo<FinestraNuovoF23>();
 }
 
 void FinestraNuovoF23::apriDelega(qint64 id)
@@ -64,9 +35,7 @@ void FinestraNuovoF23::apriDelega(qint64 id)
     if (!appoggioSQLite::verificaArchivio(aperta()))
         return;
     FinestraNuovoF23* w = istanza();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    AzioniModulo::porgi(w);
     w->RecuperoDatiDaDB(QString::number(id));
 }
 
@@ -81,20 +50,7 @@ FinestraNuovoF23::FinestraNuovoF23()
     setWindowTitle(m_contenuto->windowTitle());
     impostaContenuto(m_contenuto, m_contenuto->width(), m_contenuto->height());
 
-    const auto figli = m_contenuto->findChildren<QWidget*>();
-    for (QWidget* w : figli) {
-        const QString nome = w->objectName();
-        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")))
-            continue;
-        m_controlli.insert(nome, w);
-        const QVariant indice = w->property("Index");
-        if (indice.isValid()) {
-            const QString matrice = nome.left(nome.lastIndexOf(QLatin1Char('_')));
-            m_righe[matrice] = qMax(m_righe.value(matrice), indice.toInt() + 1);
-        }
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            LimiteDigitazione::applica(e, e->property("lunghezzaMassima").toInt());
-    }
+    m_controlli.registra(m_contenuto);
     collegaGestori();
     FinestreModulo::registra(this, QStringLiteral("deleghef23"), [this] { return IdDelegaInModifica; });
 }
@@ -117,11 +73,8 @@ void FinestraNuovoF23::collegaGestori()
         { "codfisc2", &FinestraNuovoF23::codfisc2_KeyDown },
         { "cognome2", &FinestraNuovoF23::cognome2_KeyDown },
     };
-    for (const auto& [nome, gestore] : tasti) {
-        QLineEdit* c = campo(QString::fromLatin1(nome));
-        m_tasti.insert(c, gestore);
-        c->installEventFilter(this);
-    }
+    for (const auto& [nome, gestore] : tasti)
+        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)), gestore);
     // Every amount row reports each change of its text, typed or set.
     for (int r = 0; r < CampiF23::Righe; ++r)
         connect(campo(CampiF23::importi(), r), &QLineEdit::textChanged, this, [this, r] { ErarioDebito_TextChange(r); });
@@ -139,24 +92,8 @@ void FinestraNuovoF23::collegaGestori()
 
 bool FinestraNuovoF23::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress) {
-        const auto it = m_tasti.constFind(oggetto);
-        if (it != m_tasti.constEnd()) {
-            auto* k = static_cast<QKeyEvent*>(evento);
-            QString tasto = k->text();
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-                tasto = QStringLiteral("\t");
-            else if (k->key() == Qt::Key_Return)
-                tasto = QStringLiteral("\r");
-            else if (k->key() == Qt::Key_Enter)
-                tasto = QStringLiteral("\x03"); // the keypad's Enter, not Return
-            QPointer<QObject> vivo(oggetto);
-            if ((this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto))
-                return true;
-            if (!vivo) // the window went away while the handler ran
-                return true;
-        }
-    }
+    if (m_tasti.filtra(this, oggetto, evento))
+        return true;
     return FinestraChiusura::eventFilter(oggetto, evento);
 }
 
@@ -164,21 +101,17 @@ bool FinestraNuovoF23::eventFilter(QObject* oggetto, QEvent* evento)
 
 QWidget* FinestraNuovoF23::controllo(const QString& nome, int riga) const
 {
-    if (riga >= 0 && riga >= m_righe.value(nome))
-        return nullptr;
-    if (riga < 0 && m_righe.contains(nome))
-        return nullptr;
-    return m_controlli.value(CampiF24::nomeControllo(nome, riga));
+    return m_controlli.controllo(nome, riga);
 }
 
 QLineEdit* FinestraNuovoF23::campo(const QString& nome, int riga) const
 {
-    return qobject_cast<QLineEdit*>(controllo(nome, riga));
+    return m_controlli.campo(nome, riga);
 }
 
 QPushButton* FinestraNuovoF23::pulsante(const QString& nome) const
 {
-    return qobject_cast<QPushButton*>(controllo(nome));
+    return m_controlli.pulsante(nome);
 }
 
 QTabWidget* FinestraNuovoF23::TabPanel1() const
@@ -212,67 +145,31 @@ QPushButton* FinestraNuovoF23::BevelButton1() const
 
 QAction* FinestraNuovoF23::voceMenu(const QString& nome) const
 {
-    const std::function<QAction*(const QList<QAction*>&)> cerca = [&](const QList<QAction*>& voci) -> QAction* {
-        for (QAction* a : voci) {
-            if (a->objectName() == nome)
-                return a;
-            if (QMenu* m = a->menu()) {
-                if (m->objectName() == nome)
-                    return a;
-                if (QAction* trovata = cerca(m->actions()))
-                    return trovata;
-            }
-        }
-        return nullptr;
-    };
-    return menuBar() ? cerca(menuBar()->actions()) : nullptr;
+    return BarraMenu1::voce(menuBar(), nome);
 }
 
 // ---- Values
 
 QHash<QString, QString> FinestraNuovoF23::valori() const
 {
-    QHash<QString, QString> v;
-    for (auto it = m_controlli.constBegin(); it != m_controlli.constEnd(); ++it) {
-        if (auto* e = qobject_cast<QLineEdit*>(it.value()))
-            v.insert(it.key(), e->text());
-        else if (auto* t = qobject_cast<QPlainTextEdit*>(it.value()))
-            v.insert(it.key(), t->toPlainText());
-    }
-    return v;
+    return m_controlli.valori();
 }
 
 QString FinestraNuovoF23::valore(const QString& nomeControllo) const
 {
-    QWidget* w = m_controlli.value(nomeControllo);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    return {};
+    return m_controlli.valore(nomeControllo);
 }
 
 bool FinestraNuovoF23::impostaValore(const QString& nomeControllo, const QString& testo)
 {
-    QWidget* w = m_controlli.value(nomeControllo);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(testo);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        t->setPlainText(testo);
-    else
-        return false;
-    return true;
+    return m_controlli.impostaValore(nomeControllo, testo);
 }
 
 // ---- Event handlers
 
 bool FinestraNuovoF23::avvisa(const QString& testo)
 {
-    QPointer<FinestraNuovoF23> io(this);
-    Interazione::corrente().messaggio(testo, this);
-    return !io.isNull();
+    return AzioniModulo::avvisa(this, testo);
 }
 
 void FinestraNuovoF23::mostra(const ValoriF24& campi)
@@ -286,23 +183,16 @@ void FinestraNuovoF23::cerca(int titolare, bool perCognome)
     const QString nome = QString::fromLatin1(perCognome ? "cognome" : "codfisc")
         + (titolare == 2 ? QStringLiteral("2") : QString());
     const QString testo = valore(nome);
-    if (testo.trimmed().isEmpty())
-        return; // an empty lookup runs no query and changes nothing
-    if (!appoggioSQLite::verificaArchivio(this))
+    const std::optional<ArchivioF23::Contribuente> trovato = AzioniModulo::cercaContribuente(this, testo, [&] {
+        return perCognome ? ArchivioF23::cercaPerCognome(testo, titolare)
+                          : ArchivioF23::cercaPerCodiceFiscale(testo, titolare);
+    });
+    if (!trovato)
         return;
-    try {
-        const std::optional<ArchivioF23::Contribuente> trovato = perCognome
-            ? ArchivioF23::cercaPerCognome(testo, titolare)
-            : ArchivioF23::cercaPerCodiceFiscale(testo, titolare);
-        if (!trovato)
-            return;
-        // Fill in the order of the block, then the id.
-        for (const CampiF23::Campo& c : CampiF23::campiIntestazione(titolare))
-            impostaValore(c.controllo, trovato->campi.value(c.controllo));
-        (titolare == 2 ? IdIntestazione2 : IdIntestazione) = trovato->id;
-    } catch (const DbError& e) {
-        avvisa(e.testo());
-    }
+    // Fill in the order of the block, then the id.
+    for (const CampiF23::Campo& c : CampiF23::campiIntestazione(titolare))
+        impostaValore(c.controllo, trovato->campi.value(c.controllo));
+    (titolare == 2 ? IdIntestazione2 : IdIntestazione) = trovato->id;
 }
 
 bool FinestraNuovoF23::codfisc_KeyDown(QLineEdit*, const QString& tasto)
@@ -343,24 +233,11 @@ bool FinestraNuovoF23::Estremi_KeyDown(QLineEdit*, const QString& tasto)
 
 bool FinestraNuovoF23::DelegaIrrevocabile_KeyDown(QLineEdit* c, const QString& tasto)
 {
-    if (tasto != QLatin1String("\r"))
+    if (!AzioniModulo::eInvio(tasto))
         return false;
-    if (!appoggioSQLite::verificaArchivio(this))
-        return false;
-    QPointer<FinestraNuovoF23> io(this);
-    GlobaliBanca::IdBancaPerModulo().clear();
-    const QString scelta = FinestraElencoBancheSel::scegli(this, c ? c->text() : QString());
-    if (!io || scelta.isEmpty())
-        return false; // closed meanwhile, or no bank chosen
-    try {
-        const std::optional<ValoriF24> banca = ArchivioF23::leggiBanca(scelta.toLongLong());
-        if (!banca)
-            return false;
+    if (const std::optional<ValoriF24> banca = AzioniModulo::scegliBanca(this, c, ArchivioF23::leggiBanca))
         for (const CampiF23::Campo& b : CampiF23::campiBanca())
             impostaValore(b.controllo, banca->value(b.controllo));
-    } catch (const DbError& e) {
-        avvisa(e.testo());
-    }
     return false;
 }
 
@@ -371,10 +248,7 @@ void FinestraNuovoF23::ErarioDebito_TextChange(int)
 
 void FinestraNuovoF23::PushButton5_Action()
 {
-    AiutoPiva* a = AiutoPiva::istanza();
-    a->show();
-    a->raise();
-    a->activateWindow();
+    AzioniModulo::mostraAiutoPiva();
 }
 
 void FinestraNuovoF23::BevelButton1_Action()
@@ -384,32 +258,8 @@ void FinestraNuovoF23::BevelButton1_Action()
 
 void FinestraNuovoF23::BottoneArchivia_Action()
 {
-    if (!appoggioSQLite::verificaArchivio(this))
-        return;
-    const bool copia = BottoneArchivia()->text() == QLatin1String("Duplica");
-    ArchivioF23::Esito esito;
-    try {
-        esito = ArchivioF23::archivia(valori());
-    } catch (const DbError& e) {
-        // Nothing was written: the window keeps everything, ids and captions.
-        avvisa(e.testo());
-        return;
-    }
-    if (esito.stato == ArchivioF23::Esito::CodiceFiscaleMancante) {
-        avvisa(ArchivioF23::messaggioCodiceFiscale());
-        return;
-    }
-    IdIntestazione = 0;
-    IdDelegaInModifica = 0;
-    if (copia) {
-        // The window goes on with the copy just stored.
-        QPointer<FinestraNuovoF23> io(this);
-        RecuperoDatiDaDB(QString::number(esito.idDelega));
-        if (io)
-            avvisa(ArchivioF23::messaggioDuplicata());
-        return;
-    }
-    close();
+    // A copy is stored as a new form too.
+    AzioniModulo::archivia(this, [this](bool) { return ArchivioF23::archivia(valori()); });
 }
 
 void FinestraNuovoF23::BottoneModifica_Action()
@@ -420,33 +270,16 @@ void FinestraNuovoF23::BottoneModifica_Action()
         close();
         return;
     }
-    if (!appoggioSQLite::verificaArchivio(this))
-        return;
     ArchivioF23::Riga caricata = m_caricata;
     if (caricata.id != IdDelegaInModifica) {
         caricata = {};
         caricata.id = IdDelegaInModifica;
     }
-    ArchivioF23::Esito esito;
-    try {
-        esito = ArchivioF23::modifica(caricata, valori());
-    } catch (const DbError& e) {
-        // Rolled back: the stored form is as it was, the window too.
-        avvisa(e.testo());
+    const bool fatta = AzioniModulo::modifica(
+        this, [&] { return ArchivioF23::modifica(caricata, valori()); }, ArchivioF23::Esito::Cambiata,
+        ArchivioF23::messaggioCambiata());
+    if (!fatta)
         return;
-    }
-    switch (esito.stato) {
-    case ArchivioF23::Esito::CodiceFiscaleMancante:
-        avvisa(ArchivioF23::messaggioCodiceFiscale());
-        return;
-    case ArchivioF23::Esito::Cambiata:
-        avvisa(ArchivioF23::messaggioCambiata());
-        return;
-    case ArchivioF23::Esito::NessunaDelega:
-        return;
-    case ArchivioF23::Esito::Archiviata:
-        break;
-    }
     IdIntestazione = 0;
     IdDelegaInModifica = 0;
     close();
@@ -473,34 +306,17 @@ void FinestraNuovoF23::AggiornaCalcoliErario()
     impostaValore(CampiF23::totale(), e.totale);
 
     // An amount that does not parse counts 0 and shows its text in red.
-    QPalette rosso;
-    rosso.setColor(QPalette::Text, QColor(Qt::red));
-    for (int r = 0; r < CampiF23::Righe; ++r) {
-        QLineEdit* importo = campo(CampiF23::importi(), r);
-        const bool errato = e.nonValidi.contains(r);
-        if (errato != importo->property(ProprietaNonValido).toBool()) {
-            importo->setProperty(ProprietaNonValido, errato);
-            importo->setPalette(errato ? rosso : QPalette());
-        }
-    }
+    for (int r = 0; r < CampiF23::Righe; ++r)
+        AzioniModulo::segnaImporto(campo(CampiF23::importi(), r), e.nonValidi.contains(r));
 }
 
 void FinestraNuovoF23::RecuperoDatiDaDB(const QString& id)
 {
-    std::optional<ArchivioF23::DelegaCaricata> d;
-    try {
-        bool numero = false;
-        const qint64 n = id.trimmed().toLongLong(&numero);
-        if (numero)
-            d = ArchivioF23::carica(n);
-    } catch (const DbError& e) {
-        avvisa(e.testo());
+    // The callers have checked the data file.
+    const std::optional<ArchivioF23::DelegaCaricata> d
+        = AzioniModulo::leggiDelega(this, id, [](qint64 n) { return ArchivioF23::carica(n); });
+    if (!d)
         return;
-    }
-    if (!d) {
-        avvisa(ArchivioF23::messaggioNonTrovata());
-        return;
-    }
     BottoneModifica()->setEnabled(true);
     BottoneArchivia()->setText(QStringLiteral("Duplica"));
     IdIntestazione = d->riga.idIntestazione;
@@ -530,12 +346,6 @@ StampaF23::Valori FinestraNuovoF23::valoriStampa() const
 void FinestraNuovoF23::StampaModulo(bool batch)
 {
     const StampaF23::Valori v = valoriStampa();
-    const QString errato = StampaF23::importoNonValido(v);
-    if (!errato.isEmpty()) {
-        avvisa(errato);
-        return;
-    }
-    LavoroStampa::esegui(
-        { [] { return StampaF23::verificaImmagini(); }, [v](Disegno& d) { StampaF23::disegna(v, d); } },
-        { batch, QString(), this });
+    AzioniModulo::stampa(this, batch, StampaF23::importoNonValido(v), [] { return StampaF23::verificaImmagini(); },
+        [v](Disegno& d) { StampaF23::disegna(v, d); });
 }

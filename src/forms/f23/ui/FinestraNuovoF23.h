@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
+#include "forms/comune/ui/ControlliModulo.h"
+#include "forms/comune/ui/TastiCampi.h"
 #include "forms/f23/ArchivioF23.h"
 #include "forms/f23/StampaF23.h"
 
@@ -116,8 +118,7 @@ private:
 
     std::unique_ptr<Ui::FinestraNuovoF23> m_ui;
     QWidget* m_contenuto = nullptr;
-    QHash<QString, QWidget*> m_controlli;
-    QHash<QString, int> m_righe;
-    QHash<QObject*, GestoreTasto> m_tasti;
+    ControlliModulo m_controlli;
+    TastiCampi m_tasti;
     ArchivioF23::Riga m_caricata;
 };

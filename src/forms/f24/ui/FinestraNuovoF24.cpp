@@ -2,38 +2,24 @@
 
 #include <QPointer>
 #include <QAction>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <functional>
 
 #include "app/DbError.h"
-#include "app/GlobaliBanca.h"
-#include "app/EstensioniUtili.h"
-#include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
 #include "app/ui/stampa/LavoroStampa.h"
-#include "forms/comune/ui/TastoCampo.h"
+#include "forms/comune/ui/AzioniModulo.h"
 #include "forms/f24/ArchivioF24.h"
-#include "forms/f24/ui/LimiteDigitazione.h"
-#include "registers/ui/AiutoPiva.h"
-#include "registers/ui/FinestraElencoBancheSel.h"
 #include "ui_FinestraNuovoF24.h"
 
-namespace
-{
-// Set on an amount field while its text does not parse (shown in red).
-const char* const ProprietaNonValido = "importoNonValido";
-} // namespace
+using AzioniModulo::eTab;
 
 FinestraNuovoF24* FinestraNuovoF24::istanza()
 {
@@ -46,21 +32,13 @@ FinestraNuovoF24* FinestraNuovoF24::aperta()
 
 FinestraNuovoF24* FinestraNuovoF24::apriPerNuovo()
 {
-    FinestraNuovoF24* w = istanza();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    w->BottoneModifica()->setEnabled(false);
-    w->BottoneArchivia()->setEnabled(true);
-    return w;
+    return AzioniModulo::apriPerNuovo<FinestraNuovoF24>();
 }
 
 FinestraNuovoF24* FinestraNuovoF24::apriPerCaricare(qint64 id)
 {
     FinestraNuovoF24* w = istanza();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    AzioniModulo::porgi(w);
     w->RecuperoDatiDaDB(QString::number(id));
     return w;
 }
@@ -76,23 +54,7 @@ FinestraNuovoF24::FinestraNuovoF24()
     m_ui->setupUi(m_contenuto);
     setWindowTitle(m_contenuto->windowTitle());
     impostaContenuto(m_contenuto, m_contenuto->width(), m_contenuto->height());
-
-    const auto figli = m_contenuto->findChildren<QWidget*>();
-    for (QWidget* w : figli) {
-        const QString nome = w->objectName();
-        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")))
-            continue;
-        m_controlli.insert(nome, w);
-        const QVariant indice = w->property("Index");
-        if (indice.isValid()) {
-            const QString matrice = nome.left(nome.lastIndexOf(QLatin1Char('_')));
-            if (!m_righe.contains(matrice))
-                m_matrici << matrice;
-            m_righe[matrice] = qMax(m_righe.value(matrice), indice.toInt() + 1);
-        }
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            LimiteDigitazione::applica(e, e->property("lunghezzaMassima").toInt());
-    }
+    m_controlli.registra(m_contenuto);
 
     collegaGestori();
     FinestreModulo::registra(this, QStringLiteral("deleghef24"), [this] { return IdDelegaInModifica; });
@@ -110,11 +72,8 @@ void FinestraNuovoF24::collegaGestori()
         { "DelegaIrrevocabile", &FinestraNuovoF24::DelegaIrrevocabile_KeyDown },
         { "codfiscCoobl", &FinestraNuovoF24::codfiscCoobl_KeyDown },
     };
-    for (const auto& [nome, gestore] : tasti) {
-        QLineEdit* c = campo(QString::fromLatin1(nome));
-        m_tasti.insert(c, gestore);
-        c->installEventFilter(this);
-    }
+    for (const auto& [nome, gestore] : tasti)
+        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)), gestore);
 
     // Every row of an amount column reports each change of its text, typed
     // or set by the program.
@@ -149,20 +108,8 @@ void FinestraNuovoF24::collegaGestori()
 
 bool FinestraNuovoF24::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress) {
-        const auto it = m_tasti.constFind(oggetto);
-        if (it != m_tasti.constEnd()) {
-            const QString tasto = testoTasto(static_cast<QKeyEvent*>(evento));
-            // A handler may run a nested loop (picker, message box) in which
-            // this window and its field are closed and deleted: then the key
-            // goes nowhere and nothing of theirs is touched again.
-            const QPointer<QObject> campo(oggetto);
-            const QPointer<FinestraNuovoF24> questa(this);
-            const bool consumato = (this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto);
-            if (!campo || !questa || consumato)
-                return true;
-        }
-    }
+    if (m_tasti.filtra(this, oggetto, evento))
+        return true;
     return FinestraChiusura::eventFilter(oggetto, evento);
 }
 
@@ -170,40 +117,36 @@ bool FinestraNuovoF24::eventFilter(QObject* oggetto, QEvent* evento)
 
 QString FinestraNuovoF24::nomeControllo(const QString& nome, int riga)
 {
-    return riga < 0 ? nome : nome + QLatin1Char('_') + QString::number(riga);
+    return CampiF24::nomeControllo(nome, riga);
 }
 
 QWidget* FinestraNuovoF24::controllo(const QString& nome, int riga) const
 {
-    if (riga >= 0 && riga >= m_righe.value(nome))
-        return nullptr;
-    if (riga < 0 && m_righe.contains(nome))
-        return nullptr;
-    return m_controlli.value(nomeControllo(nome, riga));
+    return m_controlli.controllo(nome, riga);
 }
 
 QLineEdit* FinestraNuovoF24::campo(const QString& nome, int riga) const
 {
-    return qobject_cast<QLineEdit*>(controllo(nome, riga));
+    return m_controlli.campo(nome, riga);
 }
 
 QLabel* FinestraNuovoF24::etichetta(const QString& nome) const
 {
-    return qobject_cast<QLabel*>(controllo(nome));
+    return m_controlli.etichetta(nome);
 }
 
 QPushButton* FinestraNuovoF24::pulsante(const QString& nome) const
 {
-    return qobject_cast<QPushButton*>(controllo(nome));
+    return m_controlli.pulsante(nome);
 }
 
 int FinestraNuovoF24::righe(const QString& matrice) const
 {
-    return m_righe.value(matrice);
+    return m_controlli.righe(matrice);
 }
 QStringList FinestraNuovoF24::matrici() const
 {
-    return m_matrici;
+    return m_controlli.matrici();
 }
 
 QTabWidget* FinestraNuovoF24::TabPanel1() const
@@ -248,41 +191,21 @@ QAction* FinestraNuovoF24::voceMenu(const QString& nome) const
 
 QHash<QString, QString> FinestraNuovoF24::valori() const
 {
-    QHash<QString, QString> v;
-    for (auto it = m_controlli.constBegin(); it != m_controlli.constEnd(); ++it) {
-        if (auto* e = qobject_cast<QLineEdit*>(it.value()))
-            v.insert(it.key(), e->text());
-        else if (auto* t = qobject_cast<QPlainTextEdit*>(it.value()))
-            v.insert(it.key(), t->toPlainText());
-    }
-    return v;
+    return m_controlli.valori();
 }
 
 QString FinestraNuovoF24::valore(const QString& nomeControllo) const
 {
-    QWidget* w = m_controlli.value(nomeControllo);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    return {};
+    return m_controlli.valore(nomeControllo);
 }
 
 bool FinestraNuovoF24::impostaValore(const QString& nomeControllo, const QString& testo)
 {
-    QWidget* w = m_controlli.value(nomeControllo);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(testo);
-        // A text longer than the field shows its start.
-        e->setCursorPosition(0);
-    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        t->setPlainText(testo);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(testo);
-    else
+    if (!m_controlli.impostaValore(nomeControllo, testo))
         return false;
+    // A text longer than its field shows its start.
+    if (auto* e = qobject_cast<QLineEdit*>(m_controlli.controllo(nomeControllo)))
+        e->setCursorPosition(0);
     return true;
 }
 
@@ -300,25 +223,9 @@ void FinestraNuovoF24::impostaValori(const QHash<QString, QString>& valori)
 
 // ---- Event handlers
 
-namespace
-{
-
-const QString& testoNonTrovata()
-{
-    static const QString t = QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
-    return t;
-}
-
-bool eTab(const QString& tasto)
-{
-    return tasto == QLatin1String("\t");
-}
-
-} // namespace
-
 void FinestraNuovoF24::avvisa(const QString& testo)
 {
-    Interazione::corrente().messaggio(testo, this);
+    AzioniModulo::avvisa(this, testo);
 }
 
 void FinestraNuovoF24::mostraContribuente(const ValoriF24& campi)
@@ -331,18 +238,11 @@ void FinestraNuovoF24::cercaContribuente(bool perCognome)
 {
     // Tab in the co-obligor's field repeats the holder's tax-code lookup.
     const QString testo = valore(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"));
-    if (EstensioniUtili::testoRicerca(testo).trimmed().isEmpty() || !appoggioSQLite::verificaArchivio(this))
+    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuenteF24(this, testo, perCognome);
+    if (!trovato)
         return;
-    try {
-        const std::optional<ArchivioF24::Contribuente> trovato
-            = perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
-        if (!trovato)
-            return;
-        mostraContribuente(trovato->campi);
-        IdIntestazione = trovato->id;
-    } catch (const DbError& e) {
-        avvisa(e.testo());
-    }
+    mostraContribuente(trovato->campi);
+    IdIntestazione = trovato->id;
 }
 
 bool FinestraNuovoF24::codfisc_KeyDown(QLineEdit*, const QString& tasto)
@@ -368,25 +268,11 @@ bool FinestraNuovoF24::codfiscCoobl_KeyDown(QLineEdit*, const QString& tasto)
 
 bool FinestraNuovoF24::DelegaIrrevocabile_KeyDown(QLineEdit* campo, const QString& tasto)
 {
-    if (tasto != QLatin1String("\r"))
+    if (!AzioniModulo::eInvio(tasto))
         return false;
-    if (!appoggioSQLite::verificaArchivio(this))
-        return false;
-    GlobaliBanca::IdBancaPerModulo().clear();
-    const QPointer<FinestraNuovoF24> questa(this);
-    const QString scelta = FinestraElencoBancheSel::scegli(this, campo ? campo->text() : QString());
-    // The window may have been closed while the picker was open.
-    if (!questa || scelta.isEmpty())
-        return false;
-    try {
-        const std::optional<ValoriF24> banca = ArchivioF24::leggiBanca(scelta.toLongLong());
-        if (!banca)
-            return false;
+    if (const std::optional<ValoriF24> banca = AzioniModulo::scegliBanca(this, campo, ArchivioF24::leggiBanca))
         for (const CampiF24::Campo& c : CampiF24::campiBanca())
             impostaValore(c.controllo, banca->value(c.controllo));
-    } catch (const DbError& e) {
-        avvisa(e.testo());
-    }
     return false;
 }
 
@@ -464,66 +350,23 @@ void FinestraNuovoF24::AltriCredito2_TextChange(int)
 
 void FinestraNuovoF24::PushButton5_Action()
 {
-    AiutoPiva* a = AiutoPiva::istanza();
-    a->show();
-    a->raise();
-    a->activateWindow();
+    AzioniModulo::mostraAiutoPiva();
 }
 
 void FinestraNuovoF24::BottoneArchivia_Action()
 {
-    if (!appoggioSQLite::verificaArchivio(this))
-        return;
-    const bool copia = BottoneArchivia()->text() == QLatin1String("Duplica");
-    ArchivioF24::Esito esito;
-    try {
-        esito = copia ? ArchivioF24::duplica(valori()) : ArchivioF24::archivia(valori());
-    } catch (const DbError& e) {
-        // Nothing was written: the window keeps everything, ids and captions.
-        avvisa(e.testo());
-        return;
-    }
-    if (esito.stato == ArchivioF24::Esito::CodiceFiscaleMancante) {
-        avvisa(ArchivioF24::messaggioCodiceFiscale());
-        return;
-    }
-    IdIntestazione = 0;
-    IdDelegaInModifica = 0;
-    if (copia) {
-        // The window goes on with the copy just stored.
-        const QPointer<FinestraNuovoF24> questa(this);
-        RecuperoDatiDaDB(QString::number(esito.idDelega));
-        if (questa)
-            avvisa(ArchivioF24::messaggioDuplicata());
-        return;
-    }
-    close();
+    AzioniModulo::archivia(this,
+        [this](bool copia) { return copia ? ArchivioF24::duplica(valori()) : ArchivioF24::archivia(valori()); });
 }
 
 void FinestraNuovoF24::BottoneModifica_Action()
 {
     if (IdDelegaInModifica <= 0)
         return;
-    if (!appoggioSQLite::verificaArchivio(this))
-        return;
-    ArchivioF24::Esito esito;
-    try {
-        esito = ArchivioF24::modifica(IdDelegaInModifica, valori(), m_impronta);
-    } catch (const DbError& e) {
-        // Rolled back: the stored form is as it was, the window too.
-        avvisa(e.testo());
-        return;
-    }
-    if (esito.stato == ArchivioF24::Esito::CodiceFiscaleMancante) {
-        avvisa(ArchivioF24::messaggioCodiceFiscale());
-        return;
-    }
-    if (esito.stato == ArchivioF24::Esito::CambiataAltrove) {
-        // The form was changed or deleted elsewhere: the window stays as it is.
-        avvisa(appoggioSQLite::testoCambiataAltrove());
-        return;
-    }
-    if (esito.stato != ArchivioF24::Esito::Archiviata)
+    const bool fatta = AzioniModulo::modifica(
+        this, [this] { return ArchivioF24::modifica(IdDelegaInModifica, valori(), m_impronta); },
+        ArchivioF24::Esito::CambiataAltrove, appoggioSQLite::testoCambiataAltrove());
+    if (!fatta)
         return;
     IdIntestazione = 0;
     IdDelegaInModifica = 0;
@@ -555,18 +398,9 @@ void FinestraNuovoF24::mostraSezione(int sezione, qint64& netto)
 
     // An amount that does not parse counts 0 and shows its text in red until
     // it does.
-    QPalette rosso;
-    rosso.setColor(QPalette::Text, QColor(Qt::red));
-    for (const QString& matrice : { c.debito, c.credito }) {
-        for (int r = 0; r < c.righe; ++r) {
-            QLineEdit* importo = campo(matrice, r);
-            const bool errato = e.nonValidi.contains(nomeControllo(matrice, r));
-            if (errato != importo->property(ProprietaNonValido).toBool()) {
-                importo->setProperty(ProprietaNonValido, errato);
-                importo->setPalette(errato ? rosso : QPalette());
-            }
-        }
-    }
+    for (const QString& matrice : { c.debito, c.credito })
+        for (int r = 0; r < c.righe; ++r)
+            AzioniModulo::segnaImporto(campo(matrice, r), e.nonValidi.contains(nomeControllo(matrice, r)));
 }
 
 void FinestraNuovoF24::AggiornaCalcoliErario()
@@ -603,20 +437,10 @@ void FinestraNuovoF24::RecuperoDatiDaDB(const QString& id)
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
-    std::optional<ArchivioF24::DelegaCaricata> d;
-    try {
-        bool numero = false;
-        const qint64 n = id.trimmed().toLongLong(&numero);
-        if (numero)
-            d = ArchivioF24::carica(n);
-    } catch (const DbError& e) {
-        avvisa(e.testo());
+    const std::optional<ArchivioF24::DelegaCaricata> d
+        = AzioniModulo::leggiDelega(this, id, [](qint64 n) { return ArchivioF24::carica(n); });
+    if (!d)
         return;
-    }
-    if (!d) {
-        avvisa(testoNonTrovata());
-        return;
-    }
 
     IdIntestazione = d->riga.idIntestazione();
     BottoneModifica()->setEnabled(true);
@@ -624,9 +448,7 @@ void FinestraNuovoF24::RecuperoDatiDaDB(const QString& id)
     // A form whose taxpayer is gone shows an empty taxpayer block, never the
     // one of the form shown before.
     if (!d->contribuenteTrovato) {
-        const QPointer<FinestraNuovoF24> questa(this);
-        avvisa(testoNonTrovata());
-        if (!questa)
+        if (!AzioniModulo::avvisa(this, TestiModulo::schedaNonTrovata()))
             return;
     }
     mostraContribuente(d->contribuente);

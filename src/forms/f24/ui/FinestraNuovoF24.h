@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/ui/FinestraChiusura.h"
+#include "forms/comune/ui/ControlliModulo.h"
+#include "forms/comune/ui/TastiCampi.h"
 #include "forms/f24/CampiF24.h"
 #include "forms/f24/StampaF24.h"
 #include "forms/f24/TotaliF24.h"
@@ -169,9 +171,7 @@ private:
 
     std::unique_ptr<Ui::FinestraNuovoF24> m_ui;
     QWidget* m_contenuto = nullptr;
-    QHash<QString, QWidget*> m_controlli; // by object name
-    QStringList m_matrici;
-    QHash<QString, int> m_righe;
-    QHash<QObject*, GestoreTasto> m_tasti;
+    ControlliModulo m_controlli;
+    TastiCampi m_tasti;
     TotaliF24 m_totali; // the six kept nets, for the grand total
 };

@@ -2,46 +2,28 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <limits>
 
-#include "app/DbError.h"
-#include "app/GlobaliBanca.h"
 #include "app/Importi.h"
-#include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/Istanza.h"
-#include "app/ui/stampa/LavoroStampa.h"
-#include "forms/comune/ui/TastoCampo.h"
+#include "forms/comune/ui/AzioniModulo.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/CampiF24.h"
-#include "forms/f24/ui/LimiteDigitazione.h"
 #include "forms/f24elements/ArchivioF24EI.h"
 #include "forms/f24elements/StampaF24EI.h"
-#include "registers/ui/AiutoPiva.h"
-#include "registers/ui/FinestraElencoBancheSel.h"
 #include "ui_FinestraNuovoF24EI.h"
+
+using AzioniModulo::eTab;
 
 namespace
 {
-
-const QString& testoNonTrovata()
-{
-    static const QString t = QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
-    return t;
-}
-
-bool eTab(const QString& tasto)
-{
-    return tasto == QLatin1String("\t");
-}
 
 // Row height of the grid, and its column widths in hundredths of the width
 // (column 1 takes what the others leave).
@@ -63,9 +45,7 @@ FinestraNuovoF24EI* FinestraNuovoF24EI::aperta()
 FinestraNuovoF24EI* FinestraNuovoF24EI::apri()
 {
     FinestraNuovoF24EI* w = istanza();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    AzioniModulo::porgi(w);
     return w;
 }
 
@@ -81,15 +61,7 @@ FinestraNuovoF24EI::FinestraNuovoF24EI()
         | Qt::WindowCloseButtonHint);
     impostaContenuto(m_contenuto, m_contenuto->width(), m_contenuto->height());
 
-    const auto figli = m_contenuto->findChildren<QWidget*>();
-    for (QWidget* w : figli) {
-        const QString nome = w->objectName();
-        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")))
-            continue;
-        m_controlli.insert(nome, w);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            LimiteDigitazione::applica(e, e->property("lunghezzaMassima").toInt());
-    }
+    m_controlli.registra(m_contenuto);
 
     // The operation id and the IBAN are stored and loaded, never shown.
     for (const char* nascosto : { "Label12", "IdOperaz", "Label20", "iban" })
@@ -115,11 +87,8 @@ void FinestraNuovoF24EI::collegaGestori()
         { "CodiceUfficio", &FinestraNuovoF24EI::CodiceUfficio_KeyDown },
         { "CodiceAtto", &FinestraNuovoF24EI::CodiceAtto_KeyDown },
     };
-    for (const auto& [nome, gestore] : tasti) {
-        QLineEdit* c = campo(QString::fromLatin1(nome));
-        m_tasti.insert(c, gestore);
-        c->installEventFilter(this);
-    }
+    for (const auto& [nome, gestore] : tasti)
+        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)), gestore);
 
     m_delegato->impostaGestoreTasti([this](int riga, int colonna, DelegatoGriglia::Tasto tasto, bool shift) {
         return ListaVersamento_CellKeyDown(riga, colonna, tasto, shift);
@@ -140,22 +109,8 @@ void FinestraNuovoF24EI::collegaGestori()
 
 bool FinestraNuovoF24EI::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress) {
-        const auto it = m_tasti.constFind(oggetto);
-        if (it != m_tasti.constEnd()) {
-            const QString tasto = testoTasto(static_cast<QKeyEvent*>(evento));
-            const GestoreTasto gestore = it.value();
-            QPointer<FinestraNuovoF24EI> finestra(this);
-            QPointer<QObject> campo(oggetto);
-            const bool consumato = (this->*gestore)(static_cast<QLineEdit*>(oggetto), tasto);
-            // A message box or the bank picker may have let the window or the
-            // field be closed meanwhile: the key then goes nowhere.
-            if (!finestra || !campo)
-                return true;
-            if (consumato)
-                return true;
-        }
-    }
+    if (m_tasti.filtra(this, oggetto, evento))
+        return true;
     return FinestraBase::eventFilter(oggetto, evento);
 }
 
@@ -163,12 +118,12 @@ bool FinestraNuovoF24EI::eventFilter(QObject* oggetto, QEvent* evento)
 
 QWidget* FinestraNuovoF24EI::controllo(const QString& nome) const
 {
-    return m_controlli.value(nome);
+    return m_controlli.controllo(nome);
 }
 
 QLineEdit* FinestraNuovoF24EI::campo(const QString& nome) const
 {
-    return qobject_cast<QLineEdit*>(controllo(nome));
+    return m_controlli.campo(nome);
 }
 
 QTabWidget* FinestraNuovoF24EI::TabPanel1() const
@@ -214,14 +169,12 @@ QPushButton* FinestraNuovoF24EI::PushButton3() const
 
 QString FinestraNuovoF24EI::cella(int riga, int colonna) const
 {
-    const QTableWidgetItem* item = ListaVersamento()->item(riga, colonna);
-    return item ? item->text() : QString();
+    return DelegatoGriglia::testoCella(ListaVersamento(), riga, colonna);
 }
 
 void FinestraNuovoF24EI::impostaCella(int riga, int colonna, const QString& testo)
 {
-    if (QTableWidgetItem* item = ListaVersamento()->item(riga, colonna))
-        item->setText(testo);
+    DelegatoGriglia::impostaTestoCella(ListaVersamento(), riga, colonna, testo);
 }
 
 // ---- Values
@@ -274,24 +227,13 @@ void FinestraNuovoF24EI::mostraContribuente(const ValoriF24EI& contribuente)
 
 void FinestraNuovoF24EI::avvisa(const QString& testo)
 {
-    Interazione::corrente().messaggio(testo, this);
+    AzioniModulo::avvisa(this, testo);
 }
 
 void FinestraNuovoF24EI::cercaContribuente(bool perCognome)
 {
-    // Empty or blank text looks nothing up (and needs no data file).
     const QString testo = campo(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"))->text();
-    if (testo.trimmed().isEmpty())
-        return;
-    if (!appoggioSQLite::verificaArchivio(this))
-        return;
-    std::optional<ArchivioF24::Contribuente> trovato;
-    try {
-        trovato = perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
-    } catch (const DbError& e) {
-        avvisa(e.testo());
-        return;
-    }
+    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuenteF24(this, testo, perCognome);
     if (!trovato)
         return;
     for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
@@ -332,26 +274,11 @@ bool FinestraNuovoF24EI::CodiceAtto_KeyDown(QLineEdit* c, const QString& tasto)
 
 bool FinestraNuovoF24EI::DelegaIrrevocabile_KeyDown(QLineEdit* c, const QString& tasto)
 {
-    if (tasto != QLatin1String("\r"))
+    if (!AzioniModulo::eInvio(tasto))
         return false;
-    if (!appoggioSQLite::verificaArchivio(this))
-        return false;
-    QPointer<FinestraNuovoF24EI> finestra(this);
-    QPointer<QLineEdit> campoBanca(c);
-    GlobaliBanca::IdBancaPerModulo().clear();
-    const QString scelta = FinestraElencoBancheSel::scegli(this, c ? c->text() : QString());
-    // The picker's loop may have seen this window closed.
-    if (!finestra || !campoBanca || scelta.isEmpty())
-        return false;
-    try {
-        const std::optional<ValoriF24> banca = ArchivioF24::leggiBanca(scelta.toLongLong());
-        if (!banca)
-            return false;
+    if (const std::optional<ValoriF24> banca = AzioniModulo::scegliBanca(this, c, ArchivioF24::leggiBanca))
         for (const CampiF24::Campo& b : CampiF24::campiBanca())
             campo(b.controllo)->setText(banca->value(b.controllo));
-    } catch (const DbError& e) {
-        avvisa(e.testo());
-    }
     return false;
 }
 
@@ -405,8 +332,7 @@ void FinestraNuovoF24EI::ListaVersamento_CellTextChange(int, int)
 
 void FinestraNuovoF24EI::SelezionaUltimaRIgaInserita(int riga, int colonna)
 {
-    if (!DelegatoGriglia::apriCella(ListaVersamento(), riga, colonna))
-        avvisa(QStringLiteral("Un parametro è a zero, correggere."));
+    AzioniModulo::apriCella(this, ListaVersamento(), riga, colonna);
 }
 
 void FinestraNuovoF24EI::RicalcolaTotali()
@@ -431,60 +357,19 @@ void FinestraNuovoF24EI::RicalcolaTotali()
 
 void FinestraNuovoF24EI::BottoneArchivia_Action()
 {
-    if (!appoggioSQLite::verificaArchivio(this))
-        return;
-    const bool copia = BottoneArchivia()->text() == QLatin1String("Duplica");
-    ArchivioF24EI::Esito esito;
-    try {
-        esito = ArchivioF24EI::archivia(valori());
-    } catch (const DbError& e) {
-        // Nothing was written: the window keeps everything, ids and captions.
-        avvisa(e.testo());
-        return;
-    }
-    if (esito.stato == ArchivioF24EI::Esito::CodiceFiscaleMancante) {
-        avvisa(ArchivioF24::messaggioCodiceFiscale());
-        return;
-    }
-    IdIntestazione = 0;
-    IdDelegaInModifica = 0;
-    if (!copia) {
-        close();
-        return;
-    }
-    // The window goes on with the copy just stored.
-    QPointer<FinestraNuovoF24EI> finestra(this);
-    RecuperoDatiDaDB(QString::number(esito.idDelega));
-    if (finestra)
-        avvisa(ArchivioF24::messaggioDuplicata());
+    // A copy is stored as a new form too.
+    AzioniModulo::archivia(this, [this](bool) { return ArchivioF24EI::archivia(valori()); });
 }
 
 void FinestraNuovoF24EI::BottoneModifica_Action()
 {
     if (IdDelegaInModifica <= 0)
         return;
-    if (!appoggioSQLite::verificaArchivio(this))
+    const bool fatta = AzioniModulo::modifica(
+        this, [this] { return ArchivioF24EI::modifica(IdDelegaInModifica, m_caricata, valori()); },
+        ArchivioF24EI::Esito::DelegaCambiata, ArchivioF24EI::messaggioDelegaCambiata());
+    if (!fatta)
         return;
-    ArchivioF24EI::Esito esito;
-    try {
-        esito = ArchivioF24EI::modifica(IdDelegaInModifica, m_caricata, valori());
-    } catch (const DbError& e) {
-        // Rolled back: the stored form is as it was, the window too.
-        avvisa(e.testo());
-        return;
-    }
-    switch (esito.stato) {
-    case ArchivioF24EI::Esito::CodiceFiscaleMancante:
-        avvisa(ArchivioF24::messaggioCodiceFiscale());
-        return;
-    case ArchivioF24EI::Esito::DelegaCambiata:
-        avvisa(ArchivioF24EI::messaggioDelegaCambiata());
-        return;
-    case ArchivioF24EI::Esito::NessunaDelega:
-        return;
-    case ArchivioF24EI::Esito::Archiviata:
-        break;
-    }
     IdIntestazione = 0;
     IdDelegaInModifica = 0;
     close();
@@ -502,10 +387,7 @@ void FinestraNuovoF24EI::PushButton2_Action()
 
 void FinestraNuovoF24EI::PushButton3_Action()
 {
-    AiutoPiva* a = AiutoPiva::istanza();
-    a->show();
-    a->raise();
-    a->activateWindow();
+    AzioniModulo::mostraAiutoPiva();
 }
 
 // ---- Methods
@@ -514,20 +396,10 @@ void FinestraNuovoF24EI::RecuperoDatiDaDB(const QString& id)
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
-    std::optional<ArchivioF24EI::DelegaCaricata> d;
-    try {
-        bool numero = false;
-        const qint64 n = id.trimmed().toLongLong(&numero);
-        if (numero)
-            d = ArchivioF24EI::carica(n);
-    } catch (const DbError& e) {
-        avvisa(e.testo());
+    const std::optional<ArchivioF24EI::DelegaCaricata> d
+        = AzioniModulo::leggiDelega(this, id, [](qint64 n) { return ArchivioF24EI::carica(n); });
+    if (!d)
         return;
-    }
-    if (!d) {
-        avvisa(testoNonTrovata());
-        return;
-    }
 
     IdIntestazione = d->riga.value(QStringLiteral("idintestazione")).toLongLong();
     BottoneModifica()->setEnabled(true);
@@ -539,18 +411,12 @@ void FinestraNuovoF24EI::RecuperoDatiDaDB(const QString& id)
     IdDelegaInModifica = d->riga.value(QStringLiteral("id")).toLongLong();
     m_caricata = d->riga;
     if (!d->contribuenteTrovato)
-        avvisa(testoNonTrovata());
+        avvisa(TestiModulo::schedaNonTrovata());
 }
 
 void FinestraNuovoF24EI::StampaModulo(bool batch)
 {
     const ValoriF24EI v = valori();
-    const QString errore = StampaF24EI::importoNonValido(v);
-    if (!errore.isEmpty()) {
-        avvisa(errore);
-        return;
-    }
-    LavoroStampa::esegui(
-        { [] { return StampaF24EI::verificaImmagini(); }, [v](Disegno& d) { StampaF24EI::disegna(v, d); } },
-        { batch, QString(), this });
+    AzioniModulo::stampa(this, batch, StampaF24EI::importoNonValido(v), [] { return StampaF24EI::verificaImmagini(); },
+        [v](Disegno& d) { StampaF24EI::disegna(v, d); });
 }

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
+#include "forms/comune/ui/ControlliModulo.h"
+#include "forms/comune/ui/TastiCampi.h"
 
 #include "forms/comune/ui/DelegatoGriglia.h"
 #include "forms/f24elements/CampiF24EI.h"
@@ -126,8 +128,8 @@ private:
 
     std::unique_ptr<Ui::FinestraNuovoF24EI> m_ui;
     QWidget* m_contenuto = nullptr;
-    QHash<QString, QWidget*> m_controlli;
-    QHash<QObject*, GestoreTasto> m_tasti;
+    ControlliModulo m_controlli;
+    TastiCampi m_tasti;
     DelegatoGriglia* m_delegato = nullptr;
     ValoriF24EI m_caricata; // the stored row as the last load read it
     bool m_riempimento = false; // the grid is being filled: no total yet

@@ -4,54 +4,28 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <functional>
 
-#include "app/DbError.h"
-#include "app/GlobaliBanca.h"
-#include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
-#include "app/ui/stampa/LavoroStampa.h"
-#include "forms/comune/ui/TastoCampo.h"
+#include "forms/comune/ui/AzioniModulo.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/CampiF24.h"
-#include "forms/f24/ui/LimiteDigitazione.h"
 #include "forms/f24simplified/ArchivioF24Sempl.h"
 #include "forms/f24simplified/CampiF24Sempl.h"
 #include "forms/f24simplified/TotaleF24Sempl.h"
-#include "registers/ui/AiutoPiva.h"
-#include "registers/ui/FinestraElencoBancheSel.h"
 #include "ui_FinestraNuovoF24Sempl.h"
 
 using namespace CampiF24Sempl;
-
-namespace
-{
-
-const QString& testoNonTrovata()
-{
-    static const QString t = QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
-    return t;
-}
-
-bool eTab(const QString& tasto)
-{
-    return tasto == QLatin1String("\t");
-}
-
-} // namespace
+using AzioniModulo::eTab;
 
 FinestraNuovoF24Sempl* FinestraNuovoF24Sempl::istanza()
 {
@@ -65,13 +39,7 @@ FinestraNuovoF24Sempl* FinestraNuovoF24Sempl::aperta()
 
 FinestraNuovoF24Sempl* FinestraNuovoF24Sempl::apriPerNuovo()
 {
-    FinestraNuovoF24Sempl* w = istanza();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    w->BottoneModifica()->setEnabled(false);
-    w->BottoneArchivia()->setEnabled(true);
-    return w;
+    return AzioniModulo::apriPerNuovo<FinestraNuovoF24Sempl>();
 }
 
 FinestraNuovoF24Sempl::FinestraNuovoF24Sempl()
@@ -83,15 +51,7 @@ FinestraNuovoF24Sempl::FinestraNuovoF24Sempl()
     setWindowTitle(m_contenuto->windowTitle());
     impostaContenuto(m_contenuto, m_contenuto->width(), m_contenuto->height());
 
-    const auto figli = m_contenuto->findChildren<QWidget*>();
-    for (QWidget* w : figli) {
-        const QString nome = w->objectName();
-        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")))
-            continue;
-        m_controlli.insert(nome, w);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            LimiteDigitazione::applica(e, e->property("lunghezzaMassima").toInt());
-    }
+    m_controlli.registra(m_contenuto);
 
     ListaVersamento_Open();
     Event_Open();
@@ -111,11 +71,8 @@ void FinestraNuovoF24Sempl::collegaGestori()
         {"DelegaIrrevocabile", &FinestraNuovoF24Sempl::DelegaIrrevocabile_KeyDown},
         {"codfiscCoobl", &FinestraNuovoF24Sempl::codfiscCoobl_KeyDown},
     };
-    for (const auto& [nome, gestore] : tasti) {
-        QLineEdit* c = campo(QString::fromLatin1(nome));
-        m_tasti.insert(c, gestore);
-        c->installEventFilter(this);
-    }
+    for (const auto& [nome, gestore] : tasti)
+        m_tasti.aggiungi(this, campo(QString::fromLatin1(nome)), gestore);
 
     QTableWidget* g = ListaVersamento();
     connect(g, &QTableWidget::cellClicked, this, [this](int r, int c) { ListaVersamento_CellClick(r, c, 0, 0); });
@@ -134,15 +91,8 @@ void FinestraNuovoF24Sempl::collegaGestori()
 
 bool FinestraNuovoF24Sempl::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress) {
-        const auto it = m_tasti.constFind(oggetto);
-        if (it != m_tasti.constEnd()) {
-            const QString tasto = testoTasto(static_cast<QKeyEvent*>(evento));
-            QPointer<QObject> resta(oggetto);
-            if ((this->*it.value())(static_cast<QLineEdit*>(oggetto), tasto) || !resta)
-                return true;
-        }
-    }
+    if (m_tasti.filtra(this, oggetto, evento))
+        return true;
     return FinestraChiusura::eventFilter(oggetto, evento);
 }
 
@@ -168,12 +118,12 @@ void FinestraNuovoF24Sempl::Event_Open()
 
 QWidget* FinestraNuovoF24Sempl::controllo(const QString& nome) const
 {
-    return m_controlli.value(nome);
+    return m_controlli.controllo(nome);
 }
 
 QLineEdit* FinestraNuovoF24Sempl::campo(const QString& nome) const
 {
-    return qobject_cast<QLineEdit*>(controllo(nome));
+    return m_controlli.campo(nome);
 }
 
 QTabWidget* FinestraNuovoF24Sempl::TabPanel1() const
@@ -226,36 +176,22 @@ QAction* FinestraNuovoF24Sempl::voceMenu(const QString& nome) const
 
 QString FinestraNuovoF24Sempl::valore(const QString& nomeControllo) const
 {
-    QWidget* w = controllo(nomeControllo);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    return {};
+    return m_controlli.valore(nomeControllo);
 }
 
 bool FinestraNuovoF24Sempl::impostaValore(const QString& nomeControllo, const QString& testo)
 {
-    QWidget* w = controllo(nomeControllo);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(testo);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        t->setPlainText(testo);
-    else
-        return false;
-    return true;
+    return m_controlli.impostaValore(nomeControllo, testo);
 }
 
 QString FinestraNuovoF24Sempl::cella(int riga, int colonna) const
 {
-    const QTableWidgetItem* it = ListaVersamento()->item(riga, colonna);
-    return it ? it->text() : QString();
+    return DelegatoGriglia::testoCella(ListaVersamento(), riga, colonna);
 }
 
 void FinestraNuovoF24Sempl::impostaCella(int riga, int colonna, const QString& testo)
 {
-    if (QTableWidgetItem* it = ListaVersamento()->item(riga, colonna))
-        it->setText(testo);
+    DelegatoGriglia::impostaTestoCella(ListaVersamento(), riga, colonna, testo);
 }
 
 ValoriF24Sempl FinestraNuovoF24Sempl::valori() const
@@ -284,9 +220,7 @@ StampaF24Sempl::Valori FinestraNuovoF24Sempl::valoriStampa() const
 
 bool FinestraNuovoF24Sempl::avvisa(const QString& testo)
 {
-    QPointer<FinestraNuovoF24Sempl> resta(this);
-    Interazione::corrente().messaggio(testo, this);
-    return !resta.isNull();
+    return AzioniModulo::avvisa(this, testo);
 }
 
 void FinestraNuovoF24Sempl::mostraContribuente(const QHash<QString, QString>& campi)
@@ -299,20 +233,11 @@ void FinestraNuovoF24Sempl::cercaContribuente(bool perCognome)
 {
     // Tab in the co-obligor's field repeats the holder's tax-code lookup.
     const QString testo = valore(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"));
-    if (testo.trimmed().isEmpty())
-        return; // nothing typed: no query, nothing changes
-    if (!appoggioSQLite::verificaArchivio(this))
+    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuenteF24(this, testo, perCognome);
+    if (!trovato)
         return;
-    try {
-        const std::optional<ArchivioF24::Contribuente> trovato
-            = perCognome ? ArchivioF24::cercaPerCognome(testo) : ArchivioF24::cercaPerCodiceFiscale(testo);
-        if (!trovato)
-            return;
-        mostraContribuente(trovato->campi);
-        IdIntestazione = trovato->id;
-    } catch (const DbError& e) {
-        avvisa(e.testo());
-    }
+    mostraContribuente(trovato->campi);
+    IdIntestazione = trovato->id;
 }
 
 bool FinestraNuovoF24Sempl::codfisc_KeyDown(QLineEdit*, const QString& tasto)
@@ -338,34 +263,17 @@ bool FinestraNuovoF24Sempl::codfiscCoobl_KeyDown(QLineEdit*, const QString& tast
 
 bool FinestraNuovoF24Sempl::DelegaIrrevocabile_KeyDown(QLineEdit* campo, const QString& tasto)
 {
-    if (tasto != QLatin1String("\r"))
+    if (!AzioniModulo::eInvio(tasto))
         return false;
-    if (!appoggioSQLite::verificaArchivio(this))
-        return false;
-    // The picker runs its own event loop: this window may be closed meanwhile.
-    QPointer<FinestraNuovoF24Sempl> resta(this);
-    GlobaliBanca::IdBancaPerModulo().clear();
-    const QString scelta = FinestraElencoBancheSel::scegli(this, campo ? campo->text() : QString());
-    if (!resta || scelta.isEmpty())
-        return false;
-    try {
-        const std::optional<ValoriF24> banca = ArchivioF24::leggiBanca(scelta.toLongLong());
-        if (!banca)
-            return false;
+    if (const std::optional<ValoriF24> banca = AzioniModulo::scegliBanca(this, campo, ArchivioF24::leggiBanca))
         for (const CampiF24::Campo& c : CampiF24::campiBanca())
             impostaValore(c.controllo, banca->value(c.controllo));
-    } catch (const DbError& e) {
-        avvisa(e.testo());
-    }
     return false;
 }
 
 void FinestraNuovoF24Sempl::PushButton5_Action()
 {
-    AiutoPiva* a = AiutoPiva::istanza();
-    a->show();
-    a->raise();
-    a->activateWindow();
+    AzioniModulo::mostraAiutoPiva();
 }
 
 void FinestraNuovoF24Sempl::ListaVersamento_Open()
@@ -422,8 +330,7 @@ void FinestraNuovoF24Sempl::ListaVersamento_CellTextChange(int, int)
 
 void FinestraNuovoF24Sempl::SelezionaUltimaRIgaInserita(int riga, int colonna)
 {
-    if (!DelegatoGriglia::apriCella(ListaVersamento(), riga, colonna))
-        avvisa(QStringLiteral("Un parametro è a zero, correggere."));
+    AzioniModulo::apriCella(this, ListaVersamento(), riga, colonna);
 }
 
 void FinestraNuovoF24Sempl::RicalcolaTotali()
@@ -449,61 +356,20 @@ void FinestraNuovoF24Sempl::RicalcolaTotali()
 
 void FinestraNuovoF24Sempl::BottoneArchivia_Action()
 {
-    if (!appoggioSQLite::verificaArchivio(this))
-        return;
-    const bool copia = BottoneArchivia()->text() == QLatin1String("Duplica");
-    ArchivioF24Sempl::Esito esito;
-    try {
-        esito = ArchivioF24Sempl::archivia(valori());
-    } catch (const DbError& e) {
-        // Nothing was written: the window keeps everything, ids and captions.
-        avvisa(e.testo());
-        return;
-    }
-    if (esito.stato == ArchivioF24Sempl::Esito::CodiceFiscaleMancante) {
-        avvisa(ArchivioF24::messaggioCodiceFiscale());
-        return;
-    }
-    IdIntestazione = 0;
-    IdDelegaInModifica = 0;
-    if (copia) {
-        // The window goes on with the copy just stored.
-        QPointer<FinestraNuovoF24Sempl> resta(this);
-        RecuperoDatiDaDB(QString::number(esito.idDelega));
-        if (resta)
-            avvisa(ArchivioF24::messaggioDuplicata());
-        return;
-    }
-    close();
+    // A copy is stored as a new form too.
+    AzioniModulo::archivia(this, [this](bool) { return ArchivioF24Sempl::archivia(valori()); });
 }
 
 void FinestraNuovoF24Sempl::BottoneModifica_Action()
 {
     if (IdDelegaInModifica <= 0 || !m_caricata)
         return;
-    if (!appoggioSQLite::verificaArchivio(this))
+    const bool fatta = AzioniModulo::modifica(
+        this, [this] { return ArchivioF24Sempl::modifica(*m_caricata, valori()); }, ArchivioF24Sempl::Esito::Cambiata,
+        QStringLiteral("La delega è stata modificata o eliminata dopo il caricamento: nessuna modifica "
+                       "salvata. Ricaricarla dall'elenco prima di modificarla."));
+    if (!fatta)
         return;
-    ArchivioF24Sempl::Esito esito;
-    try {
-        esito = ArchivioF24Sempl::modifica(*m_caricata, valori());
-    } catch (const DbError& e) {
-        // Rolled back: the stored form is as it was, the window too.
-        avvisa(e.testo());
-        return;
-    }
-    switch (esito.stato) {
-    case ArchivioF24Sempl::Esito::CodiceFiscaleMancante:
-        avvisa(ArchivioF24::messaggioCodiceFiscale());
-        return;
-    case ArchivioF24Sempl::Esito::Cambiata:
-        avvisa(QStringLiteral("La delega è stata modificata o eliminata dopo il caricamento: nessuna modifica "
-                              "salvata. Ricaricarla dall'elenco prima di modificarla."));
-        return;
-    case ArchivioF24Sempl::Esito::NessunaDelega:
-        return;
-    case ArchivioF24Sempl::Esito::Archiviata:
-        break;
-    }
     IdIntestazione = 0;
     IdDelegaInModifica = 0;
     m_caricata.reset();
@@ -526,27 +392,17 @@ void FinestraNuovoF24Sempl::RecuperoDatiDaDB(const QString& id)
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
-    std::optional<ArchivioF24Sempl::DelegaCaricata> d;
-    try {
-        bool numero = false;
-        const qint64 n = id.trimmed().toLongLong(&numero);
-        if (numero)
-            d = ArchivioF24Sempl::carica(n);
-    } catch (const DbError& e) {
-        avvisa(e.testo());
+    const std::optional<ArchivioF24Sempl::DelegaCaricata> d
+        = AzioniModulo::leggiDelega(this, id, [](qint64 n) { return ArchivioF24Sempl::carica(n); });
+    if (!d)
         return;
-    }
-    if (!d) {
-        avvisa(testoNonTrovata());
-        return;
-    }
 
     IdIntestazione = d->riga.idIntestazione();
     BottoneModifica()->setEnabled(true);
     BottoneArchivia()->setText(QStringLiteral("Duplica"));
     // A form whose taxpayer is gone shows an empty taxpayer block, never the
     // one of the form shown before.
-    if (!d->contribuenteTrovato && !avvisa(testoNonTrovata()))
+    if (!d->contribuenteTrovato && !avvisa(TestiModulo::schedaNonTrovata()))
         return;
     mostraContribuente(d->contribuente);
     {
@@ -567,12 +423,6 @@ void FinestraNuovoF24Sempl::RecuperoDatiDaDB(const QString& id)
 void FinestraNuovoF24Sempl::StampaModulo(bool batch)
 {
     const StampaF24Sempl::Valori v = valoriStampa();
-    const QString errore = StampaF24Sempl::importoNonValido(v);
-    if (!errore.isEmpty()) {
-        avvisa(errore);
-        return;
-    }
-    LavoroStampa::esegui({[] { return StampaF24Sempl::verificaImmagine(); },
-                             [v](Disegno& d) { StampaF24Sempl::disegna(v, d); }},
-        {batch, QString(), this});
+    AzioniModulo::stampa(this, batch, StampaF24Sempl::importoNonValido(v),
+        [] { return StampaF24Sempl::verificaImmagine(); }, [v](Disegno& d) { StampaF24Sempl::disegna(v, d); });
 }

@@ -14,6 +14,8 @@
 #include <optional>
 
 #include "app/ui/FinestraChiusura.h"
+#include "forms/comune/ui/ControlliModulo.h"
+#include "forms/comune/ui/TastiCampi.h"
 #include "forms/comune/ui/DelegatoGriglia.h"
 #include "forms/f24simplified/RigaF24Sempl.h"
 #include "forms/f24simplified/StampaF24Sempl.h"
@@ -125,8 +127,8 @@ private:
 
     std::unique_ptr<Ui::FinestraNuovoF24Sempl> m_ui;
     QWidget* m_contenuto = nullptr;
-    QHash<QString, QWidget*> m_controlli;
-    QHash<QObject*, GestoreTasto> m_tasti;
+    ControlliModulo m_controlli;
+    TastiCampi m_tasti;
     DelegatoGriglia* m_delegato = nullptr;
     // The stored row as loaded: "Modifica" replaces it only while the stored
     // row is still the same.

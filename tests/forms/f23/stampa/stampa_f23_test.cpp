@@ -9,6 +9,7 @@
 #include "app/Immagini.h"
 #include "app/stampa/DisegnoRegistrato.h"
 #include "app/stampa/RegoleStampa.h"
+#include "forms/comune/ImmaginiDelProgramma.h"
 #include "forms/f23/StampaF23.h"
 
 using Voce = DisegnoRegistrato::Voce;
@@ -122,21 +123,8 @@ void confronta(const QList<Voce>& trovati, const QList<Atteso>& attesi, int p)
     EXPECT_EQ(trovati.size(), attesi.size()) << "pagina " << p;
 }
 
-class StampaF23Test : public ::testing::Test
+class StampaF23Test : public ImmaginiDelProgramma
 {
-protected:
-    void SetUp() override
-    {
-        m_cartella = Immagini::cartella();
-        Immagini::impostaCartella(QStringLiteral(":/immagini"));
-        Immagini::dimenticaTutte();
-    }
-    void TearDown() override
-    {
-        Immagini::impostaCartella(m_cartella);
-        Immagini::dimenticaTutte();
-    }
-    QString m_cartella;
 };
 
 } // namespace

@@ -11,64 +11,12 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/appoggioSQLite.h"
-#include "common/Fixture.h"
+#include "forms/comune/ui/FinestraModuloDati.h"
 #include "forms/f23/ui/FinestraNuovoF23.h"
 
-class FinestraF23Dati : public BancaDatiProva
+class FinestraF23Dati : public FinestraModuloDati<FinestraNuovoF23>
 {
 protected:
-    void SetUp() override
-    {
-        BancaDatiProva::SetUp();
-        apri();
-    }
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        smaltisci();
-        BancaDatiProva::TearDown();
-    }
-    static void smaltisci() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    void apri()
-    {
-        f = FinestraNuovoF23::apriPerNuovo();
-        QApplication::setActiveWindow(f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.data()));
-    }
-    bool chiusa()
-    {
-        smaltisci();
-        return f.isNull() && FinestraNuovoF23::aperta() == nullptr;
-    }
-    // Brings the tab of a field to the front and gives it the focus.
-    QLineEdit* metti(const QString& nome, int riga = -1)
-    {
-        QLineEdit* e = f->campo(nome, riga);
-        if (!e)
-            return nullptr;
-        for (QWidget* p = e; p; p = p->parentWidget()) {
-            const int i = f->TabPanel1()->indexOf(p);
-            if (i >= 0)
-                f->TabPanel1()->setCurrentIndex(i);
-        }
-        e->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        return e;
-    }
-    // Types `testo` into a field over what it holds, as the user does.
-    void digita(const QString& nome, const QString& testo, int riga = -1)
-    {
-        QLineEdit* e = metti(nome, riga);
-        ASSERT_NE(e, nullptr) << nome.toStdString();
-        e->selectAll();
-        if (testo.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, testo);
-    }
     // Tab in a field; the name of the control that has the focus afterwards.
     QString tab(const QString& nome, int riga = -1)
     {
@@ -95,23 +43,4 @@ protected:
                            " (2, 'Banca Italiana di Prova', 'Agenzia 4', 'BO', '03069', '02477', '000012345', 'IT60X'),"
                            " (5, 'Cassa Rurale', 'Sede', 'TN', '08000', '01800', '999', '')"));
     }
-    QHash<QString, QVariant> riga(const QString& tabella, qint64 id)
-    {
-        QSqlQuery q(appoggioSQLite::db());
-        q.prepare(QStringLiteral("select * from ") + tabella + QStringLiteral(" where id = ?"));
-        q.addBindValue(id);
-        QHash<QString, QVariant> r;
-        if (!q.exec() || !q.next())
-            return r;
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            r.insert(rec.fieldName(i), rec.value(i));
-        return r;
-    }
-    qint64 conta(const QString& tabella)
-    {
-        return valoreSql(QStringLiteral("select count(*) from ") + tabella).toLongLong();
-    }
-
-    QPointer<FinestraNuovoF23> f;
 };

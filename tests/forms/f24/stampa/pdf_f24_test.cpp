@@ -1,15 +1,12 @@
 // The ordinary F24 printed through the Qt drawing into a PDF and read back
 // with poppler: three pages, the values where the layout puts them.
 // BRIVON_PDF_F24=<file> keeps a copy of the PDF for a look at it.
-#include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/Immagini.h"
-#include "app/stampa/DisegnoQt.h"
 #include "app/stampa/TestoPdf.h"
+#include "forms/comune/PdfModulo.h"
 #include "common/StampaQt.h"
 #include "forms/f24/StampaF24.h"
 #include "forms/f24/stampa/ModuloDiProva.h"
@@ -20,21 +17,8 @@ TEST(PdfF24, TrePagineEValoriAlLoroPostoEntroUnPunto)
     Immagini::dimenticaTutte();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("f24.pdf"));
-    {
-        QPdfWriter w(file);
-        w.setResolution(1200);
-        w.setPageSize(QPageSize(QPageSize::A4));
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter p(&w);
-        DisegnoQt d(p, &w);
-        StampaF24::disegna(moduloCompleto(), d);
-        ASSERT_TRUE(p.end());
-    }
-    const QString copia = qEnvironmentVariable("BRIVON_PDF_F24");
-    if (!copia.isEmpty()) {
-        QFile::remove(copia);
-        QFile::copy(file, copia);
-    }
+    ASSERT_TRUE(scriviPdfModulo(file, [](Disegno& d) { StampaF24::disegna(moduloCompleto(), d); }));
+    copiaPdfSeRichiesta(file, "BRIVON_PDF_F24");
 
     ASSERT_EQ(paginePdf(file), 3);
     const auto parole = parolePdf(file);

@@ -9,6 +9,7 @@
 #include "app/stampa/RegoleStampa.h"
 #include "app/stampa/VociAttese.h"
 #include "common/StampaQt.h"
+#include "forms/comune/ImmaginiDelProgramma.h"
 #include "forms/f24/StampaF24.h"
 #include "forms/f24/stampa/ModuloDiProva.h"
 
@@ -91,21 +92,8 @@ Attesi pagina(bool conIban)
 }
 
 // The three page images from the program's resources.
-class StampaF24Test : public ::testing::Test
+class StampaF24Test : public ImmaginiDelProgramma
 {
-protected:
-    void SetUp() override
-    {
-        m_cartella = Immagini::cartella();
-        Immagini::impostaCartella(QStringLiteral(":/immagini"));
-        Immagini::dimenticaTutte();
-    }
-    void TearDown() override
-    {
-        Immagini::impostaCartella(m_cartella);
-        Immagini::dimenticaTutte();
-    }
-    QString m_cartella;
 };
 
 } // namespace

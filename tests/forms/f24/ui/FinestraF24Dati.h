@@ -13,71 +13,13 @@
 
 #include "app/Schema.h"
 #include "app/appoggioSQLite.h"
-#include "common/Fixture.h"
+#include "forms/comune/ui/FinestraModuloDati.h"
 #include "forms/f24/CampiF24.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
 
-class FinestraF24Dati : public BancaDatiProva
+class FinestraF24Dati : public FinestraModuloDati<FinestraNuovoF24>
 {
 protected:
-    void SetUp() override
-    {
-        BancaDatiProva::SetUp();
-        apri();
-    }
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->close();
-        smaltisci();
-        BancaDatiProva::TearDown();
-    }
-
-    static void smaltisci() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    // "Nuovo": the window shown and active.
-    void apri()
-    {
-        f = FinestraNuovoF24::apriPerNuovo();
-        QApplication::setActiveWindow(f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.data()));
-    }
-
-    // True when the window has closed and gone.
-    bool chiusa()
-    {
-        smaltisci();
-        return f.isNull() && FinestraNuovoF24::aperta() == nullptr;
-    }
-
-    // Brings the tab of a control to the front and gives it the focus.
-    QLineEdit* metti(const QString& nome, int riga = -1)
-    {
-        QLineEdit* e = f->campo(nome, riga);
-        if (!e)
-            return nullptr;
-        for (QWidget* p = e; p; p = p->parentWidget()) {
-            const int i = f->TabPanel1()->indexOf(p);
-            if (i >= 0)
-                f->TabPanel1()->setCurrentIndex(i);
-        }
-        e->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        return e;
-    }
-
-    // Types `testo` into a control, as the user does.
-    void digita(const QString& nome, const QString& testo, int riga = -1)
-    {
-        QLineEdit* e = metti(nome, riga);
-        ASSERT_NE(e, nullptr) << nome.toStdString();
-        e->selectAll();
-        if (testo.isEmpty())
-            QTest::keyClick(e, Qt::Key_Delete);
-        else
-            QTest::keyClicks(e, testo);
-    }
-
     void contribuenti()
     {
         sql(QStringLiteral(
@@ -94,26 +36,6 @@ protected:
                            " (2, 'Banca Italiana di Prova', 'Agenzia 4', 'BO', '03069', '02477', '000012345', "
                            "'IT60X0542811101000000123456'),"
                            " (5, 'Cassa Rurale', 'Sede', 'TN', '08000', '01800', '999', '')"));
-    }
-
-    // Every column of a stored row, by name.
-    QHash<QString, QVariant> riga(const QString& tabella, qint64 id)
-    {
-        QSqlQuery q(appoggioSQLite::db());
-        q.prepare(QStringLiteral("select * from ") + tabella + QStringLiteral(" where id = ?"));
-        q.addBindValue(id);
-        QHash<QString, QVariant> r;
-        if (!q.exec() || !q.next())
-            return r;
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            r.insert(rec.fieldName(i), rec.value(i));
-        return r;
-    }
-
-    qint64 conta(const QString& tabella)
-    {
-        return valoreSql(QStringLiteral("select count(*) from ") + tabella).toLongLong();
     }
 
     // A value for every field of a form (control name -> text): each text
@@ -141,6 +63,4 @@ protected:
         v.insert(QStringLiteral("cognome"), QStringLiteral("Rossi"));
         return v;
     }
-
-    QPointer<FinestraNuovoF24> f;
 };

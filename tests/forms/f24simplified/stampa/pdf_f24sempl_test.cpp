@@ -3,15 +3,12 @@
 // them. BRIVON_PDF_F24SEMPL=<file> keeps a copy of the PDF, and
 // BRIVON_PDF_F24SEMPL_VALORI=<file> one with the values alone (no page
 // image), to lay over the official blank form.
-#include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/Immagini.h"
-#include "app/stampa/DisegnoQt.h"
 #include "app/stampa/TestoPdf.h"
+#include "forms/comune/PdfModulo.h"
 #include "common/StampaQt.h"
 #include "forms/f24simplified/StampaF24Sempl.h"
 
@@ -67,29 +64,16 @@ StampaF24Sempl::Valori compilato()
 
 void scrivi(const QString& file, bool conImmagine)
 {
-    QPdfWriter w(file);
-    w.setResolution(1200);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&w);
-    DisegnoQt d(p, &w);
-    if (conImmagine) {
-        StampaF24Sempl::disegna(compilato(), d);
-    } else {
-        d.carattere(QStringLiteral("Arial"), 10);
-        StampaF24Sempl::disegnaValori(compilato(), d);
-    }
-    ASSERT_TRUE(p.end());
+    ASSERT_TRUE(scriviPdfModulo(file, [conImmagine](Disegno& d) {
+        if (conImmagine) {
+            StampaF24Sempl::disegna(compilato(), d);
+        } else {
+            d.carattere(QStringLiteral("Arial"), 10);
+            StampaF24Sempl::disegnaValori(compilato(), d);
+        }
+    }));
 }
 
-void copia(const QString& file, const char* variabile)
-{
-    const QString dove = qEnvironmentVariable(variabile);
-    if (!dove.isEmpty()) {
-        QFile::remove(dove);
-        QFile::copy(file, dove);
-    }
-}
 
 TEST(PdfF24Sempl, UnaPaginaEValoriDelleDueCopieAlLoroPosto)
 {
@@ -98,10 +82,10 @@ TEST(PdfF24Sempl, UnaPaginaEValoriDelleDueCopieAlLoroPosto)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("f24sempl.pdf"));
     scrivi(file, true);
-    copia(file, "BRIVON_PDF_F24SEMPL");
+    copiaPdfSeRichiesta(file, "BRIVON_PDF_F24SEMPL");
     const QString valori = dir.filePath(QStringLiteral("valori.pdf"));
     scrivi(valori, false);
-    copia(valori, "BRIVON_PDF_F24SEMPL_VALORI");
+    copiaPdfSeRichiesta(valori, "BRIVON_PDF_F24SEMPL_VALORI");
 
     ASSERT_EQ(paginePdf(file), 1);
     const auto parole = parolePdf(file);
