@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sqlite3.h>
 
+#include "Resoconto.h"
 #include "app/ui/ListaPigra.h"
+#include <cstdio>
 
 // Watches a widget for its first paint.
 class PrimoDisegno : public QObject
@@ -122,4 +124,35 @@ inline void misuraGrezza(benchmark::State& stato, const QByteArray& file, const 
         }
         stato.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
     }
+}
+
+// The main of a list benchmark: runs BM_<misurato> and BM_<grezzo> (after
+// `prepara`, which builds the data file) and prints what `cosa` names, the
+// figures of `misure` and the last line "rapporto <list over raw sqlite3>".
+inline int confrontaElenco(int argc, char** argv, const std::function<void()>& prepara, const char* misurato,
+    const char* grezzo, const char* cosa, const MisureElenco& misure)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    prepara();
+    std::vector<char*> argomenti = argomentiConDefault(argc, argv, 9);
+    int n = int(argomenti.size()) - 1;
+    benchmark::Initialize(&n, argomenti.data());
+    if (benchmark::ReportUnrecognizedArguments(n, argomenti.data()))
+        return 1;
+    Resoconto resoconto;
+    benchmark::RunSpecifiedBenchmarks(&resoconto);
+    benchmark::Shutdown();
+    const double elenco = resoconto.tempo(misurato);
+    const double raw = resoconto.tempo(grezzo);
+    if (elenco <= 0 || raw <= 0)
+        return 1;
+    std::printf("%s fino all'ultima riga: %.1f ms; sqlite3 sulle stesse righe: %.1f ms; primo disegno dell'elenco "
+                "%.1f ms con +%.1f MB residenti, +%.1f MB con tutte le righe lette\n",
+        cosa, elenco, raw, misure.primoDisegnoMs, double(misure.memoriaKb) / 1024.0,
+        double(misure.memoriaTutteKb) / 1024.0);
+    std::printf("rapporto %.2f\n", elenco / raw);
+    return 0;
 }

@@ -75,27 +75,5 @@ BENCHMARK(BM_Sqlite3Grezzo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    cartella();
-    std::vector<char*> argomenti = argomentiConDefault(argc, argv, 9);
-    int n = int(argomenti.size()) - 1;
-    benchmark::Initialize(&n, argomenti.data());
-    if (benchmark::ReportUnrecognizedArguments(n, argomenti.data()))
-        return 1;
-    Resoconto resoconto;
-    benchmark::RunSpecifiedBenchmarks(&resoconto);
-    benchmark::Shutdown();
-    const double elenco = resoconto.tempo("BM_ElencoModuliBrivon");
-    const double grezzo = resoconto.tempo("BM_Sqlite3Grezzo");
-    if (elenco <= 0 || grezzo <= 0)
-        return 1;
-    std::printf("Elenco di %d F24 archiviati fino all'ultima riga: %.1f ms; sqlite3 sulle stesse righe: %.1f ms; primo "
-                "disegno dell'elenco %.1f ms con +%.1f MB residenti, +%.1f MB con tutte le righe lette\n",
-        Moduli, elenco, grezzo, g_misure.primoDisegnoMs, double(g_misure.memoriaKb) / 1024.0,
-        double(g_misure.memoriaTutteKb) / 1024.0);
-    std::printf("rapporto %.2f\n", elenco / grezzo);
-    return 0;
+    return confrontaElenco(argc, argv, [] { cartella(); }, "BM_ElencoModuliBrivon", "BM_Sqlite3Grezzo", "Elenco di 100000 F24 archiviati", g_misure);
 }

@@ -13,7 +13,8 @@ ModelloElenco::ModelloElenco(QObject* padre)
 
 int ModelloElenco::righeProssimaPagina() const
 {
-    return qMax(RighePerPagina, int(m_id.size() / 2));
+    const int lette = int(m_id.size());
+    return lette <= RighePerPagina ? RighePerPagina : 3 * lette;
 }
 
 QString ModelloElenco::istruzione(const QVariantList& ultima, int righe) const
@@ -150,6 +151,14 @@ public:
         throw DbError(errore());
     }
 
+    // Appends the UTF-8 bytes of column `c` (nothing for NULL) to `byte`.
+    void aggiungiByte(int c, QByteArray& byte) const
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
+        if (t)
+            byte.append(t, sqlite3_column_bytes(m_st, c));
+    }
+
     // Appends the text of column `c` (nothing for NULL) to `testo`.
     void aggiungiTesto(int c, QString& testo) const
     {
@@ -241,7 +250,8 @@ void ModelloElenco::leggiPagina(bool avvisa)
         }
     }
 
-    QString blocco;
+    // The texts stay in SQLite's UTF-8 until a cell is shown.
+    QByteArray blocco;
     std::vector<int> inizi;
     std::vector<qint64> id;
     inizi.reserve(size_t(pagina) * size_t(visibili + 1));
@@ -250,7 +260,7 @@ void ModelloElenco::leggiPagina(bool avvisa)
     while (q.passo()) {
         for (int c = 0; c < visibili; ++c) {
             inizi.push_back(int(blocco.size()));
-            q.aggiungiTesto(c, blocco);
+            q.aggiungiByte(c, blocco);
         }
         inizi.push_back(int(blocco.size()));
         id.push_back(q.intero(visibili + chiavi - 1));
@@ -305,9 +315,9 @@ QString ModelloElenco::testo(int riga, int colonna) const
     const int colonne = int(m_def.colonne.size());
     if (riga < 0 || size_t(riga) >= m_id.size() || colonna < 0 || colonna >= colonne)
         return {};
-    const QString& b = m_blocchi[m_blocco[size_t(riga)]];
+    const QByteArray& b = m_blocchi[m_blocco[size_t(riga)]];
     const size_t base = size_t(riga) * size_t(colonne + 1) + size_t(colonna);
-    return b.mid(m_inizi[base], m_inizi[base + 1] - m_inizi[base]);
+    return QString::fromUtf8(b.constData() + m_inizi[base], m_inizi[base + 1] - m_inizi[base]);
 }
 
 int ModelloElenco::rowCount(const QModelIndex& padre) const

@@ -27,10 +27,10 @@ class ModelloElenco : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    // Rows of the first page; each further page reads as many rows as half
-    // of those already read, at least this many, so that a user who drags the
-    // scroll bar to the bottom of a long list waits for a few statements and
-    // the view lays out its rows a few times only.
+    // Rows of the first two pages (what showing a list reads); each further
+    // page reads three times the rows already read, so that a user who drags
+    // the scroll bar to the bottom of a long list waits for a few statements
+    // and the view lays out its rows a few times only.
     static constexpr int RighePerPagina = 256;
 
     explicit ModelloElenco(QObject* padre = nullptr);
@@ -80,10 +80,11 @@ private:
     int righeProssimaPagina() const;
 
     DefinizioneElenco m_def;
-    // The visible texts of each page end to end in one string; row r lies in
+    // The visible texts of each page end to end in one UTF-8 block, turned
+    // into text only when a cell is shown; row r lies in
     // m_blocchi[m_blocco[r]], cell (r, c) from m_inizi[r * (colonne + 1) + c]
     // to the next offset.
-    std::vector<QString> m_blocchi;
+    std::vector<QByteArray> m_blocchi;
     std::vector<quint32> m_blocco;
     std::vector<int> m_inizi;
     std::vector<qint64> m_id;

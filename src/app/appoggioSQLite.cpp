@@ -111,6 +111,11 @@ bool connettidb()
             q = QSqlQuery();
             c.close();
             g_apri = false;
+        } else {
+            // The lists are read again at every activation of their windows:
+            // a page cache of 32 MB keeps an office's archive in memory
+            // between one reading and the next.
+            q.exec(QStringLiteral("PRAGMA cache_size = -32768"));
         }
     }
     return g_apri;
