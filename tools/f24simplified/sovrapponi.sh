@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${1:-build}
 OUT=${2:-sovrapposizione_f24sempl.png}
-BIANCO=${BRIVON_MODULI_RIFERIMENTO:-/work/shared/reference/forms}/F24-semplificato.pdf
+# The blank forms lie in the shared reference folder beside the checkout.
+BIANCO=${BRIVON_MODULI_RIFERIMENTO:-../shared/reference/forms}/F24-semplificato.pdf
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 BRIVON_PDF_F24SEMPL_VALORI="$TMP/valori.pdf" QT_QPA_PLATFORM=offscreen \
