@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -126,13 +127,17 @@ Esito nonDisponibile(const QString& messaggio)
     return { Esito::NonDisponibile, messaggio };
 }
 
-// Whether every table holds every column of the current layout.
+// Whether every table holds every column of the current layout (names
+// compared without regard to case).
 QString tabellaIncompleta(QSqlDatabase db)
 {
     for (const QString& t : Schema::tabelle()) {
         const QSqlRecord r = db.record(t);
+        QSet<QString> nomi;
+        for (int i = 0; i < r.count(); ++i)
+            nomi.insert(r.fieldName(i).toLower());
         for (const QString& c : Schema::nomiColonne(t))
-            if (r.indexOf(c) < 0)
+            if (!nomi.contains(c.toLower()))
                 return t;
     }
     return {};
