@@ -322,8 +322,9 @@ const std::vector<Passo>& passi()
     return p;
 }
 
-// The columns a table of the file has now; empty when it does not exist.
-QStringList colonneNelFile(QSqlDatabase& db, const QString& tabella)
+} // namespace
+
+QStringList colonneNelFile(QSqlDatabase db, const QString& tabella)
 {
     QStringList c;
     QSqlQuery q(db);
@@ -334,6 +335,8 @@ QStringList colonneNelFile(QSqlDatabase& db, const QString& tabella)
         c << q.value(1).toString().toLower();
     return c;
 }
+
+namespace {
 
 bool daApplicare(const QStringList& c, const Modifica& m)
 {

@@ -56,6 +56,9 @@ int passiDaApplicare(QSqlDatabase db);
 // Which of the six tables the file holds. Throws DbError when the file
 // cannot be read.
 QStringList tabelleNelFile(QSqlDatabase db);
+// The columns of `tabella` in the file, in lower case; empty when the table
+// is not there. Throws DbError when the file cannot be read.
+QStringList colonneNelFile(QSqlDatabase db, const QString& tabella);
 
 // The layout written by versions before the upgrade steps existed: used to
 // check the upgrade against a real old file.
