@@ -3,11 +3,13 @@
 #include "app/Versione.h"
 #include "app/ui/InterazioneQt.h"
 #include "applicazione/ui/App.h"
+#include "applicazione/ui/PreparazioneAvvio.h"
 #include "applicazione/ui/Traduzioni.h"
 #include "navigation/ui/FinestraPrincipale.h"
 
 int main(int argc, char** argv)
 {
+    const PreparazioneAvvio preparazione;
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(Versione::NomeProgramma());
     QApplication::setApplicationVersion(Versione::ShortVersion());

@@ -100,8 +100,14 @@ private:
     {
         const QByteArray t = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
             + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
-        if (::ftruncate(m_fd, 0) == 0 && ::pwrite(m_fd, t.constData(), size_t(t.size()), 0) < 0)
-            return; // the contents only inform; the lock is what counts
+        // Written over what a former owner left, then cut to length: emptying
+        // the file first would cost a flush of its blocks on some file systems.
+        // The contents only inform; the lock is what counts.
+        if (::pwrite(m_fd, t.constData(), size_t(t.size()), 0) != t.size())
+            return;
+        struct stat st {};
+        if (::fstat(m_fd, &st) == 0 && st.st_size > t.size() && ::ftruncate(m_fd, t.size()) != 0)
+            return;
     }
 
     QString m_nome;
