@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    const PreparazioneAvvio preparazione;
+    PreparazioneAvvio preparazione;
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(Versione::NomeProgramma());
     QApplication::setApplicationVersion(Versione::ShortVersion());
@@ -18,7 +18,9 @@ int main(int argc, char** argv)
     Interazione::imposta(std::make_unique<InterazioneQt>());
 
     App* app = App::istanza();
-    if (!app->Event_Open())
+    const bool aperta = app->Event_Open();
+    preparazione.attendi();
+    if (!aperta)
         return 0;
     FinestraPrincipale::istanza()->show();
     const int esito = QApplication::exec();

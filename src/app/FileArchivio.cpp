@@ -206,13 +206,14 @@ Esito nonDisponibile(const QString& messaggio)
 // compared without regard to case).
 QString tabellaIncompleta(QSqlDatabase db)
 {
+    QHash<QString, QStringList> colonne;
+    try {
+        colonne = Schema::colonneDelFile(db);
+    } catch (const DbError&) {
+        return Schema::tabelle().constFirst(); // tables that cannot be read are not there for us
+    }
     for (const QString& t : Schema::tabelle()) {
-        QStringList nelFile;
-        try {
-            nelFile = Schema::colonneNelFile(db, t);
-        } catch (const DbError&) {
-            return t; // a table that cannot be read is not there for us
-        }
+        const QStringList nelFile = colonne.value(t);
         const QSet<QString> nomi(nelFile.begin(), nelFile.end());
         for (const QString& c : Schema::nomiColonne(t))
             if (!nomi.contains(c.toLower()))

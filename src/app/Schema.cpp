@@ -351,17 +351,6 @@ bool daApplicare(QSqlDatabase& db, const Modifica& m)
     return daApplicare(colonneNelFile(db, m.tabella), m);
 }
 
-// The columns of every table the steps touch, each table read once.
-QHash<QString, QStringList> colonneDeiPassi(QSqlDatabase& db)
-{
-    QHash<QString, QStringList> c;
-    for (const Passo& p : passi())
-        for (const Modifica& m : p.modifiche)
-            if (!c.contains(m.tabella))
-                c.insert(m.tabella, colonneNelFile(db, m.tabella));
-    return c;
-}
-
 bool passoDaApplicare(const QHash<QString, QStringList>& colonne, const Passo& p)
 {
     for (const Modifica& m : p.modifiche)
@@ -371,6 +360,19 @@ bool passoDaApplicare(const QHash<QString, QStringList>& colonne, const Passo& p
 }
 
 } // namespace
+
+QHash<QString, QStringList> colonneDelFile(QSqlDatabase db)
+{
+    QHash<QString, QStringList> c;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select lower(m.name), lower(p.name) from sqlite_master m "
+                               "join pragma_table_info(m.name) p where m.type = 'table' order by m.name, p.cid")))
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
+    while (q.next())
+        c[q.value(0).toString()] << q.value(1).toString();
+    return c;
+}
 
 namespace {
 bool indiciMancanti(QSqlDatabase& db)
@@ -391,7 +393,7 @@ bool indiciMancanti(QSqlDatabase& db)
 
 int passiDaApplicare(QSqlDatabase db)
 {
-    const QHash<QString, QStringList> colonne = colonneDeiPassi(db);
+    const QHash<QString, QStringList> colonne = colonneDelFile(db);
     int n = 0;
     for (const Passo& p : passi())
         if (passoDaApplicare(colonne, p))

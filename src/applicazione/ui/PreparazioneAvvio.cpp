@@ -4,8 +4,8 @@
 
 PreparazioneAvvio::PreparazioneAvvio()
     : m_lavoro([] {
-        // fontconfig is thread-safe and is loaded with the toolkit's GUI
-        // library; without it (another font back-end) there is nothing to do.
+        // fontconfig is thread-safe and comes with the toolkit's GUI library;
+        // with another font back-end there is nothing to do here.
         using Inizializza = int (*)();
         if (auto fcInit = reinterpret_cast<Inizializza>(::dlsym(RTLD_DEFAULT, "FcInit")))
             fcInit();
@@ -13,7 +13,9 @@ PreparazioneAvvio::PreparazioneAvvio()
 {
 }
 
-PreparazioneAvvio::~PreparazioneAvvio()
+PreparazioneAvvio::~PreparazioneAvvio() { attendi(); }
+
+void PreparazioneAvvio::attendi()
 {
     if (m_lavoro.joinable())
         m_lavoro.join();
