@@ -11,6 +11,7 @@ int main(int argc, char** argv)
 {
     PreparazioneAvvio preparazione;
     QApplication qtApp(argc, argv);
+    const PreparazioneAvvio::LettoriImmagini lettoriImmagini;
     QApplication::setApplicationName(Versione::NomeProgramma());
     QApplication::setApplicationVersion(Versione::ShortVersion());
     QApplication::setOrganizationName(QStringLiteral("Dravonte"));
