@@ -1,19 +1,23 @@
 #include "app/FileArchivio.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSysInfo>
 #include <memory>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/DbError.h"
@@ -38,9 +42,81 @@ void punto(int n)
         puntoDiControllo()(n);
 }
 
-std::unique_ptr<QLockFile>& blocco()
+// The one-copy lock: an advisory lock on the file "brivon.sdb.lock" beside
+// the data file. The system drops it when the process ends, however it ends,
+// so a copy that died never holds the next one back, and taking it costs no
+// write to disk. The file holds the owner's pid, program and host, one a line.
+class Blocco
 {
-    static std::unique_ptr<QLockFile> b;
+public:
+    enum Esito { Preso, Occupato, Impossibile };
+
+    explicit Blocco(const QString& nome)
+        : m_nome(nome)
+    {
+    }
+    ~Blocco()
+    {
+        if (m_fd >= 0) {
+            // The name goes first: a copy that opened it meanwhile finds the
+            // file gone once it holds the lock, and locks a new one.
+            ::unlink(QFile::encodeName(m_nome).constData());
+            ::close(m_fd);
+        }
+    }
+    Blocco(const Blocco&) = delete;
+    Blocco& operator=(const Blocco&) = delete;
+
+    const QString& fileName() const { return m_nome; }
+
+    Esito prendi()
+    {
+        const QByteArray percorso = QFile::encodeName(m_nome);
+        for (int prova = 0; prova < 8; ++prova) {
+            const int fd = ::open(percorso.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0)
+                return Impossibile;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int e = errno;
+                ::close(fd);
+                return e == EWOULDBLOCK ? Occupato : Impossibile;
+            }
+            struct stat aperto {};
+            struct stat ora {};
+            if (::fstat(fd, &aperto) == 0 && ::lstat(percorso.constData(), &ora) == 0 && aperto.st_dev == ora.st_dev
+                && aperto.st_ino == ora.st_ino) {
+                m_fd = fd;
+                scriviProprietario();
+                return Preso;
+            }
+            // Removed or replaced by a copy that was ending: lock what is there now.
+            ::close(fd);
+        }
+        return Impossibile;
+    }
+
+private:
+    void scriviProprietario()
+    {
+        const QByteArray t = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+            + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+        // Written over what a former owner left, then cut to length: emptying
+        // the file first would cost a flush of its blocks on some file systems.
+        // The contents only inform; the lock is what counts.
+        if (::pwrite(m_fd, t.constData(), size_t(t.size()), 0) != t.size())
+            return;
+        struct stat st {};
+        if (::fstat(m_fd, &st) == 0 && st.st_size > t.size() && ::ftruncate(m_fd, t.size()) != 0)
+            return;
+    }
+
+    QString m_nome;
+    int m_fd = -1;
+};
+
+std::unique_ptr<Blocco>& blocco()
+{
+    static std::unique_ptr<Blocco> b;
     return b;
 }
 
@@ -126,13 +202,21 @@ Esito nonDisponibile(const QString& messaggio)
     return { Esito::NonDisponibile, messaggio };
 }
 
-// Whether every table holds every column of the current layout.
+// Whether every table holds every column of the current layout (names
+// compared without regard to case).
 QString tabellaIncompleta(QSqlDatabase db)
 {
+    QHash<QString, QStringList> colonne;
+    try {
+        colonne = Schema::colonneDelFile(db);
+    } catch (const DbError&) {
+        return Schema::tabelle().constFirst(); // tables that cannot be read are not there for us
+    }
     for (const QString& t : Schema::tabelle()) {
-        const QSqlRecord r = db.record(t);
+        const QStringList nelFile = colonne.value(t);
+        const QSet<QString> nomi(nelFile.begin(), nelFile.end());
         for (const QString& c : Schema::nomiColonne(t))
-            if (r.indexOf(c) < 0)
+            if (!nomi.contains(c.toLower()))
                 return t;
     }
     return {};
@@ -178,11 +262,13 @@ const QString SuffissoNuovo = QStringLiteral(".nuovo-");
 void togliAvanziDiCreazione(const QString& percorso)
 {
     const QFileInfo fi(percorso);
-    QDir cartella(fi.absolutePath());
-    const QStringList avanzi = cartella.entryList({ fi.fileName() + SuffissoNuovo + QLatin1Char('*') },
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& n : avanzi)
-        cartella.remove(n);
+    const QString inizio = fi.fileName() + SuffissoNuovo;
+    QDirIterator it(fi.absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(inizio, Qt::CaseInsensitive))
+            QFile::remove(it.filePath());
+    }
 }
 
 } // namespace
@@ -269,12 +355,11 @@ Esito avvia()
     if (!blocco() || blocco()->fileName() != nomeBlocco) {
         blocco().reset();
         if (creaCartellaPrivata(cartella)) {
-            auto b = std::make_unique<QLockFile>(nomeBlocco);
-            // Only a lock whose process is gone is taken over, however old.
-            b->setStaleLockTime(0);
-            if (!b->tryLock(0)) {
-                if (b->error() == QLockFile::LockFailedError)
-                    return { Esito::GiaInEsecuzione, testoGiaInEsecuzione() };
+            auto b = std::make_unique<Blocco>(nomeBlocco);
+            const Blocco::Esito preso = b->prendi();
+            if (preso == Blocco::Occupato)
+                return { Esito::GiaInEsecuzione, testoGiaInEsecuzione() };
+            if (preso == Blocco::Impossibile) {
                 // No lock can be made there (a folder we may not write): the
                 // data file is dealt with below and says what is wrong.
             } else {

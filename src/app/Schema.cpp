@@ -1,6 +1,7 @@
 #include "app/Schema.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include "app/Transazione.h"
@@ -321,11 +322,13 @@ const std::vector<Passo>& passi()
     return p;
 }
 
-// The columns a table of the file has now; empty when it does not exist.
-QStringList colonneNelFile(QSqlDatabase& db, const QString& tabella)
+} // namespace
+
+QStringList colonneNelFile(QSqlDatabase db, const QString& tabella)
 {
     QStringList c;
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("pragma table_info(") + tabella + QLatin1Char(')')))
         throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
     while (q.next())
@@ -333,45 +336,67 @@ QStringList colonneNelFile(QSqlDatabase& db, const QString& tabella)
     return c;
 }
 
-bool daApplicare(QSqlDatabase& db, const Modifica& m)
+namespace {
+
+bool daApplicare(const QStringList& c, const Modifica& m)
 {
-    const QStringList c = colonneNelFile(db, m.tabella);
     if (m.colonna.isEmpty())
         return c.isEmpty();
     // A column is added only to a table that is there.
     return !c.isEmpty() && !c.contains(m.colonna);
 }
 
-bool passoDaApplicare(QSqlDatabase& db, const Passo& p)
+bool daApplicare(QSqlDatabase& db, const Modifica& m)
+{
+    return daApplicare(colonneNelFile(db, m.tabella), m);
+}
+
+bool passoDaApplicare(const QHash<QString, QStringList>& colonne, const Passo& p)
 {
     for (const Modifica& m : p.modifiche)
-        if (daApplicare(db, m))
+        if (daApplicare(colonne.value(m.tabella), m))
             return true;
     return false;
 }
 
 } // namespace
 
+QHash<QString, QStringList> colonneDelFile(QSqlDatabase db)
+{
+    QHash<QString, QStringList> c;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select lower(m.name), lower(p.name) from sqlite_master m "
+                               "join pragma_table_info(m.name) p where m.type = 'table' order by m.name, p.cid")))
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
+    while (q.next())
+        c[q.value(0).toString()] << q.value(1).toString();
+    return c;
+}
+
 namespace {
 bool indiciMancanti(QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?")))
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select name from sqlite_master where type = 'index'")))
         return true;
-    for (const auto& i : indici()) {
-        q.addBindValue(i.first);
-        if (!q.exec() || !q.next() || q.value(0).toInt() == 0)
+    QSet<QString> presenti;
+    while (q.next())
+        presenti.insert(q.value(0).toString());
+    for (const auto& i : indici())
+        if (!presenti.contains(i.first))
             return true;
-    }
     return false;
 }
 } // namespace
 
 int passiDaApplicare(QSqlDatabase db)
 {
+    const QHash<QString, QStringList> colonne = colonneDelFile(db);
     int n = 0;
     for (const Passo& p : passi())
-        if (passoDaApplicare(db, p))
+        if (passoDaApplicare(colonne, p))
             ++n;
     return n;
 }

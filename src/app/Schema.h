@@ -1,6 +1,7 @@
 #pragma once
 // The six tables of "brivon.sdb": their columns in order, their creation
 // statements, and the in-place upgrade of files written by earlier versions.
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,13 @@ int passiDaApplicare(QSqlDatabase db);
 // Which of the six tables the file holds. Throws DbError when the file
 // cannot be read.
 QStringList tabelleNelFile(QSqlDatabase db);
+// The columns of `tabella` in the file, in lower case; empty when the table
+// is not there. Throws DbError when the file cannot be read.
+QStringList colonneNelFile(QSqlDatabase db, const QString& tabella);
+// Every table of the file (name in lower case) with its columns in lower
+// case, in their order, read in one statement. Throws DbError when the file
+// cannot be read.
+QHash<QString, QStringList> colonneDelFile(QSqlDatabase db);
 
 // The layout written by versions before the upgrade steps existed: used to
 // check the upgrade against a real old file.

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -357,13 +358,15 @@ EsitoRipristino ripristina(const QString& scelto)
 
 int rimuoviFileSpostati()
 {
-    QDir cartella(cartellaDati());
     const QString prefisso = QFileInfo(prefissoFileSpostato()).fileName();
     int rimossi = 0;
-    const QStringList nomi = cartella.entryList({prefisso + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& n : nomi)
-        if (QFile::remove(cartella.filePath(n)))
+    // A plain walk of the folder: this runs at every start.
+    QDirIterator it(cartellaDati(), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(prefisso, Qt::CaseInsensitive) && QFile::remove(it.filePath()))
             ++rimossi;
+    }
     // A copy left by a restore that was interrupted is ours too.
     QFile::remove(percorsoCopiaTemporanea());
     return rimossi;

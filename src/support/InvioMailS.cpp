@@ -4,10 +4,10 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <atomic>
-#include <curl/curl.h>
 #include <memory>
 
 #include "support/InvioMailGlob.h"
+#include "support/LibCurl.h"
 #include "support/NotificaMail.h"
 
 namespace InvioMailS
@@ -101,17 +101,19 @@ QByteArray intestazioneTesto(const QString& v)
 }
 
 struct Curl {
-    CURL* h = curl_easy_init();
+    const LibCurl::Funzioni* f = LibCurl::funzioni();
+    CURL* h = f ? f->easy_init() : nullptr;
     ~Curl()
     {
         if (h)
-            curl_easy_cleanup(h);
+            f->easy_cleanup(h);
     }
 };
 
 struct Destinatari {
+    const LibCurl::Funzioni* f;
     curl_slist* l = nullptr;
-    ~Destinatari() { curl_slist_free_all(l); }
+    ~Destinatari() { f->slist_free_all(l); }
 };
 
 } // namespace
@@ -165,9 +167,8 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
         rinuncia(0, CodiceImpostazioni);
         return;
     }
-    static const bool pronta = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Curl c;
-    if (!pronta || !c.h) {
+    if (!c.h) {
         rinuncia(0, BaseCodiciCurl + int(CURLE_FAILED_INIT));
         return;
     }
@@ -179,29 +180,30 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
     const QByteArray ca = imp.fileCA.toUtf8();
     Sessione s;
     CURL* h = c.h;
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
+    const LibCurl::Funzioni& curl = *c.f;
+    curl.easy_setopt(h, CURLOPT_URL, url.constData());
+    curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
     // STARTTLS or nothing; the login comes only over TLS.
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
-    curl_easy_setopt(h, CURLOPT_USERNAME, utente.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, attesa);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, attesa);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, attesa);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, &leggi);
-    curl_easy_setopt(h, CURLOPT_READDATA, &s);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &osserva);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &s);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &avanzamento);
+        curl.easy_setopt(h, CURLOPT_CAINFO, ca.constData());
+    curl.easy_setopt(h, CURLOPT_USERNAME, utente.constData());
+    curl.easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, attesa);
+    curl.easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, attesa);
+    curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, attesa);
+    curl.easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl.easy_setopt(h, CURLOPT_READFUNCTION, &leggi);
+    curl.easy_setopt(h, CURLOPT_READDATA, &s);
+    curl.easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curl.easy_setopt(h, CURLOPT_DEBUGFUNCTION, &osserva);
+    curl.easy_setopt(h, CURLOPT_DEBUGDATA, &s);
+    curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &avanzamento);
 
     for (qsizetype i = 0; i < lotto.size(); ++i) {
         const MessaggioEmail& m = lotto[i];
@@ -211,23 +213,23 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
         }
         const QByteArray da = "<" + m.mittente.trimmed().toUtf8() + ">";
         const QByteArray a = "<" + m.destinatario.trimmed().toUtf8() + ">";
-        Destinatari d;
-        d.l = curl_slist_append(nullptr, a.constData());
-        curl_easy_setopt(h, CURLOPT_MAIL_FROM, da.constData());
-        curl_easy_setopt(h, CURLOPT_MAIL_RCPT, d.l);
+        Destinatari d { c.f };
+        d.l = curl.slist_append(nullptr, a.constData());
+        curl.easy_setopt(h, CURLOPT_MAIL_FROM, da.constData());
+        curl.easy_setopt(h, CURLOPT_MAIL_RCPT, d.l);
         s.dati = testoMessaggio(m, QDateTime::currentDateTimeUtc());
         s.letti = 0;
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s.dati.size()));
+        curl.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(s.dati.size()));
         s.rifiuto.clear();
         s.inCorso.clear();
         s.riga.clear();
-        const CURLcode rc = curl_easy_perform(h);
+        const CURLcode rc = curl.easy_perform(h);
         if (rc == CURLE_OK) {
             emit segnali->messaggioInviato(numero);
             continue;
         }
         long risposta = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &risposta);
+        curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &risposta);
         if ((risposta >= 400 || !s.rifiuto.isEmpty()) && rc != CURLE_ABORTED_BY_CALLBACK) {
             // The server said no: the rest of the batch is dropped.
             emit segnali->erroreServer(numero, QString::fromUtf8(s.rifiuto));
