@@ -10,38 +10,10 @@
 #include <fstream>
 #include <sqlite3.h>
 
+#include "AttesaPrimoDisegno.h"
 #include "Resoconto.h"
 #include "app/ui/ListaPigra.h"
 #include <cstdio>
-
-// Watches a widget for its first paint.
-class PrimoDisegno : public QObject
-{
-public:
-    explicit PrimoDisegno(QWidget* w)
-        : m_w(w)
-    {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == m_w && e->type() == QEvent::Paint)
-            m_disegnato = true;
-        return false;
-    }
-    bool attendi()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!m_disegnato && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return m_disegnato;
-    }
-
-private:
-    QWidget* m_w;
-    bool m_disegnato = false;
-};
 
 inline long residenteKb()
 {

@@ -20,6 +20,7 @@
 #include <vector>
 #include <benchmark/benchmark.h>
 
+#include "AttesaPrimoDisegno.h"
 #include "Resoconto.h"
 #include <cstdio>
 #include <map>
@@ -33,35 +34,6 @@
 
 namespace
 {
-
-// Watches a widget for its first paint.
-class PrimoDisegno : public QObject
-{
-public:
-    explicit PrimoDisegno(QWidget* w)
-        : m_w(w)
-    {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == m_w && e->type() == QEvent::Paint)
-            m_disegnato = true;
-        return false;
-    }
-    bool attendi()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!m_disegnato && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return m_disegnato;
-    }
-
-private:
-    QWidget* m_w;
-    bool m_disegnato = false;
-};
 
 // A data folder of its own, with "brivon.sdb" already made by a first start,
 // so every timed start opens an existing file as a user's start does.

@@ -1,5 +1,7 @@
 #include "forms/comune/ui/AzioniModulo.h"
 
+#include "forms/f24/CampiF24.h"
+
 #include <QColor>
 #include <QLineEdit>
 #include <QPalette>
@@ -72,6 +74,17 @@ std::optional<ArchivioF24::Contribuente> cercaContribuenteF24(QWidget* finestra,
     });
 }
 
+std::optional<qint64> compilaContribuenteF24(
+    QWidget* finestra, const QString& testo, bool perCognome, const Imposta& imposta)
+{
+    const std::optional<ArchivioF24::Contribuente> trovato = cercaContribuenteF24(finestra, testo, perCognome);
+    if (!trovato)
+        return std::nullopt;
+    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
+        imposta(c.controllo, trovato->campi.value(c.controllo));
+    return trovato->id;
+}
+
 void apriCella(QWidget* finestra, QAbstractItemView* griglia, int riga, int colonna)
 {
     if (!DelegatoGriglia::apriCella(griglia, riga, colonna))
@@ -96,6 +109,13 @@ std::optional<ValoriF24> scegliBanca(
         avvisa(finestra, e.testo());
         return std::nullopt;
     }
+}
+
+void compilaBancaF24(QWidget* finestra, QLineEdit* campo, const Imposta& imposta)
+{
+    if (const std::optional<ValoriF24> banca = scegliBanca(finestra, campo, ArchivioF24::leggiBanca))
+        for (const CampiF24::Campo& c : CampiF24::campiBanca())
+            imposta(c.controllo, banca->value(c.controllo));
 }
 
 void stampa(QWidget* finestra, bool batch, const QString& importoErrato, std::function<QString()> verifica,

@@ -75,6 +75,14 @@ auto cercaContribuente(QWidget* finestra, const QString& testo, Leggi leggi) -> 
 // elements): the first taxpayer whose surname, or tax code, contains the text.
 std::optional<ArchivioF24::Contribuente> cercaContribuenteF24(QWidget* finestra, const QString& testo, bool perCognome);
 
+// Sets one control of a window by name; each window passes its own setter.
+using Imposta = std::function<void(const QString& controllo, const QString& testo)>;
+
+// cercaContribuenteF24(), then the F24 taxpayer block filled with `imposta`;
+// the id of the taxpayer found, nothing when none was (nothing touched).
+std::optional<qint64> compilaContribuenteF24(
+    QWidget* finestra, const QString& testo, bool perCognome, const Imposta& imposta);
+
 // Opens the editor of cell (riga, colonna) of a payment grid, its whole text
 // selected; a cell outside the grid says so.
 void apriCella(QWidget* finestra, QAbstractItemView* griglia, int riga, int colonna);
@@ -86,6 +94,10 @@ void apriCella(QWidget* finestra, QAbstractItemView* griglia, int riga, int colo
 // said over the window.
 std::optional<ValoriF24> scegliBanca(
     QWidget* finestra, QLineEdit* campo, const std::function<std::optional<ValoriF24>(qint64)>& leggi);
+
+// Return in the delegation field of an F24 form: scegliBanca() with the
+// ordinary F24's bank reading, then the F24 bank block filled with `imposta`.
+void compilaBancaF24(QWidget* finestra, QLineEdit* campo, const Imposta& imposta);
 
 // Reads stored form `id` (decimal digits) with `carica(id)`. A database error
 // is said over the window and reads nothing; an id that is not a number or

@@ -233,12 +233,9 @@ void FinestraNuovoF24EI::avvisa(const QString& testo)
 void FinestraNuovoF24EI::cercaContribuente(bool perCognome)
 {
     const QString testo = campo(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"))->text();
-    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuenteF24(this, testo, perCognome);
-    if (!trovato)
-        return;
-    for (const CampiF24::Campo& c : CampiF24::campiIntestazione())
-        campo(c.controllo)->setText(trovato->campi.value(c.controllo));
-    IdIntestazione = trovato->id;
+    const auto imposta = [this](const QString& controllo, const QString& t) { campo(controllo)->setText(t); };
+    if (const std::optional<qint64> id = AzioniModulo::compilaContribuenteF24(this, testo, perCognome, imposta))
+        IdIntestazione = *id;
 }
 
 bool FinestraNuovoF24EI::codfisc_KeyDown(QLineEdit*, const QString& tasto)
@@ -276,9 +273,8 @@ bool FinestraNuovoF24EI::DelegaIrrevocabile_KeyDown(QLineEdit* c, const QString&
 {
     if (!AzioniModulo::eInvio(tasto))
         return false;
-    if (const std::optional<ValoriF24> banca = AzioniModulo::scegliBanca(this, c, ArchivioF24::leggiBanca))
-        for (const CampiF24::Campo& b : CampiF24::campiBanca())
-            campo(b.controllo)->setText(banca->value(b.controllo));
+    AzioniModulo::compilaBancaF24(
+        this, c, [this](const QString& controllo, const QString& t) { campo(controllo)->setText(t); });
     return false;
 }
 

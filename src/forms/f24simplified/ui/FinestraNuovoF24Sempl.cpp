@@ -233,11 +233,9 @@ void FinestraNuovoF24Sempl::cercaContribuente(bool perCognome)
 {
     // Tab in the co-obligor's field repeats the holder's tax-code lookup.
     const QString testo = valore(perCognome ? QStringLiteral("cognome") : QStringLiteral("codfisc"));
-    const std::optional<ArchivioF24::Contribuente> trovato = AzioniModulo::cercaContribuenteF24(this, testo, perCognome);
-    if (!trovato)
-        return;
-    mostraContribuente(trovato->campi);
-    IdIntestazione = trovato->id;
+    const auto imposta = [this](const QString& controllo, const QString& t) { impostaValore(controllo, t); };
+    if (const std::optional<qint64> id = AzioniModulo::compilaContribuenteF24(this, testo, perCognome, imposta))
+        IdIntestazione = *id;
 }
 
 bool FinestraNuovoF24Sempl::codfisc_KeyDown(QLineEdit*, const QString& tasto)
@@ -265,9 +263,8 @@ bool FinestraNuovoF24Sempl::DelegaIrrevocabile_KeyDown(QLineEdit* campo, const Q
 {
     if (!AzioniModulo::eInvio(tasto))
         return false;
-    if (const std::optional<ValoriF24> banca = AzioniModulo::scegliBanca(this, campo, ArchivioF24::leggiBanca))
-        for (const CampiF24::Campo& c : CampiF24::campiBanca())
-            impostaValore(c.controllo, banca->value(c.controllo));
+    AzioniModulo::compilaBancaF24(
+        this, campo, [this](const QString& controllo, const QString& t) { impostaValore(controllo, t); });
     return false;
 }
 
