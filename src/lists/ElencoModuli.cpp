@@ -32,17 +32,6 @@ const Famiglia& f24eid()
     return f;
 }
 
-QString istruzione(const QString& tabella, bool conRicerca)
-{
-    if (!Schema::tabellaValida(tabella))
-        throw DbError(QStringLiteral("Tabella sconosciuta: ") + tabella);
-    QString sql = QStringLiteral("select m.delegadata, i.cognome, m.annotazioni, m.id from ") + tabella
-        + QStringLiteral(" m left join intestazioni i on i.id = m.idintestazione");
-    if (conRicerca)
-        sql += QStringLiteral(" where m.delegadata like ? escape '\\'");
-    return sql + QStringLiteral(" order by m.id");
-}
-
 QString testoRicerca(const QString& campo) { return campo.trimmed(); }
 
 DefinizioneElenco definizione(const QString& tabella, const QString& ricerca)
@@ -61,22 +50,15 @@ DefinizioneElenco definizione(const QString& tabella, const QString& ricerca)
     return d;
 }
 
-QSqlQuery esegui(const QString& tabella, const QString& ricerca)
-{
-    QSqlQuery q = appoggioSQLite::prepara(istruzione(tabella, !ricerca.isEmpty()));
-    q.setForwardOnly(true);
-    if (!ricerca.isEmpty())
-        q.addBindValue(EstensioniUtili::criterioLike(ricerca));
-    appoggioSQLite::esegui(q);
-    return q;
-}
-
 QList<Riga> righe(const QString& tabella, const QString& ricerca)
 {
-    QSqlQuery q = esegui(tabella, ricerca);
+    ModelloElenco m;
+    m.imposta(definizione(tabella, ricerca));
+    m.leggiTutto();
     QList<Riga> r;
-    while (q.next())
-        r.append({q.value(3).toLongLong(), q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    r.reserve(m.rowCount());
+    for (int i = 0; i < m.rowCount(); ++i)
+        r.append({m.id(i), m.testo(i, 0), m.testo(i, 1), m.testo(i, 2)});
     return r;
 }
 

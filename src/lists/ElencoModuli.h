@@ -4,7 +4,6 @@
 // date. A form whose taxpayer row is missing (link 0, or a taxpayer deleted
 // since) is listed with an empty name, so no stored form is ever out of reach.
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <optional>
 
@@ -27,19 +26,12 @@ const Famiglia& f23();
 const Famiglia& f24Sempl();
 const Famiglia& f24eid();
 
-// The list's SELECT: delegadata, cognome, annotazioni, id, ordered by id; with
-// `conRicerca` one bound parameter, the LIKE pattern of the search.
-QString istruzione(const QString& tabella, bool conRicerca);
-
 // The search text as the list uses it: trimmed; empty means every form.
 QString testoRicerca(const QString& campo);
 
 // The list as the window reads it, lazily: the same rows and order as
 // istruzione(); throws DbError for a table that is not a form table.
 DefinizioneElenco definizione(const QString& tabella, const QString& ricerca);
-
-// Runs the list query for `ricerca` (already trimmed); throws DbError.
-QSqlQuery esegui(const QString& tabella, const QString& ricerca);
 
 struct Riga {
     qint64 id = 0;
@@ -48,7 +40,8 @@ struct Riga {
     QString annotazioni;
 };
 
-// Every row the list shows for `ricerca`, in list order; throws DbError.
+// Every row the list shows for `ricerca`, in list order (read through the
+// list's own definition, so the two can never differ); throws DbError.
 QList<Riga> righe(const QString& tabella, const QString& ricerca);
 
 // Whether stored form `id` of `tabella` is still there (a whole-row read);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include "app/ui/ListaPigra.h"
 #include <gtest/gtest.h>
