@@ -3,6 +3,9 @@
 //    program (bench_brivon: Brivon's own main) to its first paint, against a
 //    bare Qt window program of the same window size built with the same
 //    settings (bench_finestra_nuda), in alternating runs; the median of each;
+//    a third program, the same bare window with one line of text
+//    (bench_finestra_scritta), is launched in the same rounds and shown
+//    apart: what any window with text pays at launch;
 //  - inside one warm process (data file opened, main window built and shown,
 //    against a bare window shown), with Google Benchmark.
 // The last line, "rapporto <number>", is the whole-process ratio.
@@ -167,8 +170,10 @@ int main(int argc, char** argv)
     const QString cartellaBench = QCoreApplication::applicationDirPath();
     const QString brivon = cartellaBench + QStringLiteral("/bench_brivon");
     const QString nuda = cartellaBench + QStringLiteral("/bench_finestra_nuda");
+    const QString scritta = cartellaBench + QStringLiteral("/bench_finestra_scritta");
     QTemporaryDir datiBrivon;
     QTemporaryDir datiNuda;
+    QTemporaryDir datiScritta;
     QSize finestra;
     // A first start makes the data file; every timed start opens it.
     if (lancio(brivon, {}, datiBrivon.path(), &finestra) < 0) {
@@ -180,21 +185,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s non ha disegnato la finestra\n", qPrintable(nuda));
         return 1;
     }
-    std::vector<double> tempiBrivon;
-    std::vector<double> tempiNuda;
+    // Each round launches the three programs, starting with a different one.
+    std::vector<double> tempi[3];
     for (int i = 0; i < lanci; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const bool tocca = (i + k) % 2 == 0;
-            const double t = tocca ? lancio(brivon, {}, datiBrivon.path()) : lancio(nuda, misura, datiNuda.path());
+        for (int k = 0; k < 3; ++k) {
+            const int quale = (i + k) % 3;
+            const double t = quale == 0 ? lancio(brivon, {}, datiBrivon.path())
+                : quale == 1            ? lancio(nuda, misura, datiNuda.path())
+                                        : lancio(scritta, misura, datiScritta.path());
             if (t < 0) {
                 std::fprintf(stderr, "un lancio non ha disegnato la finestra\n");
                 return 1;
             }
-            (tocca ? tempiBrivon : tempiNuda).push_back(t);
+            tempi[quale].push_back(t);
         }
     }
-    const double processoBrivon = mediana(tempiBrivon);
-    const double processoNuda = mediana(tempiNuda);
+    const double processoBrivon = mediana(tempi[0]);
+    const double processoNuda = mediana(tempi[1]);
+    const double processoScritta = mediana(tempi[2]);
 
     // Inside one warm process.
     std::vector<char*> argomenti = argomentiConDefault(int(resto.size()), resto.data(), 3);
@@ -213,6 +221,9 @@ int main(int argc, char** argv)
     std::printf("Processo intero, dal lancio al primo disegno (%dx%d, mediana di %d lanci alternati): Brivon %.1f ms, "
                 "finestra Qt nuda %.1f ms\n",
         finestra.width(), finestra.height(), lanci, processoBrivon, processoNuda);
+    std::printf("Finestra Qt nuda con una riga di testo: %.1f ms (%.2f volte la finestra nuda); Brivon %.2f volte "
+                "questa\n",
+        processoScritta, processoScritta / processoNuda, processoBrivon / processoScritta);
     std::printf("rapporto %.2f\n", processoBrivon / processoNuda);
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "applicazione/ui/App.h"
 #include "applicazione/ui/PreparazioneAvvio.h"
 #include "applicazione/ui/Traduzioni.h"
-#include "navigation/ui/FinestraPrincipale.h"
 
 int main(int argc, char** argv)
 {
@@ -19,11 +18,9 @@ int main(int argc, char** argv)
     Interazione::imposta(std::make_unique<InterazioneQt>());
 
     App* app = App::istanza();
-    const bool aperta = app->Event_Open();
     preparazione.attendi();
-    if (!aperta)
+    if (!app->avviaProgramma())
         return 0;
-    FinestraPrincipale::istanza()->show();
     const int esito = QApplication::exec();
     app->Event_Close();
     return esito;

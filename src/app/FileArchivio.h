@@ -36,6 +36,20 @@ struct Esito {
 //   a message.
 Esito avvia();
 
+// The same start in two halves, so that the program shows its main window
+// before it deals with the data file:
+// - avviaBlocco() takes the lock (GiaInEsecuzione as avvia() says it);
+// - completaAvvio() makes, checks, upgrades and opens the data file and
+//   returns what avvia() would have returned (once; then, and with no start
+//   waiting, an Aperto with no message).
+// Meanwhile the program's connection is not open: appoggioSQLite::db() runs
+// the second half first (concludiAvvio(), which keeps the outcome for
+// completaAvvio()), so no data action can come too early.
+Esito avviaBlocco();
+Esito completaAvvio();
+bool avvioInAttesa();
+void concludiAvvio();
+
 // End of the run: commit and close the data file, release the lock.
 void termina();
 

@@ -54,6 +54,10 @@ const QImage& carica(Indice i)
         // reads the file again.
         ++g_letture;
         slot.immagine = QImage(cartellaCorrente() + QLatin1Char('/') + QLatin1String(slot.file));
+        // Pictures with transparency are drawn premultiplied: converted once
+        // here instead of at every paint.
+        if (slot.immagine.format() == QImage::Format_ARGB32)
+            slot.immagine.convertTo(QImage::Format_ARGB32_Premultiplied);
     }
     return slot.immagine;
 }

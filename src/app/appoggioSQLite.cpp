@@ -49,6 +49,10 @@ QString dbfile()
 
 QSqlDatabase db()
 {
+    // The start may have left the data file for after the first paint:
+    // whatever needs it now has it opened first.
+    if (FileArchivio::avvioInAttesa())
+        FileArchivio::concludiAvvio();
     if (!QSqlDatabase::contains(nome())) {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome());
         Q_UNUSED(c);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "app/ComandiApplicazione.h"
@@ -16,6 +17,7 @@
 #include "app/ui/StampaListaUi.h"
 #include "backup/CopiaArchivio.h"
 #include "applicazione/ui/AreeModulo.h"
+#include "applicazione/ui/DopoPrimoDisegno.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
 #include "navigation/ui/FinestraPrincipale.h"
@@ -38,21 +40,21 @@ App* App::istanza()
     return a;
 }
 
-bool App::Event_Open()
+void App::preparaApertura()
 {
     m_autoQuit = true;
     registraAreeModulo();
     QApplication::setQuitOnLastWindowClosed(true);
-
     Impostazioni::preparaAllAvvio();
-    const FileArchivio::Esito esito = FileArchivio::avvia();
-    if (esito.stato == FileArchivio::Esito::GiaInEsecuzione) {
-        // The other copy keeps the data file; this one ends without touching it.
-        Interazione::corrente().messaggio(esito.messaggio);
-        return false;
-    }
-    if (!esito.messaggio.isEmpty())
-        Interazione::corrente().messaggio(esito.messaggio);
+}
+
+void App::concludiApertura(const QString& messaggio)
+{
+    // Over the main window when it is already on screen (it may go while a
+    // message is open).
+    const QPointer<QWidget> finestra = FinestraPrincipale::aperta();
+    if (!messaggio.isEmpty())
+        Interazione::corrente().messaggio(messaggio, finestra);
 
     // A successful start ends the way back from the last restore.
     if (appoggioSQLite::disponibile())
@@ -60,10 +62,47 @@ bool App::Event_Open()
 
     for (const QString& p : percorsiVecchioArchivio()) {
         if (QFile::exists(p)) {
-            Interazione::corrente().messaggio(avvisoVecchioArchivio());
+            Interazione::corrente().messaggio(avvisoVecchioArchivio(), finestra);
             break;
         }
     }
+}
+
+bool App::Event_Open()
+{
+    preparaApertura();
+    const FileArchivio::Esito esito = FileArchivio::avvia();
+    if (esito.stato == FileArchivio::Esito::GiaInEsecuzione) {
+        // The other copy keeps the data file; this one ends without touching it.
+        Interazione::corrente().messaggio(esito.messaggio);
+        return false;
+    }
+    concludiApertura(esito.messaggio);
+    return true;
+}
+
+bool App::iniziaApertura()
+{
+    preparaApertura();
+    const FileArchivio::Esito esito = FileArchivio::avviaBlocco();
+    if (esito.stato == FileArchivio::Esito::GiaInEsecuzione) {
+        Interazione::corrente().messaggio(esito.messaggio);
+        return false;
+    }
+    return true;
+}
+
+void App::completaApertura() { concludiApertura(FileArchivio::completaAvvio().messaggio); }
+
+bool App::avviaProgramma()
+{
+    if (!iniziaApertura())
+        return false;
+    // What the data file holds is not on the main window: it is shown first,
+    // and anything that needs the file before it is opened opens it then.
+    FinestraPrincipale* finestra = FinestraPrincipale::istanza();
+    new DopoPrimoDisegno(finestra, [this] { completaApertura(); });
+    finestra->show();
     return true;
 }
 

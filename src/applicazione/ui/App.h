@@ -15,6 +15,16 @@ public:
     // a data file of the former database engine. Returns false when another
     // copy already runs on the data file: the program then ends.
     bool Event_Open();
+    // The same start in two halves, for the program's own start: the first
+    // takes the lock (false: another copy runs, as above); the second, once
+    // the main window is on screen, opens the data file and says what it
+    // found.
+    bool iniziaApertura();
+    void completaApertura();
+    // The program's start as a user sees it: the lock (false: another copy
+    // runs, and no window is made), then the main window on screen, and the
+    // data file opened right after its first paint.
+    bool avviaProgramma();
     // Shut-down: commit and close the database, release its lock.
     void Event_Close();
     // Brings a file of an earlier version to the current tables, in place.
@@ -38,5 +48,7 @@ public:
 
 private:
     App();
+    void preparaApertura();
+    void concludiApertura(const QString& messaggio);
     bool m_autoQuit = false;
 };

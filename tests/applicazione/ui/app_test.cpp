@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/ApritoreModuli.h"
+#include "app/FileArchivio.h"
 #include "app/ComandiApplicazione.h"
 #include "app/Impostazioni.h"
 #include "app/Schema.h"
@@ -20,6 +21,8 @@
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
 #include "common/Fixture.h"
+#include "navigation/ui/FinestraPrincipale.h"
+#include "support/ControlloVersione.h"
 
 namespace {
 
@@ -335,4 +338,82 @@ TEST_F(AppTest, DopoUnAvvioFallitoLeAzioniDiconoPerche)
     EXPECT_FALSE(appoggioSQLite::verificaArchivio());
     EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("Archivio non disponibile\n\n") + motivo});
     EXPECT_TRUE(QFileInfo(file()).isDir());
+}
+
+// The program's own start shows the main window before it deals with the data
+// file: what the file holds is reported over the window, a new file is made
+// once the window is on screen, and a data action that comes earlier opens
+// the file first. A second copy makes no window at all.
+TEST_F(AppTest, LaFinestraPrincipaleArrivaPrimaDelFileDiDati)
+{
+    struct Caso {
+        const char* nome;
+        bool file; // random bytes at the data path; otherwise nothing there
+        bool azionePrima; // a data action before the first paint
+        QStringList messaggi;
+        bool aperto;
+    };
+    const QByteArray casuali = QByteArray::fromHex("8f1c22a0ffee0017").repeated(600);
+    const QString nonDisponibile = QStringLiteral("Archivio non disponibile\n\n") + ErroreConnessione;
+    const std::vector<Caso> casi = {
+        { "nessun file", false, false, {}, true },
+        { "byte casuali", true, false, { ErroreConnessione }, false },
+        { "nessun file, un'azione prima del disegno", false, true, {}, true },
+        { "byte casuali, un'azione prima del disegno", true, true, { nonDisponibile, ErroreConnessione }, false },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(cartellaDati()).removeRecursively();
+        if (c.file)
+            scrivi(file(), casuali);
+        seam->messaggi.clear();
+        QStringList conFinestra;
+        seam->alMessaggio = [&](const QString& m) {
+            const FinestraPrincipale* f = FinestraPrincipale::aperta();
+            if (f && f->isVisible())
+                conFinestra << m;
+        };
+
+        ASSERT_TRUE(App::istanza()->avviaProgramma());
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_NE(FinestraPrincipale::aperta(), nullptr);
+        EXPECT_TRUE(FinestraPrincipale::aperta()->isVisible());
+        // Nothing of the data file yet.
+        EXPECT_TRUE(seam->messaggi.isEmpty());
+        EXPECT_TRUE(FileArchivio::avvioInAttesa());
+        EXPECT_EQ(QFileInfo::exists(file()), c.file);
+        if (c.azionePrima) {
+            EXPECT_EQ(appoggioSQLite::verificaArchivio(), c.aperto);
+        }
+
+        for (int i = 0; i < 500 && (FileArchivio::avvioInAttesa() || seam->messaggi.size() < c.messaggi.size()); ++i)
+            QTest::qWait(10);
+        QTest::qWait(20);
+        EXPECT_FALSE(FileArchivio::avvioInAttesa());
+        EXPECT_EQ(seam->messaggi, c.messaggi);
+        EXPECT_EQ(conFinestra, c.messaggi);
+        EXPECT_EQ(appoggioSQLite::disponibile(), c.aperto);
+        if (c.file) {
+            EXPECT_EQ(contenuto(file()), casuali);
+        } else {
+            EXPECT_EQ(colonne(QStringLiteral("banche")), 8);
+        }
+
+        seam->alMessaggio = nullptr;
+        ForzaQuit = true;
+        FinestraPrincipale::aperta()->close();
+        ForzaQuit = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        App::istanza()->Event_Close();
+    }
+
+    // Another copy holds the data file: its message, and no window.
+    QLockFile altraCopia(file() + QStringLiteral(".lock"));
+    ASSERT_TRUE(altraCopia.tryLock(0));
+    seam->messaggi.clear();
+    EXPECT_FALSE(App::istanza()->avviaProgramma());
+    QApplication::setQuitOnLastWindowClosed(false);
+    EXPECT_EQ(seam->messaggi, QStringList { QStringLiteral("Brivon è già in esecuzione") });
+    EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
+    EXPECT_FALSE(FileArchivio::avvioInAttesa());
 }
