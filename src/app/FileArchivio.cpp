@@ -10,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
-#include <QUrl>
 #include <memory>
 #include <optional>
 
@@ -197,13 +196,12 @@ QString testoInUso(const QString& percorso)
         + QStringLiteral(" è in uso da un altro programma. Chiudere l'altro programma e riavviare Brivon.");
 }
 
-// What the check of the file found, before the program's connection is opened.
-struct Controllo {
-    Esito esito; // Aperto: the file is fit to be opened
-    QString motivo; // the reason given on every data action; the message when empty
-};
-
-Controllo nonUsabile(const QString& messaggio) { return { { Esito::NonDisponibile, messaggio }, {} }; }
+Esito nonDisponibile(const QString& messaggio)
+{
+    appoggioSQLite::chiudi();
+    appoggioSQLite::impostaMotivoNonDisponibile(messaggio);
+    return { Esito::NonDisponibile, messaggio };
+}
 
 // Whether every table holds every column of the current layout (names
 // compared without regard to case).
@@ -225,97 +223,36 @@ QString tabellaIncompleta(QSqlDatabase db)
     return {};
 }
 
-// Checks the database found at `percorso` and brings it to the current
-// layout, on a connection `c` of its own (already named, not yet opened).
-Controllo controllaEsistente(QSqlDatabase c, const QString& percorso, bool vuoto)
+// Opens the file found at the data path and brings it to the current layout.
+Esito apriEsistente(const QString& percorso, bool vuoto)
 {
-    if (!c.open())
-        return nonUsabile(occupato(c.lastError().nativeErrorCode()) ? testoInUso(percorso) : testoErroreConnessione());
-    {
-        // Reading the schema proves the file is a database, not just a file.
-        QSqlQuery q(c);
-        if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
-            return nonUsabile(
-                occupato(q.lastError().nativeErrorCode()) ? testoInUso(percorso) : testoErroreConnessione());
+    if (!appoggioSQLite::connettidb()) {
+        const QSqlError e = appoggioSQLite::erroreApertura();
+        return nonDisponibile(occupato(e.nativeErrorCode()) ? testoInUso(percorso) : testoErroreConnessione());
     }
+    QSqlDatabase db = appoggioSQLite::db();
     try {
-        const bool nessunaTabella = Schema::tabelleNelFile(c).isEmpty();
+        const bool nessunaTabella = Schema::tabelleNelFile(db).isEmpty();
         if (vuoto && nessunaTabella) {
             // A file a crash left empty is a new file: the six tables, at once.
-            Schema::creaTabelle(c);
+            Schema::creaTabelle(db);
         } else if (nessunaTabella) {
-            return nonUsabile(QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso)
+            return nonDisponibile(QStringLiteral("Il file ") + QDir::toNativeSeparators(percorso)
                 + QStringLiteral(" è un database che non contiene nessuna tabella di Brivon: "
                                  "non viene usato né modificato."));
         }
-        Schema::aggiornaDatabase(c);
+        Schema::aggiornaDatabase(db);
     } catch (const DbError& e) {
         if (occupato(e.codice()))
-            return nonUsabile(testoInUso(percorso));
-        return nonUsabile(
+            return nonDisponibile(testoInUso(percorso));
+        return nonDisponibile(
             QStringLiteral("Aggiornamento dell'archivio non riuscito: nulla è stato cambiato.\n") + e.testo());
     }
-    const QString incompleta = tabellaIncompleta(c);
+    const QString incompleta = tabellaIncompleta(db);
     if (!incompleta.isEmpty())
-        return nonUsabile(QStringLiteral("L'archivio ") + QDir::toNativeSeparators(percorso)
+        return nonDisponibile(QStringLiteral("L'archivio ") + QDir::toNativeSeparators(percorso)
             + QStringLiteral(" è incompleto (tabella ") + incompleta + QStringLiteral("): non viene usato."));
     return {};
-}
-
-// What is at `percorso`: a new file made where there is none, a database
-// checked and upgraded, anything else left as it is with the reason; on a
-// connection of its own, closed before it returns.
-Controllo controllaFile(const QString& percorso)
-{
-    const QFileInfo fi(percorso);
-    if (fi.isSymLink() && !fi.exists())
-        return nonUsabile(QStringLiteral("Il file di archivio ") + QDir::toNativeSeparators(percorso)
-            + QStringLiteral(" è un collegamento a ") + QDir::toNativeSeparators(fi.symLinkTarget())
-            + QStringLiteral(", che non esiste (un disco non collegato?). Il collegamento è stato "
-                             "lasciato com'è: rendere raggiungibile il file e riavviare Brivon."));
-    if (!fi.exists()) {
-        QString errore;
-        // Made here, or by another copy a moment earlier: what is there is opened.
-        if (creaNuovo(percorso, &errore) == Creazione::Fallita)
-            return { { Esito::NonDisponibile, QStringLiteral("Database non creato") },
-                QStringLiteral("Database non creato: ") + errore };
-        return {};
-    }
-    if (fi.isDir())
-        return nonUsabile(QStringLiteral("Al posto del file di archivio ") + QDir::toNativeSeparators(percorso)
-            + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
-
-    const QString nome = QStringLiteral("brivon-controllo-avvio");
-    Controllo esito;
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        QUrl url = QUrl::fromLocalFile(percorso);
-        url.setQuery(QStringLiteral("mode=rw"));
-        c.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        esito = controllaEsistente(c, percorso, fi.isFile() && fi.size() == 0);
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return esito;
-}
-
-// The program's own connection, on the file the check found fit.
-Esito apri(const Controllo& controllo, const QString& percorso)
-{
-    if (controllo.esito.stato != Esito::Aperto) {
-        appoggioSQLite::chiudi();
-        appoggioSQLite::impostaMotivoNonDisponibile(
-            controllo.motivo.isEmpty() ? controllo.esito.messaggio : controllo.motivo);
-        return controllo.esito;
-    }
-    if (appoggioSQLite::connettidb())
-        return {};
-    const QString testo
-        = occupato(appoggioSQLite::erroreApertura().nativeErrorCode()) ? testoInUso(percorso) : testoErroreConnessione();
-    appoggioSQLite::chiudi();
-    appoggioSQLite::impostaMotivoNonDisponibile(testo);
-    return { Esito::NonDisponibile, testo };
 }
 
 const QString SuffissoNuovo = QStringLiteral(".nuovo-");
@@ -436,6 +373,29 @@ Esito prendiBlocco(const QString& percorso)
     return {};
 }
 
+// The second half of the start: makes, opens and upgrades the data file.
+Esito apriFile(const QString& percorso)
+{
+    const QFileInfo fi(percorso);
+    if (fi.isSymLink() && !fi.exists())
+        return nonDisponibile(QStringLiteral("Il file di archivio ") + QDir::toNativeSeparators(percorso)
+            + QStringLiteral(" è un collegamento a ") + QDir::toNativeSeparators(fi.symLinkTarget())
+            + QStringLiteral(", che non esiste (un disco non collegato?). Il collegamento è stato "
+                             "lasciato com'è: rendere raggiungibile il file e riavviare Brivon."));
+    if (!fi.exists()) {
+        QString errore;
+        if (!appoggioSQLite::creaDatabase(&errore)) {
+            appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);
+            return { Esito::NonDisponibile, QStringLiteral("Database non creato") };
+        }
+        return {};
+    }
+    if (fi.isDir())
+        return nonDisponibile(QStringLiteral("Al posto del file di archivio ") + QDir::toNativeSeparators(percorso)
+            + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
+    return apriEsistente(percorso, fi.isFile() && fi.size() == 0);
+}
+
 // A start whose second half (the data file) is still to run.
 struct AvvioInDueTempi {
     QString percorso;
@@ -481,7 +441,7 @@ void concludiAvvio()
         return;
     // Cleared first: opening the program's connection asks for it again.
     a.inAttesa = false;
-    a.esito = apri(controllaFile(a.percorso), a.percorso);
+    a.esito = apriFile(a.percorso);
 }
 
 Esito completaAvvio()

@@ -40,21 +40,37 @@ App* App::istanza()
     return a;
 }
 
-void App::preparaApertura()
+bool App::Event_Open()
+{
+    if (!iniziaApertura())
+        return false;
+    completaApertura();
+    return true;
+}
+
+bool App::iniziaApertura()
 {
     m_autoQuit = true;
     registraAreeModulo();
     QApplication::setQuitOnLastWindowClosed(true);
     Impostazioni::preparaAllAvvio();
+    const FileArchivio::Esito esito = FileArchivio::avviaBlocco();
+    if (esito.stato == FileArchivio::Esito::GiaInEsecuzione) {
+        // The other copy keeps the data file; this one ends without touching it.
+        Interazione::corrente().messaggio(esito.messaggio);
+        return false;
+    }
+    return true;
 }
 
-void App::concludiApertura(const QString& messaggio)
+void App::completaApertura()
 {
+    const FileArchivio::Esito esito = FileArchivio::completaAvvio();
     // Over the main window when it is already on screen (it may go while a
     // message is open).
     const QPointer<QWidget> finestra = FinestraPrincipale::aperta();
-    if (!messaggio.isEmpty())
-        Interazione::corrente().messaggio(messaggio, finestra);
+    if (!esito.messaggio.isEmpty())
+        Interazione::corrente().messaggio(esito.messaggio, finestra);
 
     // A successful start ends the way back from the last restore.
     if (appoggioSQLite::disponibile())
@@ -67,32 +83,6 @@ void App::concludiApertura(const QString& messaggio)
         }
     }
 }
-
-bool App::Event_Open()
-{
-    preparaApertura();
-    const FileArchivio::Esito esito = FileArchivio::avvia();
-    if (esito.stato == FileArchivio::Esito::GiaInEsecuzione) {
-        // The other copy keeps the data file; this one ends without touching it.
-        Interazione::corrente().messaggio(esito.messaggio);
-        return false;
-    }
-    concludiApertura(esito.messaggio);
-    return true;
-}
-
-bool App::iniziaApertura()
-{
-    preparaApertura();
-    const FileArchivio::Esito esito = FileArchivio::avviaBlocco();
-    if (esito.stato == FileArchivio::Esito::GiaInEsecuzione) {
-        Interazione::corrente().messaggio(esito.messaggio);
-        return false;
-    }
-    return true;
-}
-
-void App::completaApertura() { concludiApertura(FileArchivio::completaAvvio().messaggio); }
 
 bool App::avviaProgramma()
 {

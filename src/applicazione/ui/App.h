@@ -48,7 +48,5 @@ public:
 
 private:
     App();
-    void preparaApertura();
-    void concludiApertura(const QString& messaggio);
     bool m_autoQuit = false;
 };
