@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 
 class Transazione {
@@ -51,6 +52,7 @@ public:
             throw DbError(testoErrore(errore), errore.nativeErrorCode());
         }
         m_aperta = false;
+        ContatoreModifiche::incrementa();
     }
 
     // The database's own text when it has one, the driver's otherwise.
