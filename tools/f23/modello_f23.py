@@ -96,12 +96,14 @@ cap(ALL,172,715,"COD. BANCA/POSTE/CONC. (ABI)",80,5.5); rett(ALL,170,723,252,742
 cap(ALL,257,715,"CAB/SPORTELLO",70,5.5); rett(ALL,255,723,330,742)
 cap(ALL,340,715,"FIRMA E TIMBRO",100,6); rett(ALL,338,723,560,742)
 cap(ALL,36,685,"Il versamento va eseguito entro la scadenza indicata nell'atto.",400,6)
-# page 1: the account debited
-cap("1",36,745,"ADDEBITO IN CONTO (a cura della banca o delle Poste)",260,6,True)
-cap("1",62,757.5,"CONTO CORRENTE",90,5); rett("1",60,764,165,780)
-cap("1",169,757.5,"ABI",40,5); rett("1",167,764,228,780)
-cap("1",231,757.5,"CAB",40,5); rett("1",229,764,295,780)
-cap("1",300,768,"FIRMA DEL CORRENTISTA",100,6); rett("1",380,764,560,780)
+# page 1: the account debited, printed on the baseline 773 from 65, 170 and
+# 232: boxes from 15 points above the baseline to 5 below, like the boxes
+# above, each starting 5 points left of its value, 3 points apart.
+cap("1",36,744,"ADDEBITO IN CONTO (a cura della banca o delle Poste)",260,6,True)
+cap("1",62,751.5,"CONTO CORRENTE",90,5); rett("1",60,758,162,778)
+cap("1",167,751.5,"ABI",40,5); rett("1",165,758,224,778)
+cap("1",229,751.5,"CAB",40,5); rett("1",227,758,295,778)
+cap("1",300,765,"FIRMA DEL CORRENTISTA",100,6); rett("1",380,758,560,778)
 for p in "23": cap(p,36,760,"Copia da conservare: non vale come ricevuta se priva del timbro di chi riceve il versamento.",460,6)
 head="""# Written by tools/f23/modello_f23.py: edit the script, not this table.
 #

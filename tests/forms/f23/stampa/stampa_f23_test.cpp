@@ -213,11 +213,47 @@ TEST_F(StampaF23Test, OgniValoreCadeNellaSuaCasella)
             if (t.testo.trimmed().isEmpty())
                 continue;
             // The ink of the text: its width, from the baseline up to the
-            // height of a capital and down to the descenders.
+            // height of a capital and down to the descenders, clear of the
+            // box's outline by a point on every side.
             const QRectF inchiostro(t.x, t.y - 7.5, d.larghezza(t.testo), 9.5);
-            const bool dentro = std::any_of(
-                caselle.begin(), caselle.end(), [&](const QRectF& c) { return c.contains(inchiostro); });
+            const bool dentro = std::any_of(caselle.begin(), caselle.end(),
+                [&](const QRectF& c) { return c.adjusted(1, 1, -1, -1).contains(inchiostro); });
             EXPECT_TRUE(dentro) << "pagina " << p << ": " << qPrintable(t.testo) << " a " << t.x << ", " << t.y;
         }
     }
+}
+
+TEST_F(StampaF23Test, IlContoAddebitatoLontanoDaiBordiDelleSueCaselle)
+{
+    // Account, ABI and CAB as long as the fields let them be, on the first
+    // page's baseline 773: each in a box of its own, at least 4 points below
+    // its top and right of its left side, like the boxes above.
+    StampaF23::Valori v = modulo();
+    v.insert(s("conto"), s("000012345678"));
+    v.insert(s("abi"), s("WWWWW"));
+    v.insert(s("cab"), s("01600"));
+    DisegnoRegistrato d;
+    StampaF23::disegna(v, d);
+    const QList<QRectF> caselle = caselleBianche(1);
+    QList<QRectF> usate;
+    int trovati = 0;
+    for (const Voce& t : d.testi(1)) {
+        if (t.y != 773 || t.testo.isEmpty())
+            continue;
+        ++trovati;
+        const QRectF inchiostro(t.x, t.y - 7.5, d.larghezza(t.testo), 9.5);
+        const auto c = std::find_if(caselle.begin(), caselle.end(), [&](const QRectF& c) {
+            return c.adjusted(4, 4, -2, -2).contains(inchiostro);
+        });
+        ASSERT_NE(c, caselle.end()) << qPrintable(t.testo) << " a " << t.x;
+        EXPECT_FALSE(usate.contains(*c)) << qPrintable(t.testo);
+        usate << *c;
+        // No other box's outline within 4 points of the text.
+        for (const QRectF& altra : caselle) {
+            if (altra != *c) {
+                EXPECT_FALSE(altra.intersects(inchiostro.adjusted(-4, -4, 4, 4))) << qPrintable(t.testo);
+            }
+        }
+    }
+    EXPECT_EQ(trovati, 3);
 }
