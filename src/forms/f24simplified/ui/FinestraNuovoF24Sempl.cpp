@@ -57,6 +57,8 @@ FinestraNuovoF24Sempl::FinestraNuovoF24Sempl()
     Event_Open();
     collegaGestori();
     FinestreModulo::registra(this, ArchivioF24Sempl::tabella(), [this] { return IdDelegaInModifica; });
+    // The first keystrokes go to the tax code.
+    campo(QStringLiteral("codfisc"))->setFocus();
 }
 
 FinestraNuovoF24Sempl::~FinestraNuovoF24Sempl() = default;
@@ -399,8 +401,6 @@ void FinestraNuovoF24Sempl::RecuperoDatiDaDB(const QString& id)
     BottoneArchivia()->setText(QStringLiteral("Duplica"));
     // A form whose taxpayer is gone shows an empty taxpayer block, never the
     // one of the form shown before.
-    if (!d->contribuenteTrovato && !avvisa(TestiModulo::schedaNonTrovata()))
-        return;
     mostraContribuente(d->contribuente);
     {
         const QSignalBlocker blocco(ListaVersamento());
@@ -415,6 +415,9 @@ void FinestraNuovoF24Sempl::RecuperoDatiDaDB(const QString& id)
     IdDelegaInModifica = d->riga.id();
     m_caricata = d->riga;
     RicalcolaTotali();
+    // Said once the form is in place; a form without a taxpayer loads silently.
+    if (IdIntestazione != 0 && !d->contribuenteTrovato)
+        avvisa(TestiModulo::contribuenteMancante());
 }
 
 void FinestraNuovoF24Sempl::StampaModulo(bool batch)
