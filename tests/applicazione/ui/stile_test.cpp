@@ -46,6 +46,13 @@ TEST_F(StileProgramma, CodiceFiscaleAlSuoPostoConOgniStileDelDesktop)
             QApplication::processEvents();
             EXPECT_EQ(pannello->widget(i)->mapTo(f->contenuto(), QPoint(0, 0)), QPoint(22, 40)) << i;
         }
+        pannello->setCurrentIndex(0);
+        QApplication::processEvents();
+        if (const QString cartella = qEnvironmentVariable("BRIVON_SCHERMATE"); !cartella.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(cartella));
+            const QString file = QDir(cartella).filePath(QStringLiteral("f24_desktop_%1.png").arg(QString::fromLatin1(desktop)));
+            EXPECT_TRUE(f->grab().save(file)) << file.toStdString();
+        }
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(f.isNull());

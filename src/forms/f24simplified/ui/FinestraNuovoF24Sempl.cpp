@@ -17,6 +17,7 @@
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
 #include "forms/comune/ui/AzioniModulo.h"
+#include "forms/comune/ui/TestiInteri.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/CampiF24.h"
 #include "forms/f24simplified/ArchivioF24Sempl.h"
@@ -305,6 +306,9 @@ void FinestraNuovoF24Sempl::ListaVersamento_Open()
     const int resto = larghezza - usata;
     for (int c = 10; c < Colonne; ++c)
         g->setColumnWidth(c, c < Colonne - 1 ? resto / 3 : resto - 2 * (resto / 3));
+    // Headings such as "Rate/Mese" are wider than their columns at the
+    // grid's font: the header takes a size at which each reads whole.
+    TestiInteri::intestazioniIntere(g);
 }
 
 bool FinestraNuovoF24Sempl::ListaVersamento_CellClick(int riga, int colonna, int, int)
