@@ -4,12 +4,14 @@
 #include "app/ui/InterazioneQt.h"
 #include "applicazione/ui/App.h"
 #include "applicazione/ui/PreparazioneAvvio.h"
+#include "applicazione/ui/StileProgramma.h"
 #include "applicazione/ui/Traduzioni.h"
 
 int main(int argc, char** argv)
 {
     PreparazioneAvvio preparazione;
     QApplication qtApp(argc, argv);
+    impostaStileProgramma();
     const PreparazioneAvvio::LettoriImmagini lettoriImmagini;
     QApplication::setApplicationName(Versione::NomeProgramma());
     QApplication::setApplicationVersion(Versione::ShortVersion());

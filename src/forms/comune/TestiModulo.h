@@ -15,10 +15,15 @@ inline QString delegaDuplicata()
 {
     return QStringLiteral("Delega duplicata correttamente");
 }
-// A stored form (or its taxpayer) that is not there.
+// A stored form that is not there.
 inline QString schedaNonTrovata()
 {
     return QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
+}
+// A form loaded whose taxpayer row was deleted since it was stored.
+inline QString contribuenteMancante()
+{
+    return QStringLiteral("Il contribuente di questo modello non è più in anagrafica: i suoi dati sono vuoti.");
 }
 
 } // namespace TestiModulo

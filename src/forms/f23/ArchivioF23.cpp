@@ -99,14 +99,14 @@ Esito memorizza(const ValoriF24& valori, const Riga* daSostituire)
     return esito;
 }
 
-ValoriF24 titolare(qint64 id, int quale)
+ValoriF24 titolare(qint64 id, int quale, bool& trovato)
 {
     ValoriF24 v;
     const auto& campi = CampiF23::campiIntestazione(quale);
     QSqlQuery q = appoggioSQLite::prepara(QStringLiteral("select * from intestazioni where id = ?"));
     q.addBindValue(id);
     appoggioSQLite::esegui(q);
-    const bool trovato = id > 0 && q.next();
+    trovato = id > 0 && q.next();
     for (const CampiF23::Campo& c : campi)
         v.insert(c.controllo,
             trovato ? EstensioniUtili::definisciCodificaCampo(q.record().value(c.colonna)) : QString());
@@ -175,8 +175,12 @@ std::optional<DelegaCaricata> carica(qint64 idDelega)
         return std::nullopt;
     DelegaCaricata d;
     d.riga = std::move(*r);
-    d.titolare1 = titolare(d.riga.idIntestazione, 1);
-    d.titolare2 = titolare(d.riga.idIntestazione2, 2);
+    bool trovato1 = false;
+    bool trovato2 = false;
+    d.titolare1 = titolare(d.riga.idIntestazione, 1, trovato1);
+    d.titolare2 = titolare(d.riga.idIntestazione2, 2, trovato2);
+    d.titolareMancante
+        = (d.riga.idIntestazione != 0 && !trovato1) || (d.riga.idIntestazione2 != 0 && !trovato2);
     return d;
 }
 

@@ -83,6 +83,8 @@ struct DelegaCaricata {
     // link is 0 or the taxpayer is gone.
     ValoriF24 titolare1;
     ValoriF24 titolare2;
+    // A holder's link is not 0 but no taxpayer row has it (deleted since).
+    bool titolareMancante = false;
 };
 
 // The row `idDelega` of `deleghef23` with its holders; nothing when no

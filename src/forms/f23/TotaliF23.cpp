@@ -1,7 +1,5 @@
 #include "forms/f23/TotaliF23.h"
 
-#include <limits>
-
 #include "app/Importi.h"
 #include "app/NumeriInLettere.h"
 
@@ -12,14 +10,14 @@ Esito totale(const QStringList& importi)
 {
     Esito e;
     for (int r = 0; r < importi.size(); ++r) {
+        // Text that does not parse, or an amount that would carry the sum
+        // past the integer range, counts 0 and is reported.
         const std::optional<qint64> c = Importi::leggi(importi.at(r));
-        if (!c) {
+        qint64 s = 0;
+        if (!c || __builtin_add_overflow(e.centesimi, *c, &s)) {
             e.nonValidi << r;
             continue;
         }
-        qint64 s = 0;
-        if (__builtin_add_overflow(e.centesimi, *c, &s))
-            s = *c > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
         e.centesimi = s;
     }
     e.totale = Importi::formatta(e.centesimi, QStringLiteral("#.00"));
@@ -36,14 +34,21 @@ QString lettere(const QString& totale)
     return parole + QLatin1Char('/') + totale.right(2);
 }
 
+QString lettereAggiornate(const QString& lettereOra, const QString& totalePrima, const QString& totaleNuovo)
+{
+    if (totaleNuovo == totalePrima || lettereOra != lettere(totalePrima))
+        return lettereOra;
+    return lettere(totaleNuovo);
+}
+
 QString importoNonValido(const QStringList& importi)
 {
-    for (int r = 0; r < importi.size(); ++r)
-        if (!Importi::leggi(importi.at(r)))
-            return QStringLiteral("Importo non valido nella sezione Dati del versamento, riga %1: "
-                                  "correggerlo prima di stampare")
-                .arg(r + 1);
-    return {};
+    const QList<int> nonValidi = totale(importi).nonValidi;
+    if (nonValidi.isEmpty())
+        return {};
+    return QStringLiteral("Importo non valido nella sezione Dati del versamento, riga %1: "
+                          "correggerlo prima di stampare")
+        .arg(nonValidi.first() + 1);
 }
 
 } // namespace TotaliF23

@@ -13,7 +13,9 @@ namespace TotaliF23
 struct Esito {
     QString totale; // "#.00"
     qint64 centesimi = 0;
-    QList<int> nonValidi; // rows whose text does not parse (they count 0)
+    // Rows whose text does not parse, or whose amount would carry the sum
+    // past the integer range (they count 0).
+    QList<int> nonValidi;
 };
 
 // The total of the amount texts of rows 0 to 7.
@@ -26,8 +28,13 @@ Esito totale(const QStringList& importi);
 // "ZERO/".
 QString lettere(const QString& totale);
 
-// Empty when every non-blank amount parses; otherwise the message that
-// blocks printing, naming the first row that does not (counted from 1).
+// The words after the total changed from `totalePrima` to `totaleNuovo`:
+// words that are exactly what "Auto" writes for the previous total follow the
+// new one; any other text (typed, loaded) is kept as it is.
+QString lettereAggiornate(const QString& lettereOra, const QString& totalePrima, const QString& totaleNuovo);
+
+// Empty when every non-blank amount parses and adds up; otherwise the message
+// that blocks printing, naming the first row that does not (counted from 1).
 QString importoNonValido(const QStringList& importi);
 
 } // namespace TotaliF23

@@ -64,6 +64,8 @@ FinestraNuovaAnagrafica::FinestraNuovaAnagrafica()
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::PushButton1_Action);
     connect(m_ui->PushButton2, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::PushButton2_Action);
     connect(m_ui->PushButton3, &QPushButton::clicked, this, &FinestraNuovaAnagrafica::PushButton3_Action);
+    // The first keystrokes go to the tax code.
+    m_ui->codfisc->setFocus();
 }
 
 FinestraNuovaAnagrafica::~FinestraNuovaAnagrafica() = default;

@@ -29,6 +29,8 @@ FinestraNuovaBanca::FinestraNuovaBanca()
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraNuovaBanca::PushButton1_Action);
     connect(m_ui->PushButton2, &QPushButton::clicked, this, &FinestraNuovaBanca::PushButton2_Action);
     connect(m_ui->PushButton3, &QPushButton::clicked, this, &FinestraNuovaBanca::PushButton3_Action);
+    // The first keystrokes go to the bank's name.
+    m_ui->nome->setFocus();
 }
 
 FinestraNuovaBanca::~FinestraNuovaBanca() = default;

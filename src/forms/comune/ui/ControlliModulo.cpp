@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "forms/f24/CampiF24.h"
+#include "forms/comune/ui/TestiInteri.h"
 #include "forms/f24/ui/LimiteDigitazione.h"
 
 void ControlliModulo::registra(QWidget* contenuto)
@@ -24,8 +25,13 @@ void ControlliModulo::registra(QWidget* contenuto)
                 m_matrici << matrice;
             m_righe[matrice] = qMax(m_righe.value(matrice), indice.toInt() + 1);
         }
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
             LimiteDigitazione::applica(e, e->property("lunghezzaMassima").toInt());
+            // A read-only field shows what the program computed: a total,
+            // always whole.
+            if (e->isReadOnly())
+                TestiInteri::importoIntero(e);
+        }
     }
 }
 

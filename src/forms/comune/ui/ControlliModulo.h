@@ -16,8 +16,9 @@ class ControlliModulo
 {
 public:
     // Takes every named child of `contenuto` (Qt's own inner widgets aside)
-    // and gives each text field the typing limit of its "lunghezzaMassima".
-    // Connects nothing, so it raises no handler.
+    // and gives each text field the typing limit of its "lunghezzaMassima";
+    // a read-only field shows its whole text (TestiInteri). Connects no
+    // window handler, so it raises none.
     void registra(QWidget* contenuto);
 
     // The control of that name (and row, for a field array); nullptr when

@@ -120,6 +120,16 @@ bool DelegatoGriglia::eventFilter(QObject* oggetto, QEvent* evento)
         return QStyledItemDelegate::eventFilter(oggetto, evento);
 
     auto* e = static_cast<QKeyEvent*>(evento);
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !editor->hasAcceptableInput()) {
+        // A longer text loaded into a one-character cell is no input the
+        // limit accepts, so the toolkit would keep the editor open: Return
+        // ends the editing all the same, the text kept as it is.
+        const QPointer<QLineEdit> resta(editor);
+        emit commitData(editor);
+        if (resta)
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        return true;
+    }
     bool shift = e->modifiers() & Qt::ShiftModifier;
     Tasto tasto;
     switch (e->key()) {

@@ -11,7 +11,8 @@
 //   editor or the view can act on them: the window moves the editing and says
 //   whether the key is consumed;
 // - writes its text back to the cell on every change, so that a total built
-//   from the cells follows each keystroke.
+//   from the cells follows each keystroke;
+// - ends the editing on Return, also of a marked cell holding a longer text.
 //
 // The moves shared by the grids (Tab to the next cell, at the end of a row to
 // column 1 of the next row; Shift+Tab to the previous cell, at the start of a

@@ -53,6 +53,8 @@ FinestraNuovoF23::FinestraNuovoF23()
     m_controlli.registra(m_contenuto);
     collegaGestori();
     FinestreModulo::registra(this, QStringLiteral("deleghef23"), [this] { return IdDelegaInModifica; });
+    // The first keystrokes go to the first holder's tax code.
+    campo(QStringLiteral("codfisc"))->setFocus();
 }
 
 FinestraNuovoF23::~FinestraNuovoF23() = default;
@@ -303,7 +305,15 @@ void FinestraNuovoF23::AggiornaCalcoliErario()
     for (int r = 0; r < CampiF23::Righe; ++r)
         importi << campo(CampiF23::importi(), r)->text();
     const TotaliF23::Esito e = TotaliF23::totale(importi);
+    const QString prima = valore(CampiF23::totale());
     impostaValore(CampiF23::totale(), e.totale);
+    // Words written by "Auto" follow the total; typed or loaded words stay.
+    if (!m_caricamento) {
+        const QString ora = valore(CampiF23::lettere());
+        const QString dopo = TotaliF23::lettereAggiornate(ora, prima, e.totale);
+        if (dopo != ora)
+            impostaValore(CampiF23::lettere(), dopo);
+    }
 
     // An amount that does not parse counts 0 and shows its text in red.
     for (int r = 0; r < CampiF23::Righe; ++r)
@@ -324,12 +334,18 @@ void FinestraNuovoF23::RecuperoDatiDaDB(const QString& id)
     // A holder whose row is gone shows empty fields, never the previous one.
     mostra(d->titolare1);
     mostra(d->titolare2);
-    // Each amount set recomputes the total; the stored total is not read.
+    // Each amount set recomputes the total; the stored total is not read,
+    // and the stored words are put back as they are.
+    m_caricamento = true;
     for (const CampiF23::Campo& c : CampiF23::campiDelega())
         if (c.controllo != CampiF23::totale())
             impostaValore(c.controllo, d->riga.testi.value(c.colonna));
+    m_caricamento = false;
     m_caricata = d->riga;
     IdDelegaInModifica = d->riga.id;
+    // Said once the form is in place; a holder link of 0 loads silently.
+    if (d->titolareMancante)
+        avvisa(TestiModulo::contribuenteMancante());
 }
 
 StampaF23::Valori FinestraNuovoF23::valoriStampa() const

@@ -121,4 +121,6 @@ private:
     ControlliModulo m_controlli;
     TastiCampi m_tasti;
     ArchivioF23::Riga m_caricata;
+    // Set while a stored form is being loaded: its words are kept as stored.
+    bool m_caricamento = false;
 };

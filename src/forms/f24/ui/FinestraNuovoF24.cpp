@@ -58,6 +58,8 @@ FinestraNuovoF24::FinestraNuovoF24()
 
     collegaGestori();
     FinestreModulo::registra(this, QStringLiteral("deleghef24"), [this] { return IdDelegaInModifica; });
+    // The first keystrokes go to the tax code.
+    campo(QStringLiteral("codfisc"))->setFocus();
 }
 
 FinestraNuovoF24::~FinestraNuovoF24() = default;
@@ -444,15 +446,14 @@ void FinestraNuovoF24::RecuperoDatiDaDB(const QString& id)
     BottoneArchivia()->setText(QStringLiteral("Duplica"));
     // A form whose taxpayer is gone shows an empty taxpayer block, never the
     // one of the form shown before.
-    if (!d->contribuenteTrovato) {
-        if (!AzioniModulo::avvisa(this, TestiModulo::schedaNonTrovata()))
-            return;
-    }
     mostraContribuente(d->contribuente);
     // Each amount set runs its section's totals and the grand total again.
     impostaValori(d->riga.valoriDaCaricare());
     IdDelegaInModifica = d->riga.id();
     m_impronta = d->impronta;
+    // Said once the form is in place; a form without a taxpayer loads silently.
+    if (IdIntestazione != 0 && !d->contribuenteTrovato)
+        AzioniModulo::avvisa(this, TestiModulo::contribuenteMancante());
 }
 
 StampaF24::Valori FinestraNuovoF24::valoriStampa() const

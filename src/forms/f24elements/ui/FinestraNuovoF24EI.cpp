@@ -71,6 +71,8 @@ FinestraNuovoF24EI::FinestraNuovoF24EI()
     ListaVersamento()->setItemDelegate(m_delegato);
     ListaVersamento_Open();
     collegaGestori();
+    // The first keystrokes go to the tax code, not to the read-only total.
+    campo(QStringLiteral("codfisc"))->setFocus();
 }
 
 FinestraNuovoF24EI::~FinestraNuovoF24EI() = default;
@@ -406,8 +408,9 @@ void FinestraNuovoF24EI::RecuperoDatiDaDB(const QString& id)
     impostaValori(d->riga);
     IdDelegaInModifica = d->riga.value(QStringLiteral("id")).toLongLong();
     m_caricata = d->riga;
-    if (!d->contribuenteTrovato)
-        avvisa(TestiModulo::schedaNonTrovata());
+    // Said once the form is in place; a form without a taxpayer loads silently.
+    if (IdIntestazione != 0 && !d->contribuenteTrovato)
+        avvisa(TestiModulo::contribuenteMancante());
 }
 
 void FinestraNuovoF24EI::StampaModulo(bool batch)

@@ -17,6 +17,7 @@
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
 #include "forms/comune/ui/AzioniModulo.h"
+#include "forms/comune/ui/TestiInteri.h"
 #include "forms/f24/ArchivioF24.h"
 #include "forms/f24/CampiF24.h"
 #include "forms/f24simplified/ArchivioF24Sempl.h"
@@ -57,6 +58,8 @@ FinestraNuovoF24Sempl::FinestraNuovoF24Sempl()
     Event_Open();
     collegaGestori();
     FinestreModulo::registra(this, ArchivioF24Sempl::tabella(), [this] { return IdDelegaInModifica; });
+    // The first keystrokes go to the tax code.
+    campo(QStringLiteral("codfisc"))->setFocus();
 }
 
 FinestraNuovoF24Sempl::~FinestraNuovoF24Sempl() = default;
@@ -303,6 +306,9 @@ void FinestraNuovoF24Sempl::ListaVersamento_Open()
     const int resto = larghezza - usata;
     for (int c = 10; c < Colonne; ++c)
         g->setColumnWidth(c, c < Colonne - 1 ? resto / 3 : resto - 2 * (resto / 3));
+    // Headings such as "Rate/Mese" are wider than their columns at the
+    // grid's font: the header takes a size at which each reads whole.
+    TestiInteri::intestazioniIntere(g);
 }
 
 bool FinestraNuovoF24Sempl::ListaVersamento_CellClick(int riga, int colonna, int, int)
@@ -399,8 +405,6 @@ void FinestraNuovoF24Sempl::RecuperoDatiDaDB(const QString& id)
     BottoneArchivia()->setText(QStringLiteral("Duplica"));
     // A form whose taxpayer is gone shows an empty taxpayer block, never the
     // one of the form shown before.
-    if (!d->contribuenteTrovato && !avvisa(TestiModulo::schedaNonTrovata()))
-        return;
     mostraContribuente(d->contribuente);
     {
         const QSignalBlocker blocco(ListaVersamento());
@@ -415,6 +419,9 @@ void FinestraNuovoF24Sempl::RecuperoDatiDaDB(const QString& id)
     IdDelegaInModifica = d->riga.id();
     m_caricata = d->riga;
     RicalcolaTotali();
+    // Said once the form is in place; a form without a taxpayer loads silently.
+    if (IdIntestazione != 0 && !d->contribuenteTrovato)
+        avvisa(TestiModulo::contribuenteMancante());
 }
 
 void FinestraNuovoF24Sempl::StampaModulo(bool batch)

@@ -154,6 +154,35 @@ TEST_F(Griglia, ColonneMarcatePrendonoUnCarattereSenzaTagliareIlCaricato)
     EXPECT_EQ(testo(0, 5), QStringLiteral("Q"));
 }
 
+TEST_F(Griglia, InvioChiudeLaCellaConUnTestoCaricatoPiuLungo)
+{
+    crea(10, 13, {3, 4, 5, 6});
+    struct Caso
+    {
+        int colonna;
+        QString caricato;
+        QString digitato; // before Return
+        QString atteso;
+    } casi[] = {
+        {5, QStringLiteral("AB"), QString(), QStringLiteral("AB")}, // kept unchanged
+        {5, QStringLiteral("ABC"), QStringLiteral("Q"), QStringLiteral("Q")},
+        {4, QStringLiteral("X"), QString(), QStringLiteral("X")},
+        {8, QStringLiteral("1234"), QString(), QStringLiteral("1234")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.colonna);
+        tabella->item(2, c.colonna)->setText(c.caricato);
+        apri(2, c.colonna);
+        if (!c.digitato.isEmpty())
+            QTest::keyClicks(editor(), c.digitato);
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(tabella->indexWidget(tabella->model()->index(2, c.colonna)), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), tabella.get());
+        EXPECT_EQ(testo(2, c.colonna), c.atteso);
+    }
+}
+
 TEST_F(Griglia, TastiPassanoAllaFinestraPrimaDellaVista)
 {
     crea(10, 13, {3, 4, 5, 6});

@@ -26,6 +26,8 @@ QString s(const char* t)
 }
 
 const QString NonTrovata = s("Nessuna scheda trovata con i parametri richiesti!!!");
+const QString ContribuenteMancante
+    = s("Il contribuente di questo modello non è più in anagrafica: i suoi dati sono vuoti.");
 
 QStringList titolare(const FinestraNuovoF23& f, int q)
 {
@@ -78,8 +80,61 @@ TEST_F(ComportamentoF23, TotaleEImportoInLettere)
     digita(s("ErarioDebito"), s("1x"), 1);
     EXPECT_EQ(f->valore(s("TotaleErarioDebito")), s("1000000,59"));
     EXPECT_EQ(f->campo(s("ErarioDebito"), 1)->palette().color(QPalette::Text), QColor(Qt::red));
-    // Changing an amount leaves the words alone.
-    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("QUARANTA/00"));
+    // The words "Auto" wrote followed every change of the total.
+    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("UNMILIONE/59"));
+}
+
+TEST_F(ComportamentoF23, LeLettereSeguonoAutoMaiIlTestoDigitato)
+{
+    digita(s("ErarioDebito"), s("100"), 0);
+    QTest::mouseClick(f->BevelButton1(), Qt::LeftButton);
+    ASSERT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("CENTO/00"));
+    digita(s("ErarioDebito"), s("1000"), 0);
+    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("MILLE/00"));
+    digita(s("ErarioDebito"), s("21,30"), 3);
+    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("MILLEVENTIUNO/30"));
+
+    // Words the user typed stay as typed, whatever the total does.
+    digita(s("TotaleErarioDebitoLettere"), s("MILLE E VENTUNO/30"));
+    digita(s("ErarioDebito"), s("2"), 5);
+    EXPECT_EQ(f->valore(s("TotaleErarioDebito")), s("1023,30"));
+    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("MILLE E VENTUNO/30"));
+
+    // A load keeps the stored words, even those that spell one of the totals
+    // the amounts pass through while they are set one by one.
+    sql(s("insert into deleghef23 (id, idintestazione, idintestazione2, erariodebito0, erariodebito1,"
+          " totaleerariodebitolettere) values (7, 0, 0, '1', '2', 'UN/00'), (8, 0, 0, '1', '2', 'TRE/00')"));
+    f->RecuperoDatiDaDB(s("7"));
+    EXPECT_EQ(f->valore(s("TotaleErarioDebito")), s("3,00"));
+    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("UN/00"));
+    digita(s("ErarioDebito"), s("3"), 0);
+    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("UN/00"));
+    // Stored words that are what "Auto" writes for the loaded total follow
+    // a later change.
+    f->RecuperoDatiDaDB(s("8"));
+    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("TRE/00"));
+    digita(s("ErarioDebito"), s("2"), 0);
+    EXPECT_EQ(f->valore(s("TotaleErarioDebitoLettere")), s("QUATTRO/00"));
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(ComportamentoF23, UnTotaleFuoriMisuraNonSiSatura)
+{
+    f->impostaValore(s("ErarioDebito_0"), s("90000000000000000,00"));
+    f->impostaValore(s("ErarioDebito_1"), s("90000000000000000,00"));
+    digita(s("ErarioDebito"), s("5"), 2);
+    // The amount that would carry the sum past the range is unreadable: red,
+    // counted 0, and it blocks printing.
+    EXPECT_EQ(f->valore(s("TotaleErarioDebito")), s("90000000000000005,00"));
+    EXPECT_EQ(f->campo(s("ErarioDebito"), 1)->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_NE(f->campo(s("ErarioDebito"), 0)->palette().color(QPalette::Text), QColor(Qt::red));
+    f->StampaModulo(false);
+    EXPECT_EQ(seam->messaggi,
+        QStringList({ s("Importo non valido nella sezione Dati del versamento, riga 2: correggerlo prima di stampare") }));
+    EXPECT_EQ(seam->dialoghiStampa, 0);
+    digita(s("ErarioDebito"), s("1"), 1);
+    EXPECT_EQ(f->valore(s("TotaleErarioDebito")), s("90000000000000006,00"));
+    EXPECT_NE(f->campo(s("ErarioDebito"), 1)->palette().color(QPalette::Text), QColor(Qt::red));
 }
 
 TEST_F(ComportamentoF23, RicercheDeiTitolariConTab)
@@ -212,7 +267,9 @@ TEST_F(ComportamentoF23, CaricaDuplicaEModifica)
     // Holder 2 of the window before the load must not survive it.
     f->impostaValore(s("cognome2"), s("precedente"));
     f->RecuperoDatiDaDB(s("4"));
-    EXPECT_TRUE(seam->messaggi.isEmpty());
+    // Holder 2's taxpayer (99) is gone: said once, its block empty.
+    EXPECT_EQ(seam->messaggi, QStringList({ ContribuenteMancante }));
+    seam->messaggi.clear();
     EXPECT_EQ(f->IdDelegaInModifica, 4);
     EXPECT_EQ(f->IdIntestazione, 3);
     EXPECT_EQ(f->IdIntestazione2, 99);

@@ -19,6 +19,8 @@ namespace
 using ArchivioFinestra = FinestraF24Dati;
 
 const QString NonTrovata = QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
+const QString ContribuenteMancante
+    = QStringLiteral("Il contribuente di questo modello non è più in anagrafica: i suoi dati sono vuoti.");
 
 // The twelve taxpayer fields as the window shows them.
 QStringList campiContribuente(const FinestraNuovoF24& f)
@@ -251,7 +253,7 @@ TEST_F(CaricamentoFinestra, UnModuloSenzaContribuenteSvuotaIlBloccoDelContribuen
     ASSERT_EQ(f->valore(QStringLiteral("cognome")), QStringLiteral("Rossi"));
 
     f->RecuperoDatiDaDB(QStringLiteral("40"));
-    EXPECT_EQ(seam->messaggi, QStringList { NonTrovata });
+    EXPECT_EQ(seam->messaggi, QStringList { ContribuenteMancante });
     EXPECT_EQ(campiContribuente(*f), QStringList(12, QString()));
     EXPECT_EQ(f->IdIntestazione, 77);
     EXPECT_EQ(f->IdDelegaInModifica, 40);

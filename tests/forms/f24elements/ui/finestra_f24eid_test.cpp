@@ -43,6 +43,7 @@ QString s(const char* t)
 }
 
 const QString NonTrovata = s("Nessuna scheda trovata con i parametri richiesti!!!");
+const QString ContribuenteMancante = s("Il contribuente di questo modello non è più in anagrafica: i suoi dati sono vuoti.");
 
 class FinestraF24EI : public BancaDatiProva
 {
@@ -316,7 +317,7 @@ TEST_F(FinestraF24EI, CaricamentoSenzaRigaOSenzaContribuente)
     sql(s("insert into deleghef24eid (id, idintestazione, importo3, selstampanota) values (42, 9, '1,5', 1)"));
     seam->messaggi.clear();
     f->RecuperoDatiDaDB(s("42"));
-    EXPECT_EQ(seam->messaggi, QStringList { NonTrovata });
+    EXPECT_EQ(seam->messaggi, QStringList { ContribuenteMancante });
     EXPECT_EQ(f->campo(s("codfisc"))->text(), QString());
     EXPECT_EQ(f->cella(0, 4), QString());
     EXPECT_EQ(f->cella(3, 4), s("1,5"));

@@ -37,6 +37,8 @@ namespace
 {
 
 const QString NonTrovata = QStringLiteral("Nessuna scheda trovata con i parametri richiesti!!!");
+const QString ContribuenteMancante
+    = QStringLiteral("Il contribuente di questo modello non è più in anagrafica: i suoi dati sono vuoti.");
 
 class FinestraSempl : public BancaDatiProva
 {
@@ -305,7 +307,7 @@ TEST_F(FinestraSempl, CodiceFiscaleVuotoECaricamentiMancati)
     sql(QStringLiteral("insert into deleghef24sempl (id, idintestazione, codtrib0) values (5, 77, '1001')"));
     seam->messaggi.clear();
     f->RecuperoDatiDaDB(QStringLiteral("5"));
-    EXPECT_EQ(seam->messaggi, QStringList{NonTrovata});
+    EXPECT_EQ(seam->messaggi, QStringList{ContribuenteMancante});
     EXPECT_EQ(f->valore(QStringLiteral("cognome")), QString());
     EXPECT_EQ(f->cella(1, 1), QString());
     EXPECT_EQ(f->cella(0, 1), QStringLiteral("1001"));

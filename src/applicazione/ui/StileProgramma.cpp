@@ -1,0 +1,8 @@
+#include "applicazione/ui/StileProgramma.h"
+
+#include <QApplication>
+
+void impostaStileProgramma()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+}
