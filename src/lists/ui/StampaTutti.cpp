@@ -7,6 +7,7 @@
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/ModuliStampabili.h"
+#include "app/stampa/TitoloStampa.h"
 #include "lists/ElencoModuli.h"
 
 namespace StampaTutti {
@@ -14,8 +15,8 @@ namespace {
 
 QString nomeModulo(const ElencoModuli::Riga& r)
 {
-    const QString data = r.data.trimmed().isEmpty() ? QStringLiteral("senza data") : QStringLiteral("del ") + r.data;
-    const QString chi = r.cognome.trimmed().isEmpty() ? QStringLiteral("senza intestatario") : r.cognome;
+    const QString data = r.data.trimmed().isEmpty() ? TitoloStampa::data(r.data) : QStringLiteral("del ") + r.data;
+    const QString chi = TitoloStampa::intestatario(r.cognome);
     return QStringLiteral("il modulo ") + data + QStringLiteral(" (") + chi + QLatin1Char(')');
 }
 
@@ -88,7 +89,8 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
             motivo = famiglia->importoNonValido(*valori);
         if (motivo.isEmpty()) {
             const ModuliStampabili::Valori v = *valori;
-            const LavoroStampa::Lavoro lavoro{famiglia->prepara, [famiglia, v](Disegno& d) { famiglia->disegna(v, d); }};
+            const LavoroStampa::Lavoro lavoro{famiglia->prepara, [famiglia, v](Disegno& d) { famiglia->disegna(v, d); },
+                                              TitoloStampa::titolo(tabella, riga.cognome, riga.data)};
             const LavoroStampa::Esito esito = esecutore ? esecutore(lavoro, o) : LavoroStampa::esegui(lavoro, o);
             if (esito == LavoroStampa::Esito::Stampato) {
                 ++r.stampati;

@@ -177,6 +177,7 @@ Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni)
 
     QPrinter stampante(QPrinter::HighResolution);
     StampaLista::applicaFormato(stampante, opzioni.padre);
+    stampante.setDocName(lavoro.titolo.isEmpty() ? QStringLiteral("Brivon") : lavoro.titolo);
     if (!opzioni.filePdf.isEmpty()) {
         stampante.setOutputFormat(QPrinter::PdfFormat);
         stampante.setOutputFileName(opzioni.filePdf);
