@@ -2,8 +2,10 @@
 
 #include <QPointer>
 #include <QProgressDialog>
+#include <optional>
 
 #include "app/DbError.h"
+#include "app/Immagini.h"
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/ModuliStampabili.h"
@@ -63,6 +65,9 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
 
     QString motivo;
     const ElencoModuli::Riga* fermo = nullptr;
+    // The page images are read once for the whole batch and let go after it.
+    std::optional<Immagini::UsoPagine> pagine;
+    pagine.emplace();
     for (const ElencoModuli::Riga& riga : std::as_const(righe)) {
         if (!progresso || progresso->wasCanceled()) {
             r.stato = Risultato::Annullato;
@@ -106,6 +111,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
         progresso->setValue(r.stampati);
         delete progresso.data();
     }
+    pagine.reset(); // before the closing message, which waits for the user
 
     QWidget* dove = finestra.data();
     switch (r.stato) {
