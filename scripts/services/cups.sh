@@ -41,6 +41,21 @@ ferma() {
   rm -f "$BASE/pid"
 }
 
+# A server of an earlier run that was killed before its stop: its folder is
+# gone but the process lives on. Only ours are looked at: cupsd started with a
+# configuration file ".../cups/conf/cupsd.conf" that no longer exists.
+ferma_orfani() {
+  local d pid conf
+  for d in /proc/[0-9]*; do
+    pid=${d#/proc/}
+    [ "$(readlink "$d/exe" 2>/dev/null)" = "$CUPSD" ] || continue
+    conf=$(tr '\0' '\n' < "$d/cmdline" 2>/dev/null | sed -n '/^-c$/{n;p;q}')
+    case "$conf" in
+      */cups/conf/cupsd.conf) [ -e "$conf" ] || kill -KILL -- "-$pid" "$pid" 2>/dev/null || true ;;
+    esac
+  done
+}
+
 case "$ACTION" in
   start)
     if [ ! -x "$CUPSD" ]; then
@@ -48,6 +63,7 @@ case "$ACTION" in
       exit 0
     fi
     ferma
+    ferma_orfani
     rm -rf "$BASE"
     # cupsd refuses programs in folders that others can write to.
     mkdir -p "$BASE"/{conf/ppd,conf/ssl,bin/backend,spool/tmp,cache,state,log,lavori}
