@@ -15,7 +15,7 @@ case "${1:-}" in
       if ! bash "$s" start "$BRIVON_SERVICES_DIR" >> "$ENV_FILE"; then
         # Nothing started by a failed run is left behind (a print server
         # above all, which would take the jobs of later runs).
-        "$0" stop
+        bash scripts/test-services.sh stop
         exit 1
       fi
     done
