@@ -1,14 +1,15 @@
 // Start-up of Brivon to the first paint of its main window, two ways:
 //  - the whole process, as a user waits for it: from the launch of the real
 //    program (bench_brivon: Brivon's own main) to its first paint, against a
-//    bare Qt window program of the same window size built with the same
-//    settings (bench_finestra_nuda), in alternating runs; the median of each;
-//    a third program, the same bare window with one line of text
-//    (bench_finestra_scritta), is launched in the same rounds and shown
-//    apart: what any window with text pays at launch;
+//    bare Qt window program of the same window size with one line of text,
+//    built with the same settings (bench_finestra_scritta: what any window
+//    that shows text pays at launch, fonts included), in alternating runs;
+//    the median of each; the same window without text
+//    (bench_finestra_nuda) is launched in the same rounds and shown apart;
 //  - inside one warm process (data file opened, main window built and shown,
 //    against a bare window shown), with Google Benchmark.
-// The last line, "rapporto <number>", is the whole-process ratio.
+// The last line, "rapporto <number>", is the whole-process ratio of Brivon
+// over the window with one line of text.
 //
 //   ./bench_avvio [--lanci=15] [--benchmark_repetitions=3]
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -181,9 +182,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const QStringList misura = { QString::number(finestra.width()), QString::number(finestra.height()) };
-    if (lancio(nuda, misura, datiNuda.path()) < 0) {
-        std::fprintf(stderr, "%s non ha disegnato la finestra\n", qPrintable(nuda));
-        return 1;
+    for (const QString& programma : {nuda, scritta}) {
+        if (lancio(programma, misura, (programma == nuda ? datiNuda : datiScritta).path()) < 0) {
+            std::fprintf(stderr, "%s non ha disegnato la finestra\n", qPrintable(programma));
+            return 1;
+        }
     }
     // Each round launches the three programs, starting with a different one.
     std::vector<double> tempi[3];
@@ -219,11 +222,10 @@ int main(int argc, char** argv)
         std::printf("Dentro un processo gia' avviato: Brivon %.3f ms, finestra Qt nuda %.3f ms (%.2f volte)\n",
             interno, internoNudo, interno / internoNudo);
     std::printf("Processo intero, dal lancio al primo disegno (%dx%d, mediana di %d lanci alternati): Brivon %.1f ms, "
-                "finestra Qt nuda %.1f ms\n",
-        finestra.width(), finestra.height(), lanci, processoBrivon, processoNuda);
-    std::printf("Finestra Qt nuda con una riga di testo: %.1f ms (%.2f volte la finestra nuda); Brivon %.2f volte "
-                "questa\n",
-        processoScritta, processoScritta / processoNuda, processoBrivon / processoScritta);
-    std::printf("rapporto %.2f\n", processoBrivon / processoNuda);
+                "finestra Qt con una riga di testo %.1f ms\n",
+        finestra.width(), finestra.height(), lanci, processoBrivon, processoScritta);
+    std::printf("Finestra Qt nuda, senza testo: %.1f ms (la riga di testo costa %.2f volte); Brivon %.2f volte questa\n",
+        processoNuda, processoScritta / processoNuda, processoBrivon / processoNuda);
+    std::printf("rapporto %.2f\n", processoBrivon / processoScritta);
     return 0;
 }

@@ -1,5 +1,6 @@
-// The floor of bench_avvio: a bare Qt window program, built with the same
-// settings as Brivon, that shows one empty window of the size it is given.
+// A reference of bench_avvio, outside its ratio: a bare Qt window program,
+// built with the same settings as Brivon, that shows one empty window of the
+// size it is given.
 //
 //   bench_finestra_nuda <width> <height>
 #include <QApplication>

@@ -1,8 +1,8 @@
-// A second reference for bench_avvio, outside its ratio: the bare window of
-// bench_finestra_nuda with one line of text in the toolkit's default font,
-// built with the same settings. The difference between the two is what any
-// window that shows text pays at launch (the system's font configuration,
-// the font files, the shaping of the first line).
+// The floor of bench_avvio: the bare window of bench_finestra_nuda with one
+// line of text in the toolkit's default font, built with the same settings
+// as Brivon. The difference between the two is what any window that shows
+// text pays at launch (the system's font configuration, the font files, the
+// shaping of the first line), which Brivon pays too.
 //
 //   bench_finestra_scritta <width> <height>
 #include <QApplication>

@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick
   python3 python3-aiosmtpd
   postgresql postgresql-client
+  cups-daemon cups-client cups-bsd
   openssl ca-certificates
 )
 

@@ -12,7 +12,12 @@ case "${1:-}" in
     chmod 600 "$ENV_FILE"
     for s in scripts/services/*.sh; do
       [ -e "$s" ] || continue
-      bash "$s" start "$BRIVON_SERVICES_DIR" >> "$ENV_FILE"
+      if ! bash "$s" start "$BRIVON_SERVICES_DIR" >> "$ENV_FILE"; then
+        # Nothing started by a failed run is left behind (a print server
+        # above all, which would take the jobs of later runs).
+        bash scripts/test-services.sh stop
+        exit 1
+      fi
     done
     ;;
   stop)

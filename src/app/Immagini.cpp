@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Immagini {
 namespace {
 
@@ -10,6 +14,7 @@ namespace {
 struct Slot {
     const char* file;
     QImage immagine;
+    bool pagina = false; // a form's page image, kept only while printing
 };
 
 enum Indice {
@@ -22,18 +27,18 @@ std::array<Slot, Quante>& slotImmagini()
     static std::array<Slot, Quante> s = {{
         {"folder.png", {}},
         {"books.png", {}},
-        {"nuovof23c.jpg", {}},
-        {"nuovof23c2.jpg", {}},
-        {"nuovof23c3.jpg", {}},
-        {"Nf24icimodc.jpg", {}},
-        {"Nf24icimodc2.jpg", {}},
-        {"Nf24icimodc3.jpg", {}},
+        {"nuovof23c.jpg", {}, true},
+        {"nuovof23c2.jpg", {}, true},
+        {"nuovof23c3.jpg", {}, true},
+        {"Nf24icimodc.jpg", {}, true},
+        {"Nf24icimodc2.jpg", {}, true},
+        {"Nf24icimodc3.jpg", {}, true},
         {"logobrivon.png", {}},
         {"ritagliof24.png", {}},
-        {"F24sempl.jpg", {}},
-        {"ModF24ID1.jpg", {}},
-        {"ModF24ID2.jpg", {}},
-        {"ModF24ID3.jpg", {}},
+        {"F24sempl.jpg", {}, true},
+        {"ModF24ID1.jpg", {}, true},
+        {"ModF24ID2.jpg", {}, true},
+        {"ModF24ID3.jpg", {}, true},
     }};
     return s;
 }
@@ -45,6 +50,24 @@ QString& cartellaCorrente()
 }
 
 int g_letture = 0;
+int g_usi = 0;
+
+void lasciaPagine()
+{
+    bool lasciate = false;
+    for (Slot& s : slotImmagini())
+        if (s.pagina && !s.immagine.isNull()) {
+            s.immagine = QImage();
+            lasciate = true;
+        }
+#if defined(__GLIBC__)
+    // Freed blocks below the allocator's mapping threshold stay in the heap;
+    // hand them back, or the decoded pages would weigh on the process for
+    // the rest of the run all the same.
+    if (lasciate)
+        malloc_trim(0);
+#endif
+}
 
 const QImage& carica(Indice i)
 {
@@ -78,6 +101,22 @@ const QImage& F24sempl() { return carica(Sempl); }
 const QImage& ModF24ID1() { return carica(Id1); }
 const QImage& ModF24ID2() { return carica(Id2); }
 const QImage& ModF24ID3() { return carica(Id3); }
+
+UsoPagine::UsoPagine() { ++g_usi; }
+
+UsoPagine::~UsoPagine()
+{
+    if (--g_usi == 0)
+        lasciaPagine();
+}
+
+int pagineDecodificate()
+{
+    int n = 0;
+    for (const Slot& s : slotImmagini())
+        n += s.pagina && !s.immagine.isNull() ? 1 : 0;
+    return n;
+}
 
 QString cartella() { return cartellaCorrente(); }
 void impostaCartella(const QString& c) { cartellaCorrente() = c; }

@@ -110,4 +110,38 @@ TEST_F(ImmaginiTest, FileIlleggibileNessunaImmagine)
     EXPECT_EQ(Immagini::lettureFile(), prima + 2);
 }
 
+TEST_F(ImmaginiTest, LePagineDeiModelliRestanoDecodificateSoloMentreUnaStampaLeTiene)
+{
+    const QImage& icona = Immagini::folder1();
+    ASSERT_FALSE(icona.isNull());
+    {
+        const Immagini::UsoPagine lotto;
+        const int prima = Immagini::lettureFile();
+        {
+            const Immagini::UsoPagine lavoro;
+            EXPECT_FALSE(Immagini::Nf24icimodc().isNull());
+            EXPECT_FALSE(Immagini::F24sempl().isNull());
+        }
+        // The batch still holds them: the next job reads nothing again.
+        EXPECT_EQ(Immagini::pagineDecodificate(), 2);
+        {
+            const Immagini::UsoPagine lavoro;
+            EXPECT_FALSE(Immagini::Nf24icimodc().isNull());
+        }
+        EXPECT_EQ(Immagini::lettureFile(), prima + 2);
+    }
+    // The last holder is gone: the pages are let go, the icon stays.
+    EXPECT_EQ(Immagini::pagineDecodificate(), 0);
+    EXPECT_FALSE(icona.isNull());
+    const int prima = Immagini::lettureFile();
+    EXPECT_EQ(&Immagini::folder1(), &icona);
+    EXPECT_EQ(Immagini::lettureFile(), prima);
+    {
+        const Immagini::UsoPagine lavoro;
+        EXPECT_FALSE(Immagini::ModF24ID2().isNull());
+        EXPECT_EQ(Immagini::pagineDecodificate(), 1);
+    }
+    EXPECT_EQ(Immagini::pagineDecodificate(), 0);
+}
+
 } // namespace

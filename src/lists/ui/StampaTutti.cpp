@@ -2,11 +2,14 @@
 
 #include <QPointer>
 #include <QProgressDialog>
+#include <optional>
 
 #include "app/DbError.h"
+#include "app/Immagini.h"
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/ModuliStampabili.h"
+#include "app/stampa/TitoloStampa.h"
 #include "lists/ElencoModuli.h"
 
 namespace StampaTutti {
@@ -14,8 +17,8 @@ namespace {
 
 QString nomeModulo(const ElencoModuli::Riga& r)
 {
-    const QString data = r.data.trimmed().isEmpty() ? QStringLiteral("senza data") : QStringLiteral("del ") + r.data;
-    const QString chi = r.cognome.trimmed().isEmpty() ? QStringLiteral("senza intestatario") : r.cognome;
+    const QString data = r.data.trimmed().isEmpty() ? TitoloStampa::data(r.data) : QStringLiteral("del ") + r.data;
+    const QString chi = TitoloStampa::intestatario(r.cognome);
     return QStringLiteral("il modulo ") + data + QStringLiteral(" (") + chi + QLatin1Char(')');
 }
 
@@ -62,6 +65,9 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
 
     QString motivo;
     const ElencoModuli::Riga* fermo = nullptr;
+    // The page images are read once for the whole batch and let go after it.
+    std::optional<Immagini::UsoPagine> pagine;
+    pagine.emplace();
     for (const ElencoModuli::Riga& riga : std::as_const(righe)) {
         if (!progresso || progresso->wasCanceled()) {
             r.stato = Risultato::Annullato;
@@ -88,7 +94,8 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
             motivo = famiglia->importoNonValido(*valori);
         if (motivo.isEmpty()) {
             const ModuliStampabili::Valori v = *valori;
-            const LavoroStampa::Lavoro lavoro{famiglia->prepara, [famiglia, v](Disegno& d) { famiglia->disegna(v, d); }};
+            const LavoroStampa::Lavoro lavoro{famiglia->prepara, [famiglia, v](Disegno& d) { famiglia->disegna(v, d); },
+                                              TitoloStampa::titolo(tabella, riga.cognome, riga.data)};
             const LavoroStampa::Esito esito = esecutore ? esecutore(lavoro, o) : LavoroStampa::esegui(lavoro, o);
             if (esito == LavoroStampa::Esito::Stampato) {
                 ++r.stampati;
@@ -104,6 +111,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
         progresso->setValue(r.stampati);
         delete progresso.data();
     }
+    pagine.reset(); // before the closing message, which waits for the user
 
     QWidget* dove = finestra.data();
     switch (r.stato) {

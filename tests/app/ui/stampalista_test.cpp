@@ -157,10 +157,14 @@ TEST_F(FormatoDiStampaTest, AnnullatoSenzaFileScriveIlFormatoDiPartenza)
 TEST_F(FormatoDiStampaTest, ConfermatoSostituisceIlFileEFaDaPartenza)
 {
     dialogo->scelta = a5;
+    // The chosen page, on the printer the dialog started from (the default
+    // one, when the machine has a print queue).
+    FormatoPagina atteso = a5;
+    atteso.stampante = StampaLista::formatoDaStampante(QPrinter()).stampante;
     StampaLista::GeneraFormatoDiStampa();
     auto letto = StampaLista::formatoDaTesto(StampaLista::LeggiFormatoDaPrefs());
     ASSERT_TRUE(letto.has_value());
-    EXPECT_TRUE(*letto == a5);
+    EXPECT_TRUE(*letto == atteso) << StampaLista::testoFormato(*letto).toStdString();
     EXPECT_EQ(StampaLista::formatodistampa(), StampaLista::LeggiFormatoDaPrefs());
 
     // The next dialog in this run starts from the confirmed format.
@@ -171,7 +175,7 @@ TEST_F(FormatoDiStampaTest, ConfermatoSostituisceIlFileEFaDaPartenza)
     EXPECT_EQ(dialogo->iniziali[1].orientation(), QPageLayout::Landscape);
     letto = StampaLista::formatoDaTesto(StampaLista::LeggiFormatoDaPrefs());
     ASSERT_TRUE(letto.has_value());
-    EXPECT_TRUE(*letto == a5);
+    EXPECT_TRUE(*letto == atteso);
 }
 
 TEST_F(FormatoDiStampaTest, NuovaEsecuzioneParteDalPredefinitoEAnnullareNonToccaIlFile)

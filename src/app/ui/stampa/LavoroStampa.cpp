@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include "app/Immagini.h"
 #include "app/Interazione.h"
 #include "app/stampa/DisegnoQt.h"
 #include "app/ui/StampaListaUi.h"
@@ -169,6 +170,9 @@ bool portaAdA4Verticale(QPrinter& stampante)
 
 Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni)
 {
+    // The page images stay decoded for this job only (or for the batch
+    // that holds them too).
+    const Immagini::UsoPagine pagine;
     if (lavoro.prepara) {
         const QString errore = lavoro.prepara();
         if (!errore.isEmpty())
@@ -177,6 +181,7 @@ Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni)
 
     QPrinter stampante(QPrinter::HighResolution);
     StampaLista::applicaFormato(stampante, opzioni.padre);
+    stampante.setDocName(lavoro.titolo.isEmpty() ? QStringLiteral("Brivon") : lavoro.titolo);
     if (!opzioni.filePdf.isEmpty()) {
         stampante.setOutputFormat(QPrinter::PdfFormat);
         stampante.setOutputFileName(opzioni.filePdf);
@@ -211,6 +216,7 @@ Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni)
 
 Esito eseguiLotto(const QList<Lavoro>& lavori, const Opzioni& opzioni, int* stampati)
 {
+    const Immagini::UsoPagine pagine; // read once for the whole batch
     Opzioni o = opzioni;
     o.senzaDialogo = true;
     int n = 0;

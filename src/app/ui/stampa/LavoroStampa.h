@@ -22,6 +22,9 @@ struct Lavoro {
     std::function<QString()> prepara;
     // Draws every page; may throw ErroreStampa.
     std::function<void(Disegno&)> disegna;
+    // The job's title in the print queue (and of a PDF file): the form it
+    // prints ("Brivon – F24 Rossi 16022024"); "Brivon" when empty.
+    QString titolo = {};
 };
 
 struct Opzioni {

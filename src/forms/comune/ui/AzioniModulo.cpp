@@ -118,14 +118,14 @@ void compilaBancaF24(QWidget* finestra, QLineEdit* campo, const Imposta& imposta
             imposta(c.controllo, banca->value(c.controllo));
 }
 
-void stampa(QWidget* finestra, bool batch, const QString& importoErrato, std::function<QString()> verifica,
-    std::function<void(Disegno&)> disegna)
+void stampa(QWidget* finestra, bool batch, const QString& titolo, const QString& importoErrato,
+    std::function<QString()> verifica, std::function<void(Disegno&)> disegna)
 {
     if (!importoErrato.isEmpty()) {
         avvisa(finestra, importoErrato);
         return;
     }
-    LavoroStampa::esegui({ std::move(verifica), std::move(disegna) }, { batch, QString(), finestra });
+    LavoroStampa::esegui({ std::move(verifica), std::move(disegna), titolo }, { batch, QString(), finestra });
 }
 
 } // namespace AzioniModulo

@@ -190,8 +190,8 @@ bool modifica(QWidget* finestra, Scrivi scrivi, Stato cambiata, const QString& t
 // The print of what a window shows: `importoErrato` (empty when every amount
 // parses) stops it with its message before any job opens; then the print
 // core checks the page images with `verifica` and draws with `disegna`, with
-// the print dialog or (batch) without it.
-void stampa(QWidget* finestra, bool batch, const QString& importoErrato, std::function<QString()> verifica,
-    std::function<void(Disegno&)> disegna);
+// the print dialog or (batch) without it, as a job titled `titolo`.
+void stampa(QWidget* finestra, bool batch, const QString& titolo, const QString& importoErrato,
+    std::function<QString()> verifica, std::function<void(Disegno&)> disegna);
 
 } // namespace AzioniModulo

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "app/appoggioSQLite.h"
+#include "app/stampa/TitoloStampa.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
@@ -362,6 +363,6 @@ StampaF23::Valori FinestraNuovoF23::valoriStampa() const
 void FinestraNuovoF23::StampaModulo(bool batch)
 {
     const StampaF23::Valori v = valoriStampa();
-    AzioniModulo::stampa(this, batch, StampaF23::importoNonValido(v), [] { return StampaF23::verificaImmagini(); },
+    AzioniModulo::stampa(this, batch, TitoloStampa::titolo(QStringLiteral("deleghef23"), v), StampaF23::importoNonValido(v), [] { return StampaF23::verificaImmagini(); },
         [v](Disegno& d) { StampaF23::disegna(v, d); });
 }

@@ -11,6 +11,7 @@
 
 #include "app/DbError.h"
 #include "app/appoggioSQLite.h"
+#include "app/stampa/TitoloStampa.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
@@ -474,6 +475,7 @@ void FinestraNuovoF24::StampaModulo(bool batch)
         const QString errato = StampaF24::importoNonValido(v);
         return errato.isEmpty() ? StampaF24::verificaImmagini() : errato;
     };
-    LavoroStampa::esegui({ prepara, [v](Disegno& d) { StampaF24::disegna(v, d); } },
+    LavoroStampa::esegui({ prepara, [v](Disegno& d) { StampaF24::disegna(v, d); },
+                             TitoloStampa::titolo(QStringLiteral("deleghef24"), v) },
         { batch, QString(), this });
 }

@@ -12,6 +12,7 @@
 
 #include "app/Importi.h"
 #include "app/appoggioSQLite.h"
+#include "app/stampa/TitoloStampa.h"
 #include "app/ui/Istanza.h"
 #include "forms/comune/ui/AzioniModulo.h"
 #include "forms/f24/ArchivioF24.h"
@@ -416,6 +417,6 @@ void FinestraNuovoF24EI::RecuperoDatiDaDB(const QString& id)
 void FinestraNuovoF24EI::StampaModulo(bool batch)
 {
     const ValoriF24EI v = valori();
-    AzioniModulo::stampa(this, batch, StampaF24EI::importoNonValido(v), [] { return StampaF24EI::verificaImmagini(); },
+    AzioniModulo::stampa(this, batch, TitoloStampa::titolo(CampiF24EI::tabella(), v), StampaF24EI::importoNonValido(v), [] { return StampaF24EI::verificaImmagini(); },
         [v](Disegno& d) { StampaF24EI::disegna(v, d); });
 }

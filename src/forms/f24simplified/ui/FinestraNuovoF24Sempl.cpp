@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "app/appoggioSQLite.h"
+#include "app/stampa/TitoloStampa.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
@@ -427,6 +428,6 @@ void FinestraNuovoF24Sempl::RecuperoDatiDaDB(const QString& id)
 void FinestraNuovoF24Sempl::StampaModulo(bool batch)
 {
     const StampaF24Sempl::Valori v = valoriStampa();
-    AzioniModulo::stampa(this, batch, StampaF24Sempl::importoNonValido(v),
+    AzioniModulo::stampa(this, batch, TitoloStampa::titolo(ArchivioF24Sempl::tabella(), v), StampaF24Sempl::importoNonValido(v),
         [] { return StampaF24Sempl::verificaImmagine(); }, [v](Disegno& d) { StampaF24Sempl::disegna(v, d); });
 }

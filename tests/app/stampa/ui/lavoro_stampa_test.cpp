@@ -96,6 +96,24 @@ TEST_F(LavoroStampaTest, SenzaDialogoTrePagineDalloSpigoloDelFoglio)
     EXPECT_EQ(trova(2, QStringLiteral("6")).pagina, 0); // no IBAN on page 2
 }
 
+// The job carries the title of the form it prints (in a PDF, its title);
+// a job without one is titled after the program.
+TEST_F(LavoroStampaTest, IlLavoroPortaIlTitoloDelModulo)
+{
+    const auto titoloPdf = [](const QString& file) {
+        const QString info = eseguiStrumento(QStringLiteral("pdfinfo"), {file});
+        const auto m = QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+                           .match(info);
+        return m.hasMatch() ? m.captured(1).trimmed() : QString();
+    };
+    LavoroStampa::Lavoro l = lavoroF24(modulo());
+    l.titolo = QStringLiteral("Brivon – F24 Rossi 16022024");
+    EXPECT_EQ(LavoroStampa::esegui(l, {true, pdf("titolo.pdf"), nullptr}), Esito::Stampato);
+    EXPECT_EQ(titoloPdf(pdf("titolo.pdf")), l.titolo);
+    EXPECT_EQ(LavoroStampa::esegui(lavoroF24(modulo()), {true, pdf("senza.pdf"), nullptr}), Esito::Stampato);
+    EXPECT_EQ(titoloPdf(pdf("senza.pdf")), QStringLiteral("Brivon"));
+}
+
 TEST_F(LavoroStampaTest, ConDialogoAnnullatoNienteStampatoNienteDetto)
 {
     const QString file = pdf("annullato.pdf");
