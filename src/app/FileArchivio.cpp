@@ -42,6 +42,12 @@ std::function<void(int)>& puntoDiControllo()
     return p;
 }
 
+bool& collegamentiRifiutati()
+{
+    static bool r = false;
+    return r;
+}
+
 int& erroreBloccoDiProva()
 {
     static int e = 0;
@@ -578,6 +584,8 @@ void termina()
 
 void impostaErroreBlocco(int errore) { erroreBloccoDiProva() = errore; }
 
+void impostaCollegamentiRifiutati(bool rifiutati) { collegamentiRifiutati() = rifiutati; }
+
 QString percorsoRisolto(const QString& percorso)
 {
     const QFileInfo fi(percorso);
@@ -661,7 +669,9 @@ bool collegaOCopia(const QString& da, const QString& a, QString* errore)
 {
     const QByteArray sorgente = QFile::encodeName(da);
     const QByteArray destinazione = QFile::encodeName(a);
-    if (::link(sorgente.constData(), destinazione.constData()) == 0)
+    if (collegamentiRifiutati())
+        errno = EPERM;
+    else if (::link(sorgente.constData(), destinazione.constData()) == 0)
         return true;
     if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) {
         *errore = QString::fromLocal8Bit(std::strerror(errno));

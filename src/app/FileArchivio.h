@@ -123,6 +123,10 @@ Creazione creaNuovo(const QString& percorso, QString* errore = nullptr);
 // (folders already there are left as they are). Returns whether it exists.
 bool creaCartellaPrivata(const QString& cartella);
 
+// For tests: makes every hard link of a kept file fail as on a file system
+// that refuses links (so the kept file is a copy).
+void impostaCollegamentiRifiutati(bool rifiutati);
+
 // For tests: makes the lock's flock() fail with `errore` (0: the real call).
 void impostaErroreBlocco(int errore);
 

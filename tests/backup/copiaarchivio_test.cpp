@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -252,6 +253,23 @@ TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileUntilTheNextSuccessfulRest
     EXPECT_FALSE(QFile::exists(r.fileSpostato));
     EXPECT_EQ(FileArchivio::fileConservati(appoggioSQLite::dbfile()), (QStringList{r2.fileSpostato, daRinominare}));
     EXPECT_EQ(sqlite3(r2.fileSpostato, QStringLiteral("select cognome from intestazioni")), QStringLiteral("Rossi"));
+}
+
+// Where the file system refuses hard links the kept file is a copy, complete
+// and separate from the data file.
+TEST_F(CopiaArchivioProva, WhereLinksAreRefusedThePreviousFileIsKeptAsACopy)
+{
+    const QString copia = backup(QStringLiteral("copia.backup"));
+    sql(QStringLiteral("update intestazioni set cognome = 'Verdi' where id = 1"));
+    FileArchivio::impostaCollegamentiRifiutati(true);
+    const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(copia);
+    FileArchivio::impostaCollegamentiRifiutati(false);
+    ASSERT_TRUE(r.riuscito) << r.errore.toStdString();
+    EXPECT_EQ(cognome(1), QStringLiteral("Rossi"));
+    EXPECT_EQ(sqlite3(r.fileSpostato, QStringLiteral("select cognome from intestazioni")), QStringLiteral("Verdi"));
+    EXPECT_EQ(QFileInfo(r.fileSpostato).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(QDir(cartellaDati()).entryList({QStringLiteral("*.parziale")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPlaceAndWorking)

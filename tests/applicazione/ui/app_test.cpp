@@ -487,3 +487,20 @@ TEST_F(AppTest, SenzaArchivioMaConIDatiConservatiNonCreaNullaEOffreDiRimetterli)
         App::istanza()->Event_Close();
     }
 }
+
+// What a backup cut short left on the desktop (the program's own hidden
+// copies) goes at the next start; the user's files stay.
+TEST_F(AppTest, LAvvioToglieLeCopieLasciateDaUnBackupInterrotto)
+{
+    const QString scrivania = m_tmp.path() + QStringLiteral("/Scrivania");
+    QDir().mkpath(cartellaConfig());
+    scrivi(cartellaConfig() + QStringLiteral("/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + scrivania.toUtf8() + "\"\n");
+    const QString avanzo = scrivania + QStringLiteral("/.brivon-copia-0b5a1c2d-3e4f-4a5b-8c6d-7e8f9a0b1c2d");
+    const QString mio = scrivania + QStringLiteral("/.brivon-copia-mia");
+    scrivi(avanzo, "copia interrotta");
+    scrivi(mio, "dell'utente");
+    avvia();
+    EXPECT_FALSE(QFileInfo::exists(avanzo));
+    EXPECT_TRUE(QFileInfo::exists(mio));
+    App::istanza()->Event_Close();
+}
