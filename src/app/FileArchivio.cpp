@@ -692,32 +692,57 @@ bool collegaOCopia(const QString& da, const QString& a, QString* errore)
 bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const std::function<void()>& dopoIlPrimoBlocco)
 {
     QFile sorgente(da);
-    if (!sorgente.open(QIODevice::ReadOnly)) {
+    if (!sorgente.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         *errore = sorgente.errorString();
         return false;
     }
     QFile destinazione(a);
-    if (!destinazione.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoloProprietario)) {
+    if (!destinazione.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, SoloProprietario)) {
         *errore = destinazione.errorString();
         return false;
     }
+    QString motivo;
     bool ok = true;
     bool primo = true;
-    while (ok && !sorgente.atEnd()) {
+    // In the kernel where the file system can (no trip through this
+    // process's memory); block by block otherwise.
+    bool nelKernel = true;
+    while (ok) {
+        const ssize_t n = ::copy_file_range(sorgente.handle(), nullptr, destinazione.handle(), nullptr, 8 << 20, 0);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (primo && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+                nelKernel = false;
+            else
+                motivo = QString::fromLocal8Bit(std::strerror(errno));
+            ok = !nelKernel;
+            break;
+        }
+        if (primo && dopoIlPrimoBlocco)
+            dopoIlPrimoBlocco();
+        primo = false;
+    }
+    while (ok && !nelKernel && !sorgente.atEnd()) {
         const QByteArray blocco = sorgente.read(4 << 20);
         if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError)
             ok = false;
         else if (destinazione.write(blocco) != blocco.size())
             ok = false;
-        if (ok && primo && dopoIlPrimoBlocco) {
-            destinazione.flush();
+        if (ok && primo && dopoIlPrimoBlocco)
             dopoIlPrimoBlocco();
-        }
         primo = false;
     }
-    ok = ok && destinazione.flush() && ::fsync(destinazione.handle()) == 0 && destinazione.size() == sorgente.size();
+    if (ok && ::fsync(destinazione.handle()) != 0) {
+        motivo = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
+    ok = ok && destinazione.size() == sorgente.size();
     if (!ok) {
-        *errore = destinazione.error() != QFileDevice::NoError ? destinazione.errorString() : sorgente.errorString();
+        *errore = !motivo.isEmpty()                                   ? motivo
+            : destinazione.error() != QFileDevice::NoError ? destinazione.errorString()
+            : sorgente.error() != QFileDevice::NoError     ? sorgente.errorString()
+                                                           : QStringLiteral("copia incompleta");
         destinazione.close();
         QFile::remove(a);
         return false;
