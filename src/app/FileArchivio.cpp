@@ -1,8 +1,13 @@
 #include "app/FileArchivio.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <algorithm>
+#include <tuple>
+#include <vector>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -35,6 +40,18 @@ std::function<void(int)>& puntoDiControllo()
 {
     static std::function<void(int)> p;
     return p;
+}
+
+bool& collegamentiRifiutati()
+{
+    static bool r = false;
+    return r;
+}
+
+int& erroreBloccoDiProva()
+{
+    static int e = 0;
+    return e;
 }
 
 void punto(int n)
@@ -75,11 +92,14 @@ public:
         const QByteArray percorso = QFile::encodeName(m_nome);
         for (int prova = 0; prova < 8; ++prova) {
             const int fd = ::open(percorso.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd < 0)
+            if (fd < 0) {
+                m_errno = errno;
                 return Impossibile;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            }
+            if (flockDiProva(fd) != 0) {
                 const int e = errno;
                 ::close(fd);
+                m_errno = e;
                 return e == EWOULDBLOCK ? Occupato : Impossibile;
             }
             struct stat aperto {};
@@ -93,8 +113,15 @@ public:
             // Removed or replaced by a copy that was ending: lock what is there now.
             ::close(fd);
         }
+        m_errno = EAGAIN;
         return Impossibile;
     }
+
+    // The system's reason when prendi() answered Impossibile.
+    int errore() const { return m_errno; }
+
+    // Whether `e` means that the file system keeps no locks at all.
+    static bool senzaBlocchi(int e) { return e == ENOLCK || e == EOPNOTSUPP || e == ENOTSUP || e == ENOSYS; }
 
 private:
     void scriviProprietario()
@@ -111,8 +138,18 @@ private:
             return;
     }
 
+    static int flockDiProva(int fd)
+    {
+        if (erroreBloccoDiProva() != 0) {
+            errno = erroreBloccoDiProva();
+            return -1;
+        }
+        return ::flock(fd, LOCK_EX | LOCK_NB);
+    }
+
     QString m_nome;
     int m_fd = -1;
+    int m_errno = 0;
 };
 
 std::unique_ptr<Blocco>& blocco()
@@ -160,7 +197,7 @@ bool creaTabelleIn(const QString& percorso, QString* errore)
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         c.setDatabaseName(percorso);
-        if (!c.open()) {
+        if (!c.open() || !appoggioSQLite::proteggiConnessione(c)) {
             *errore = Transazione::testoErrore(c.lastError());
         } else {
             punto(2);
@@ -256,6 +293,10 @@ Esito apriEsistente(const QString& percorso, bool vuoto)
 }
 
 const QString SuffissoNuovo = QStringLiteral(".nuovo-");
+// A kept file being copied where links are refused: renamed once complete.
+const QString SuffissoParziale = QStringLiteral(".parziale");
+// Beside a kept file the user was told to rename: no restore removes it.
+const QString SuffissoProtetto = QStringLiteral(".da-rinominare");
 
 // What a start killed half-way through making a new file left beside it
 // (the temporary file and its journal). Only run while holding the lock, so
@@ -349,28 +390,83 @@ Creazione creaNuovo(const QString& percorso, QString* errore)
 namespace
 {
 
-// The one-copy lock; GiaInEsecuzione when another copy holds it.
+// The one-copy lock, taken on the data path with its links resolved, so that
+// every path that reaches the same file meets the same lock.
+// GiaInEsecuzione when another copy holds it; NonDisponibile (with its
+// message) when no lock file can be made, so the data file is not opened;
+// Aperto with a message when the file system keeps no locks.
 Esito prendiBlocco(const QString& percorso)
 {
-    const QString cartella = QFileInfo(percorso).absolutePath();
-    const QString nomeBlocco = percorso + QStringLiteral(".lock");
-    if (!blocco() || blocco()->fileName() != nomeBlocco) {
-        blocco().reset();
-        if (creaCartellaPrivata(cartella)) {
-            auto b = std::make_unique<Blocco>(nomeBlocco);
-            const Blocco::Esito preso = b->prendi();
-            if (preso == Blocco::Occupato)
-                return { Esito::GiaInEsecuzione, testoGiaInEsecuzione() };
-            if (preso == Blocco::Impossibile) {
-                // No lock can be made there (a folder we may not write): the
-                // data file is dealt with below and says what is wrong.
-            } else {
-                blocco() = std::move(b);
-                togliAvanziDiCreazione(percorso);
-            }
-        }
+    const QString risolto = percorsoRisolto(percorso);
+    const QString cartella = QFileInfo(risolto).absolutePath();
+    const QString nomeBlocco = risolto + QStringLiteral(".lock");
+    if (blocco() && blocco()->fileName() == nomeBlocco)
+        return {};
+    blocco().reset();
+    const auto impossibile = [&](const QString& motivo) {
+        return Esito { Esito::NonDisponibile,
+            QStringLiteral("Impossibile creare il file di blocco ") + QDir::toNativeSeparators(nomeBlocco)
+                + QStringLiteral(" (") + motivo
+                + QStringLiteral("): senza di esso Brivon non può impedire che un'altra copia usi lo stesso archivio, "
+                                 "che quindi non viene aperto. Controllare la cartella ")
+                + QDir::toNativeSeparators(cartella) + QStringLiteral(" e riavviare Brivon.") };
+    };
+    if (!creaCartellaPrivata(cartella)) {
+        // No folder, so no data file either: said as a failed creation.
+        Esito e = nonDisponibile(QStringLiteral("Database non creato: impossibile creare la cartella ")
+            + QDir::toNativeSeparators(cartella));
+        e.messaggio = QStringLiteral("Database non creato");
+        return e;
     }
+    auto b = std::make_unique<Blocco>(nomeBlocco);
+    switch (b->prendi()) {
+    case Blocco::Occupato:
+        return { Esito::GiaInEsecuzione, testoGiaInEsecuzione() };
+    case Blocco::Impossibile:
+        if (Blocco::senzaBlocchi(b->errore())) {
+            ::unlink(QFile::encodeName(nomeBlocco).constData());
+            return { Esito::Aperto,
+                QStringLiteral("La cartella ") + QDir::toNativeSeparators(cartella)
+                    + QStringLiteral(" si trova su un disco che non permette di bloccare i file: Brivon non può "
+                                     "impedire che un'altra copia usi lo stesso archivio. Non aprire Brivon due volte "
+                                     "su questo archivio.") };
+        }
+        return impossibile(QString::fromLocal8Bit(std::strerror(b->errore())));
+    case Blocco::Preso:
+        break;
+    }
+    blocco() = std::move(b);
+    togliAvanziDiCreazione(risolto);
+    if (risolto != percorso)
+        togliAvanziDiCreazione(percorso);
     return {};
+}
+
+QString testoDatiMancanti(const QString& percorso, const QString& conservato)
+{
+    QString t = QStringLiteral("Il file di archivio ") + QDir::toNativeSeparators(percorso)
+        + QStringLiteral(" non c'è");
+    if (!conservato.isEmpty())
+        return t + QStringLiteral(", ma accanto a esso ci sono i dati di prima di un ripristino (")
+            + QFileInfo(conservato).fileName() + QStringLiteral(").");
+    return t + QStringLiteral(", ma accanto a esso c'è la copia di un ripristino interrotto (")
+        + QFileInfo(copiaRipristino(percorso)).fileName()
+        + QStringLiteral("), che potrebbe essere incompleta e non viene usata.");
+}
+
+// After the data file opened: what a restore cut short left beside it (its
+// copy, a kept file half-copied) is ours and no longer needed.
+void togliAvanziDiRipristino(const QString& percorso)
+{
+    const QString risolto = percorsoRisolto(percorso);
+    QFile::remove(copiaRipristino(risolto));
+    QDirIterator it(QFileInfo(risolto).absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QString inizio = prefissoConservato(QFileInfo(risolto).fileName());
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(inizio) && it.fileName().endsWith(SuffissoParziale))
+            QFile::remove(it.filePath());
+    }
 }
 
 // The second half of the start: makes, opens and upgrades the data file.
@@ -383,6 +479,16 @@ Esito apriFile(const QString& percorso)
             + QStringLiteral(", che non esiste (un disco non collegato?). Il collegamento è stato "
                              "lasciato com'è: rendere raggiungibile il file e riavviare Brivon."));
     if (!fi.exists()) {
+        // A restore cut short, or a data file removed by hand: the data kept
+        // beside it are never hidden behind a new, empty file.
+        const QStringList conservati = fileConservati(percorso);
+        if (!conservati.isEmpty() || QFileInfo::exists(copiaRipristino(percorso))) {
+            const QString conservato = conservati.value(0);
+            appoggioSQLite::chiudi();
+            appoggioSQLite::impostaMotivoNonDisponibile(testoDatiMancanti(percorso, conservato)
+                + QStringLiteral(" Riavviare Brivon per decidere che cosa fare."));
+            return { Esito::DatiMancanti, testoDatiMancanti(percorso, conservato), conservato };
+        }
         QString errore;
         if (!appoggioSQLite::creaDatabase(&errore)) {
             appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);
@@ -393,13 +499,17 @@ Esito apriFile(const QString& percorso)
     if (fi.isDir())
         return nonDisponibile(QStringLiteral("Al posto del file di archivio ") + QDir::toNativeSeparators(percorso)
             + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
-    return apriEsistente(percorso, fi.isFile() && fi.size() == 0);
+    Esito e = apriEsistente(percorso, fi.isFile() && fi.size() == 0);
+    if (e.stato == Esito::Aperto)
+        togliAvanziDiRipristino(percorso);
+    return e;
 }
 
 // A start whose second half (the data file) is still to run.
 struct AvvioInDueTempi {
     QString percorso;
     bool inAttesa = false;
+    QString avviso; // said at the end of the start whatever its outcome
     std::optional<Esito> esito; // the outcome, until completaAvvio() hands it out
 };
 
@@ -428,6 +538,14 @@ Esito avviaBlocco()
     const Esito preso = prendiBlocco(a.percorso);
     if (preso.stato == Esito::GiaInEsecuzione)
         return preso;
+    if (preso.stato == Esito::NonDisponibile) {
+        // The data file is not opened: the start hands this out instead.
+        a.esito = preso;
+        if (appoggioSQLite::motivoNonDisponibile().isEmpty())
+            appoggioSQLite::impostaMotivoNonDisponibile(preso.messaggio);
+        return {};
+    }
+    a.avviso = preso.messaggio;
     a.inAttesa = true;
     return {};
 }
@@ -448,8 +566,12 @@ Esito completaAvvio()
 {
     concludiAvvio();
     AvvioInDueTempi& a = inDueTempi();
-    const Esito e = a.esito.value_or(Esito {});
+    Esito e = a.esito.value_or(Esito {});
     a.esito.reset();
+    if (!a.avviso.isEmpty()) {
+        e.messaggio = e.messaggio.isEmpty() ? a.avviso : a.avviso + QStringLiteral("\n\n") + e.messaggio;
+        a.avviso.clear();
+    }
     return e;
 }
 
@@ -458,6 +580,215 @@ void termina()
     inDueTempi() = {};
     appoggioSQLite::chiudi();
     blocco().reset();
+}
+
+void impostaErroreBlocco(int errore) { erroreBloccoDiProva() = errore; }
+
+void impostaCollegamentiRifiutati(bool rifiutati) { collegamentiRifiutati() = rifiutati; }
+
+QString percorsoRisolto(const QString& percorso)
+{
+    const QFileInfo fi(percorso);
+    if (fi.exists())
+        return fi.canonicalFilePath();
+    if (fi.isSymLink())
+        return fi.absoluteFilePath(); // a link to nothing: left as it is
+    const QString cartella = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return cartella.isEmpty() ? fi.absoluteFilePath() : cartella + QLatin1Char('/') + fi.fileName();
+}
+
+QString prefissoConservato(const QString& dati) { return dati + QStringLiteral(".prima-del-ripristino-"); }
+
+QString copiaRipristino(const QString& dati) { return dati + QStringLiteral(".ripristino"); }
+
+namespace
+{
+// The moment of a kept file's name and its number among those of the same
+// moment, or an empty moment when `nome` is not the name of a kept file.
+std::pair<QString, int> momentoConservato(const QString& inizio, const QString& nome)
+{
+    static const QRegularExpression forma(QStringLiteral("^(\\d{8}-\\d{9})(?:-(\\d{1,4}))?$"));
+    if (!nome.startsWith(inizio))
+        return {};
+    const QRegularExpressionMatch m = forma.match(QStringView(nome).mid(inizio.size()));
+    if (!m.hasMatch())
+        return {};
+    return { m.captured(1), m.captured(2).toInt() };
+}
+} // namespace
+
+QString nuovoNomeConservato(const QString& dati)
+{
+    const QString base = prefissoConservato(dati)
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    QString nome = base;
+    for (int n = 2; QFileInfo::exists(nome) || QFileInfo(nome).isSymLink(); ++n)
+        nome = base + QLatin1Char('-') + QString::number(n);
+    return nome;
+}
+
+QStringList fileConservati(const QString& dati)
+{
+    const QFileInfo fi(dati);
+    const QString inizio = prefissoConservato(fi.fileName());
+    std::vector<std::tuple<QString, int, QString>> trovati;
+    QDirIterator it(fi.absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        const auto [momento, numero] = momentoConservato(inizio, it.fileName());
+        if (!momento.isEmpty())
+            trovati.emplace_back(momento, numero, it.filePath());
+    }
+    std::sort(trovati.begin(), trovati.end(), [](const auto& x, const auto& y) {
+        return std::tie(std::get<0>(x), std::get<1>(x)) > std::tie(std::get<0>(y), std::get<1>(y));
+    });
+    QStringList r;
+    for (const auto& t : trovati)
+        r << std::get<2>(t);
+    return r;
+}
+
+void proteggiConservato(const QString& conservato)
+{
+    QFile f(conservato + SuffissoProtetto);
+    if (f.open(QIODevice::WriteOnly, SoloProprietario))
+        f.write("Dati di prima di un ripristino: rinominare il file accanto in \"brivon.sdb\".\n");
+}
+
+bool conservatoProtetto(const QString& conservato)
+{
+    return QFileInfo::exists(conservato + SuffissoProtetto);
+}
+
+namespace
+{
+// `da` under the new name `a`: a hard link, or where the file system refuses
+// links a copy written to the disk under a temporary name and renamed. Never
+// replaces anything at `a`.
+bool collegaOCopia(const QString& da, const QString& a, QString* errore)
+{
+    const QByteArray sorgente = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+    if (collegamentiRifiutati())
+        errno = EPERM;
+    else if (::link(sorgente.constData(), destinazione.constData()) == 0)
+        return true;
+    if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) {
+        *errore = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const QString parziale = a + SuffissoParziale;
+    QFile::remove(parziale);
+    if (!copiaSuDisco(da, parziale, errore))
+        return false;
+    if (!rinominaSenzaSostituire(parziale, a, errore)) {
+        QFile::remove(parziale);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const std::function<void()>& dopoIlPrimoBlocco)
+{
+    QFile sorgente(da);
+    if (!sorgente.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *errore = sorgente.errorString();
+        return false;
+    }
+    QFile destinazione(a);
+    if (!destinazione.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, SoloProprietario)) {
+        *errore = destinazione.errorString();
+        return false;
+    }
+    QString motivo;
+    bool ok = true;
+    bool primo = true;
+    // In the kernel where the file system can (no trip through this
+    // process's memory); block by block otherwise.
+    bool nelKernel = true;
+    while (ok) {
+        const ssize_t n = ::copy_file_range(sorgente.handle(), nullptr, destinazione.handle(), nullptr, 8 << 20, 0);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (primo && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+                nelKernel = false;
+            else
+                motivo = QString::fromLocal8Bit(std::strerror(errno));
+            ok = !nelKernel;
+            break;
+        }
+        if (primo && dopoIlPrimoBlocco)
+            dopoIlPrimoBlocco();
+        primo = false;
+    }
+    while (ok && !nelKernel && !sorgente.atEnd()) {
+        const QByteArray blocco = sorgente.read(4 << 20);
+        if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError)
+            ok = false;
+        else if (destinazione.write(blocco) != blocco.size())
+            ok = false;
+        if (ok && primo && dopoIlPrimoBlocco)
+            dopoIlPrimoBlocco();
+        primo = false;
+    }
+    if (ok && ::fsync(destinazione.handle()) != 0) {
+        motivo = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
+    ok = ok && destinazione.size() == sorgente.size();
+    if (!ok) {
+        *errore = !motivo.isEmpty()                                   ? motivo
+            : destinazione.error() != QFileDevice::NoError ? destinazione.errorString()
+            : sorgente.error() != QFileDevice::NoError     ? sorgente.errorString()
+                                                           : QStringLiteral("copia incompleta");
+        destinazione.close();
+        QFile::remove(a);
+        return false;
+    }
+    destinazione.close();
+    return true;
+}
+
+bool collegaOCopiaConservato(const QString& da, const QString& a, QString* errore)
+{
+    if (!collegaOCopia(da, a, errore))
+        return false;
+    sincronizzaCartella(QFileInfo(a).absolutePath());
+    return true;
+}
+
+void sincronizzaCartellaDi(const QString& percorso) { sincronizzaCartella(QFileInfo(percorso).absolutePath()); }
+
+Esito rimettiConservato(const QString& conservato)
+{
+    const QString percorso = appoggioSQLite::dbfile();
+    inDueTempi().inAttesa = false;
+    QString errore;
+    // Its journal files first: a data file must never be met without them.
+    for (const char* s : { "-journal", "-wal", "-shm" }) {
+        const QString suffisso = QString::fromLatin1(s);
+        if (QFileInfo::exists(conservato + suffisso) && !collegaOCopia(conservato + suffisso, percorso + suffisso, &errore))
+            return nonDisponibile(QStringLiteral("Impossibile rimettere al loro posto i dati di ")
+                + QDir::toNativeSeparators(conservato) + QStringLiteral(": ") + errore);
+    }
+    if (!collegaOCopia(conservato, percorso, &errore))
+        return nonDisponibile(QStringLiteral("Impossibile rimettere al loro posto i dati di ")
+            + QDir::toNativeSeparators(conservato) + QStringLiteral(": ") + errore);
+    sincronizzaCartella(QFileInfo(percorso).absolutePath());
+    return apriFile(percorso);
+}
+
+Esito creaArchivioVuoto()
+{
+    inDueTempi().inAttesa = false;
+    QString errore;
+    if (!appoggioSQLite::creaDatabase(&errore)) {
+        appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);
+        return { Esito::NonDisponibile, QStringLiteral("Database non creato") };
+    }
+    return {};
 }
 
 } // namespace FileArchivio

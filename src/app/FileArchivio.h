@@ -5,6 +5,7 @@
 // checked before it is used. Nothing found at the data path is ever removed
 // or replaced.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace FileArchivio
@@ -20,15 +21,29 @@ struct Esito {
         Aperto, // the data file is open (created, found or upgraded)
         GiaInEsecuzione, // another copy holds the data file: end, touch nothing
         NonDisponibile, // the file is not used; `messaggio` says why
+        // No data file, but the data kept by a restore (or a restore's copy)
+        // lies beside it: nothing is created until the user says what to do
+        // (rimettiConservato() or creaArchivioVuoto()).
+        DatiMancanti,
     };
+    Esito() = default;
+    Esito(Stato s, const QString& m, const QString& c = QString())
+        : stato(s)
+        , messaggio(m)
+        , conservato(c)
+    {
+    }
     Stato stato = Aperto;
     QString messaggio; // empty when there is nothing to tell
+    QString conservato; // DatiMancanti: the newest kept file, empty when there is none
 };
 
-// Start-up: takes the lock beside appoggioSQLite::dbfile() (a lock left by a
-// process that is gone is taken over), then creates, opens and upgrades the
-// data file:
-// - nothing at the path: a new file (owner-only, in owner-only folders);
+// Start-up: takes the lock beside appoggioSQLite::dbfile() with its links
+// resolved (a lock left by a process that is gone is taken over; when no lock
+// file can be made the data file is not opened, and a file system without
+// locks is only reported), then creates, opens and upgrades the data file:
+// - nothing at the path: a new file (owner-only, in owner-only folders),
+//   unless data kept by a restore lies beside it (DatiMancanti);
 // - a zero-byte file: the six tables made in it in one transaction;
 // - a database holding the program's tables: upgraded in one transaction;
 // - a dangling link, a folder, a file that is not a database, a database of
@@ -53,6 +68,46 @@ void concludiAvvio();
 // End of the run: commit and close the data file, release the lock.
 void termina();
 
+// ---- Data kept by a restore ----
+// A restore keeps the data file it replaces beside it as
+// "brivon.sdb.prima-del-ripristino-<moment>" (with its journal files, if
+// any). No start removes one; the next successful restore removes the older
+// ones once it has kept its own, except one the user was told to rename.
+
+// The data path with every link resolved (the folder's, when there is no file).
+QString percorsoRisolto(const QString& percorso);
+// The start of a kept file's name for the data file `dati`.
+QString prefissoConservato(const QString& dati);
+// A new name for a kept file, never taken yet.
+QString nuovoNomeConservato(const QString& dati);
+// The kept files beside `dati` (regular files of exactly that name form),
+// newest first.
+QStringList fileConservati(const QString& dati);
+// The restore's copy beside `dati` (it may be partial).
+QString copiaRipristino(const QString& dati);
+// Marks the kept file `conservato` as one the user was told to rename: no
+// restore removes it.
+void proteggiConservato(const QString& conservato);
+bool conservatoProtetto(const QString& conservato);
+
+// Copies `da` to the new file `a` (owner-only, never over an existing file)
+// and writes it to the disk; on failure `a` is removed and `errore` says why.
+// `dopoIlPrimoBlocco` (for tests) runs once the first block is written.
+bool copiaSuDisco(const QString& da, const QString& a, QString* errore,
+    const std::function<void()>& dopoIlPrimoBlocco = {});
+// Gives `da` the new name `a` as well: a hard link, or a copy written to the
+// disk where the file system refuses links; then the folder is synced.
+bool collegaOCopiaConservato(const QString& da, const QString& a, QString* errore);
+// Writes the folder holding `percorso` (its names) to the disk.
+void sincronizzaCartellaDi(const QString& percorso);
+
+// After a DatiMancanti start: puts the kept file `conservato` back at the data
+// path (a link, or a copy written to disk where links are refused; the kept
+// file stays) and opens it. Never replaces anything at the data path.
+Esito rimettiConservato(const QString& conservato);
+// After a DatiMancanti start, when the user asks for it: a new, empty data file.
+Esito creaArchivioVuoto();
+
 enum class Creazione {
     Creata, // the new file is at `percorso`, complete
     GiaPresente, // something appeared at `percorso` meanwhile; left as it is
@@ -67,6 +122,13 @@ Creazione creaNuovo(const QString& percorso, QString* errore = nullptr);
 // Creates the folders missing on the way to `cartella`, each owner-only
 // (folders already there are left as they are). Returns whether it exists.
 bool creaCartellaPrivata(const QString& cartella);
+
+// For tests: makes every hard link of a kept file fail as on a file system
+// that refuses links (so the kept file is a copy).
+void impostaCollegamentiRifiutati(bool rifiutati);
+
+// For tests: makes the lock's flock() fail with `errore` (0: the real call).
+void impostaErroreBlocco(int errore);
 
 // For tests: called with 1..5 at the points of creaNuovo() (temporary file
 // made, opened, tables written but not committed, committed and closed,

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 #include "app/Transazione.h"
 
@@ -427,6 +429,119 @@ int aggiornaDatabase(QSqlDatabase db)
     eseguiIndici(db);
     t.commit();
     return applicati;
+}
+
+namespace {
+
+// The words of an SQL text, identifiers and keywords in lower case, every
+// other character a word of its own; blanks separate words.
+QStringList parole(const QString& sql)
+{
+    QStringList p;
+    QString corrente;
+    for (const QChar c : sql) {
+        const bool lettera = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+        if (lettera) {
+            corrente += c.toLower();
+            continue;
+        }
+        if (!corrente.isEmpty())
+            p << std::exchange(corrente, QString());
+        if (!c.isSpace())
+            p << QString(c);
+    }
+    if (!corrente.isEmpty())
+        p << corrente;
+    return p;
+}
+
+// Whether `sql` creates the table `tabella` as Brivon does: "CREATE TABLE",
+// the name, then column definitions (name and type only, each a column of
+// the current layout with its type, none twice, `id` among them) and the one
+// constraint PRIMARY KEY(id), and nothing after the closing parenthesis.
+bool tabellaDiBrivon(const QString& tabella, const QString& sql)
+{
+    const QStringList w = parole(sql);
+    if (w.size() < 6 || w[0] != QLatin1String("create") || w[1] != QLatin1String("table") || w[2] != tabella
+        || w[3] != QLatin1String("(") || w.last() != QLatin1String(")"))
+        return false;
+    QHash<QString, QString> tipi;
+    for (const Colonna& c : colonne(tabella))
+        tipi.insert(c.nome, c.tipo);
+    QSet<QString> viste;
+    bool chiave = false;
+    const QStringList corpo = w.mid(4, w.size() - 5);
+    QStringList definizione;
+    const auto chiudi = [&]() {
+        if (definizione.size() == 2 && tipi.value(definizione[0]) == definizione[1] && !viste.contains(definizione[0])) {
+            viste.insert(definizione[0]);
+        } else if (!chiave && definizione == QStringList{QStringLiteral("primary"), QStringLiteral("key"),
+                                                          QStringLiteral("("), QStringLiteral("id"), QStringLiteral(")")}) {
+            chiave = true;
+        } else {
+            return false;
+        }
+        definizione.clear();
+        return true;
+    };
+    for (const QString& parola : corpo) {
+        if (parola == QLatin1String(",")) {
+            if (!chiudi())
+                return false;
+        } else {
+            definizione << parola;
+        }
+    }
+    return chiudi() && chiave && viste.contains(QStringLiteral("id"));
+}
+
+} // namespace
+
+QString oggettoEstraneo(QSqlDatabase db)
+{
+    QHash<QString, QStringList> indiciBrivon;
+    for (const auto& [nome, su] : indici())
+        indiciBrivon.insert(nome, parole(QStringLiteral("CREATE INDEX ") + nome + QStringLiteral(" ON ") + su));
+    // SQLite's own tables, as SQLite itself writes them.
+    static const QHash<QString, QString> tabelleSqlite = {
+        {QStringLiteral("sqlite_sequence"), QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")},
+        {QStringLiteral("sqlite_stat1"), QStringLiteral("CREATE TABLE sqlite_stat1(tbl,idx,stat)")},
+        {QStringLiteral("sqlite_stat2"), QStringLiteral("CREATE TABLE sqlite_stat2(tbl,idx,sampleno,sample)")},
+        {QStringLiteral("sqlite_stat3"), QStringLiteral("CREATE TABLE sqlite_stat3(tbl,idx,neq,nlt,ndlt,sample)")},
+        {QStringLiteral("sqlite_stat4"), QStringLiteral("CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)")},
+    };
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select type, lower(name), lower(tbl_name), sql from sqlite_master")))
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
+    while (q.next()) {
+        const QString tipo = q.value(0).toString();
+        const QString nome = q.value(1).toString();
+        const QString sql = q.value(3).toString();
+        if (tipo == QLatin1String("table")) {
+            if (tabellaValida(nome) ? tabellaDiBrivon(nome, sql)
+                                    : tabelleSqlite.contains(nome) && parole(sql) == parole(tabelleSqlite.value(nome)))
+                continue;
+            return (parole(sql).value(1) == QLatin1String("virtual") ? QStringLiteral("la tabella virtuale ")
+                                                                      : QStringLiteral("la tabella "))
+                + nome;
+        }
+        if (tipo == QLatin1String("index")) {
+            if (indiciBrivon.contains(nome) && parole(sql) == indiciBrivon.value(nome))
+                continue;
+            return QStringLiteral("l'indice ") + nome;
+        }
+        if (tipo == QLatin1String("trigger"))
+            return QStringLiteral("il trigger ") + nome;
+        if (tipo == QLatin1String("view"))
+            return QStringLiteral("la vista ") + nome;
+        return QStringLiteral("l'oggetto ") + nome;
+    }
+    if (q.lastError().isValid())
+        throw DbError(Transazione::testoErrore(q.lastError()), q.lastError().nativeErrorCode());
+    return {};
 }
 
 QStringList tabelleNelFile(QSqlDatabase db)

@@ -65,6 +65,15 @@ QStringList colonneNelFile(QSqlDatabase db, const QString& tabella);
 // cannot be read.
 QHash<QString, QStringList> colonneDelFile(QSqlDatabase db);
 
+// The first object of the file that Brivon does not make, described for the
+// user ("la vista x"), or an empty text when there is none. Compared by
+// definition, not by name: plain tables of the six names holding only their
+// own columns with their own types (an older layout lacking columns or tables
+// that the upgrade adds passes), Brivon's own indexes on the same columns
+// (neither unique nor partial), and SQLite's own sqlite_sequence and
+// sqlite_stat tables. Throws DbError when the file's schema cannot be read.
+QString oggettoEstraneo(QSqlDatabase db);
+
 // The layout written by versions before the upgrade steps existed: used to
 // check the upgrade against a real old file.
 void creaTabelleVersionePrecedente(QSqlDatabase db);

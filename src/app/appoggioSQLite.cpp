@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <limits>
+#include <sqlite3.h>
 
 #include "app/DbError.h"
 #include "app/FileArchivio.h"
@@ -19,6 +20,18 @@
 namespace appoggioSQLite {
 namespace {
 bool g_apri = false;
+
+// Run by SQLite for every connection opened in this process, by any code.
+int connessioneAperta(sqlite3* c, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_db_config(c, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return SQLITE_OK;
+}
+
+// Registered before main() runs, so no connection is ever opened without it.
+const bool g_protezioneRegistrata = [] {
+    return sqlite3_auto_extension(reinterpret_cast<void (*)()>(&connessioneAperta)) == SQLITE_OK;
+}();
 
 QString nome() { return QString::fromLatin1(NomeConnessione); }
 
@@ -41,6 +54,14 @@ QSqlDatabase nuovaConnessione(const QString& modo, const QString& percorso = dbf
     return c;
 }
 } // namespace
+
+bool proteggiConnessione(QSqlDatabase& c)
+{
+    Q_UNUSED(g_protezioneRegistrata);
+    QSqlQuery q(c);
+    return q.exec(QStringLiteral("PRAGMA trusted_schema = OFF")) && q.exec(QStringLiteral("PRAGMA trusted_schema"))
+        && q.next() && q.value(0).toInt() == 0;
+}
 
 QString dbfile()
 {
@@ -105,6 +126,10 @@ bool connettidb()
     }
     QSqlDatabase c = nuovaConnessione(QStringLiteral("rw"));
     g_apri = c.open();
+    if (g_apri && !proteggiConnessione(c)) {
+        c.close();
+        g_apri = false;
+    }
     if (!g_apri) {
         erroreUltimaApertura() = c.lastError();
     } else {

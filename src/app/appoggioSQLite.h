@@ -35,6 +35,12 @@ bool verificaArchivio(QWidget* padre = nullptr);
 // Sets the reason shown while the data file is not available.
 void impostaMotivoNonDisponibile(const QString& motivo);
 
+// Every SQLite connection of the program runs nothing a database file's own
+// schema names (functions in views, triggers, defaults) unless it is safe:
+// trusted_schema off. Set on every connection the moment SQLite opens it,
+// and again here for a connection just opened; true when it holds.
+bool proteggiConnessione(QSqlDatabase& c);
+
 // Opens the existing database file into a fresh connection, without ever
 // creating it. Returns whether it is open.
 bool connettidb();

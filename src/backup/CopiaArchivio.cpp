@@ -9,11 +9,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QUuid>
 #include <cstdio>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
+#include "app/FileArchivio.h"
 #include "app/Schema.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
@@ -71,7 +76,7 @@ public:
         QUrl url = QUrl::fromLocalFile(percorso);
         url.setQuery(QStringLiteral("mode=ro"));
         c.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        m_aperta = c.open();
+        m_aperta = c.open() && appoggioSQLite::proteggiConnessione(c);
         if (!m_aperta)
             m_errore = Transazione::testoErrore(c.lastError());
     }
@@ -113,44 +118,6 @@ bool intestazioneSqlite(const QString& percorso)
     return f.read(16) == firma;
 }
 
-// Copies `da` to the new file `a` (owner-only), written to the disk before it
-// is closed; on failure `a` is removed.
-bool copiaFile(const QString& da, const QString& a, QString* errore)
-{
-    QFile sorgente(da);
-    if (!sorgente.open(QIODevice::ReadOnly)) {
-        *errore = QStringLiteral("impossibile leggere il file scelto (%1)").arg(sorgente.errorString());
-        return false;
-    }
-    QFile destinazione(a);
-    if (!destinazione.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        *errore = QStringLiteral("impossibile creare la copia (%1)").arg(destinazione.errorString());
-        return false;
-    }
-    bool ok = true;
-    while (ok && !sorgente.atEnd()) {
-        const QByteArray blocco = sorgente.read(1 << 20);
-        if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError)
-            ok = false;
-        else if (destinazione.write(blocco) != blocco.size())
-            ok = false;
-    }
-    ok = ok && destinazione.flush() && ::fsync(destinazione.handle()) == 0
-        && destinazione.size() == sorgente.size();
-    if (!ok) {
-        *errore = QStringLiteral("copia non riuscita (%1)")
-                      .arg(destinazione.error() != QFileDevice::NoError ? destinazione.errorString()
-                                                                        : sorgente.errorString());
-        destinazione.close();
-        QFile::remove(a);
-        return false;
-    }
-    destinazione.close();
-    return true;
-}
-
-QString cartellaDati() { return QFileInfo(appoggioSQLite::dbfile()).absolutePath(); }
-
 } // namespace
 
 QString nomeProposto(const QDate& data, const QLocale& locale)
@@ -173,9 +140,82 @@ QString nomeNonValido(const QString& nome)
     return {};
 }
 
+namespace {
+
+const QString InizioAvanzoBackup = QStringLiteral(".brivon-copia-");
+
+// SQLite's handle under the program's connection.
+sqlite3* maniglia(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// The pages of the open database `sorgente` copied into the empty file
+// `destinazione` in one read transaction, then the copy's integrity check.
+// Returns an empty text on success, the reason otherwise.
+QString copiaPagine(sqlite3* sorgente, const QString& destinazione)
+{
+    sqlite3* copia = nullptr;
+    const QByteArray nome = QFile::encodeName(destinazione);
+    QString errore;
+    if (sqlite3_open_v2(nome.constData(), &copia, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        errore = QString::fromUtf8(sqlite3_errmsg(copia));
+        sqlite3_close(copia);
+        return errore;
+    }
+    sqlite3_db_config(copia, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // A file of our own that is renamed only once checked and written to the
+    // disk: no journal is needed while it is made.
+    sqlite3_exec(copia, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup* b = sqlite3_backup_init(copia, "main", sorgente, "main");
+    if (!b) {
+        errore = QString::fromUtf8(sqlite3_errmsg(copia));
+    } else {
+        const int passo = sqlite3_backup_step(b, -1);
+        const int fine = sqlite3_backup_finish(b);
+        if (passo != SQLITE_DONE || fine != SQLITE_OK)
+            errore = QString::fromUtf8(sqlite3_errstr(passo != SQLITE_DONE ? passo : fine));
+    }
+    if (errore.isEmpty()) {
+        sqlite3_stmt* q = nullptr;
+        QString esito;
+        if (sqlite3_prepare_v2(copia, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK
+            && sqlite3_step(q) == SQLITE_ROW)
+            esito = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        sqlite3_finalize(q);
+        if (esito != QLatin1String("ok"))
+            errore = QStringLiteral("la copia non ha superato il controllo di integrità");
+    }
+    if (sqlite3_close(copia) != SQLITE_OK && errore.isEmpty())
+        errore = QStringLiteral("impossibile chiudere la copia");
+    return errore;
+}
+
+} // namespace
+
+int rimuoviAvanziBackup(const QString& cartella)
+{
+    // Only the names this program gives its temporary copies (and their
+    // journals), only plain files.
+    static const QRegularExpression nostro(
+        QStringLiteral("^\\.brivon-copia-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}(-journal)?$"));
+    if (cartella.isEmpty())
+        return 0;
+    int rimossi = 0;
+    QDirIterator it(cartella, {InizioAvanzoBackup + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        if (nostro.match(it.fileName()).hasMatch() && QFile::remove(it.filePath()))
+            ++rimossi;
+    }
+    return rimossi;
+}
+
 EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sostituisci, QString* errore)
 {
-    QString e;
     const auto fallito = [&](const QString& testo) {
         if (errore)
             *errore = testo;
@@ -184,6 +224,9 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
     if (!nomeNonValido(nome).isEmpty())
         return fallito(nomeNonValido(nome));
     if (!appoggioSQLite::disponibile())
+        return fallito(QStringLiteral("Errore nella lettura del documento dati. Operazione non completata"));
+    sqlite3* sorgente = maniglia(appoggioSQLite::db());
+    if (!sorgente)
         return fallito(QStringLiteral("Errore nella lettura del documento dati. Operazione non completata"));
     if (!QDir().mkpath(cartella))
         return fallito(QStringLiteral("impossibile creare la cartella %1").arg(cartella));
@@ -194,10 +237,13 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
     if (presente(destinazione) && !sostituisci)
         return EsitoBackup::Esiste;
 
+    // What an earlier backup cut short left here goes first.
+    rimuoviAvanziBackup(cartella);
+
     // The copy is made beside its final name, owner-only from its first byte
-    // (VACUUM INTO accepts an empty file), and renamed only once checked.
-    const QString temporaneo =
-        QDir(cartella).filePath(QStringLiteral(".brivon-copia-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    // (SQLite takes an empty file as a new database), and renamed only once
+    // checked.
+    const QString temporaneo = QDir(cartella).filePath(InizioAvanzoBackup + QUuid::createUuid().toString(QUuid::WithoutBraces));
     {
         QFile vuoto(temporaneo);
         if (!vuoto.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
@@ -205,26 +251,12 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
     }
     const auto scarta = [&](const QString& testo) {
         QFile::remove(temporaneo);
+        QFile::remove(temporaneo + QStringLiteral("-journal"));
         return fallito(testo);
     };
 
-    {
-        QSqlQuery q(appoggioSQLite::db());
-        if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
-            return scarta(Transazione::testoErrore(q.lastError()));
-        q.addBindValue(temporaneo);
-        if (!q.exec())
-            return scarta(Transazione::testoErrore(q.lastError()));
-    }
-    {
-        ConnessioneLettura c(temporaneo);
-        if (!c.aperta())
-            return scarta(c.errore());
-        QSqlQuery q(c.db());
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next()
-            || q.value(0).toString() != QLatin1String("ok"))
-            return scarta(QStringLiteral("la copia non ha superato il controllo di integrità"));
-    }
+    if (const QString e = copiaPagine(sorgente, temporaneo); !e.isEmpty())
+        return scarta(e);
     if (!sincronizza(temporaneo))
         return scarta(QStringLiteral("impossibile scrivere la copia sul disco"));
 
@@ -236,10 +268,11 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
         }
         return scarta(QStringLiteral("impossibile dare alla copia il nome \"%1\"").arg(nome));
     }
+    FileArchivio::sincronizzaCartellaDi(destinazione);
     return EsitoBackup::Eseguito;
 }
 
-Verdetto verifica(const QString& percorso, QString* dettaglio)
+Verdetto verifica(const QString& percorso, QString* dettaglio, Controllo controllo)
 {
     const auto esito = [&](Verdetto v, const QString& d) {
         if (dettaglio)
@@ -255,31 +288,49 @@ Verdetto verifica(const QString& percorso, QString* dettaglio)
     ConnessioneLettura c(percorso);
     if (!c.aperta())
         return esito(Verdetto::NonValido, c.errore());
-    {
+    // What the file holds, before anything else of it is used.
+    try {
+        if (const QString estraneo = Schema::oggettoEstraneo(c.db()); !estraneo.isEmpty())
+            return esito(Verdetto::NonValido, QStringLiteral("contiene ") + estraneo);
+    } catch (const DbError& e) {
+        // A file whose schema cannot even be read because it is damaged.
+        constexpr int SqliteCorrotto = 11;
+        return esito((e.codice().toInt() & 0xff) == SqliteCorrotto ? Verdetto::Danneggiato : Verdetto::NonValido,
+                     e.testo());
+    }
+    if (!haColonneBrivon(c.db()))
+        return esito(Verdetto::NonValido, QStringLiteral("mancano le tabelle di Brivon"));
+    if (controllo == Controllo::Completo) {
         QSqlQuery q(c.db());
         if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
             return esito(Verdetto::Danneggiato, Transazione::testoErrore(q.lastError()));
         if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
             return esito(Verdetto::Danneggiato, q.value(0).toString());
     }
-    if (!haColonneBrivon(c.db()))
-        return esito(Verdetto::NonValido, QStringLiteral("mancano le tabelle di Brivon"));
     return esito(Verdetto::Valido, {});
 }
 
 void impostaGuasto(std::function<bool(Passo)> g) { guasto() = std::move(g); }
 
-QString percorsoCopiaTemporanea() { return appoggioSQLite::dbfile() + QStringLiteral(".ripristino"); }
+QString percorsoCopiaTemporanea()
+{
+    return FileArchivio::copiaRipristino(FileArchivio::percorsoRisolto(appoggioSQLite::dbfile()));
+}
 
-QString prefissoFileSpostato() { return appoggioSQLite::dbfile() + QStringLiteral(".prima-del-ripristino-"); }
+QString prefissoFileSpostato()
+{
+    return FileArchivio::prefissoConservato(FileArchivio::percorsoRisolto(appoggioSQLite::dbfile()));
+}
 
 EsitoRipristino ripristina(const QString& scelto)
 {
     EsitoRipristino r;
-    const QString dati = appoggioSQLite::dbfile();
-    const QString copia = percorsoCopiaTemporanea();
+    // The file itself, wherever a link at the data path leads.
+    const QString dati = FileArchivio::percorsoRisolto(appoggioSQLite::dbfile());
+    const QString copia = FileArchivio::copiaRipristino(dati);
 
-    // 1. The copy, under a fixed name of our own beside the data file.
+    // 1. The copy, under a fixed name of our own beside the data file, byte
+    //    for byte, written to the disk and checked once.
     if (presente(copia) && !QFile::remove(copia)) {
         r.errore = QStringLiteral("impossibile liberare il nome %1").arg(copia);
         return r;
@@ -288,56 +339,86 @@ EsitoRipristino ripristina(const QString& scelto)
         r.errore = QStringLiteral("copia non riuscita");
         return r;
     }
-    if (!copiaFile(scelto, copia, &r.errore))
-        return r;
-    QString dettaglio;
-    if (guastoIn(Passo::VerificaCopia) || verifica(copia, &dettaglio) != Verdetto::Valido) {
+    QString errore;
+    bool guastoCopia = false;
+    if (!FileArchivio::copiaSuDisco(scelto, copia, &errore, [&] { guastoCopia = guastoIn(Passo::CopiaInCorso); })
+        || guastoCopia) {
         QFile::remove(copia);
+        r.errore = QStringLiteral("copia non riuscita") + (errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + QLatin1Char(')'));
+        return r;
+    }
+    QString dettaglio;
+    const Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato : verifica(copia, &dettaglio);
+    if (v != Verdetto::Valido) {
+        QFile::remove(copia);
+        r.verdetto = v;
         r.errore = QStringLiteral("la copia non ha superato il controllo") +
             (dettaglio.isEmpty() ? QString() : QStringLiteral(" (") + dettaglio + QLatin1Char(')'));
         return r;
     }
 
-    // 2. The swap. From here on every failure puts the previous file back.
+    // 2. The swap: from here the data path holds the old file until the
+    //    copy is renamed over it in one step. Every failure puts the old
+    //    file back.
     appoggioSQLite::chiudi();
-    const QString spostato =
-        prefissoFileSpostato() + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    QStringList spostati; // suffixes moved aside ("" is the data file itself)
+    const QString conservato = FileArchivio::nuovoNomeConservato(dati);
+    bool conservatoFatto = false;
+    QStringList diari; // journal suffixes moved beside the kept file
     bool copiaAlPosto = false;
 
     const auto rimetti = [&](const QString& motivo) {
         r.errore = motivo;
         appoggioSQLite::chiudi();
-        if (copiaAlPosto)
-            QFile::remove(dati); // our copy, never the user's file
-        QFile::remove(copia);
         bool ok = true;
-        for (const QString& s : std::as_const(spostati))
-            ok = QFile::rename(spostato + s, dati + s) && ok;
+        if (copiaAlPosto) {
+            // The old file over the restored one, in one step.
+            ok = rinominaSostituendo(conservato, dati);
+            if (ok) {
+                FileArchivio::sincronizzaCartellaDi(dati);
+                ContatoreModifiche::incrementa();
+            }
+        }
+        if (ok) {
+            for (const QString& s : std::as_const(diari))
+                ok = QFile::rename(conservato + s, dati + s) && ok;
+            if (!copiaAlPosto && conservatoFatto)
+                QFile::remove(conservato); // a second name of the file still at the data path
+        }
+        QFile::remove(copia);
         r.precedenteRimesso = ok;
-        if (!ok)
-            r.fileSpostato = spostato;
+        if (!ok) {
+            r.fileSpostato = conservato;
+            // The message tells the user to rename it: no restore removes it.
+            FileArchivio::proteggiConservato(conservato);
+        }
         appoggioSQLite::connettidb();
         return r;
     };
 
+    if (guastoIn(Passo::Chiudi))
+        return rimetti(QStringLiteral("impossibile chiudere l'archivio attuale"));
     if (presente(dati)) {
-        if (guastoIn(Passo::SpostaAttuale) || !QFile::rename(dati, spostato))
-            return rimetti(QStringLiteral("impossibile spostare l'archivio attuale"));
-        spostati << QString();
+        if (guastoIn(Passo::ConservaAttuale) || !FileArchivio::collegaOCopiaConservato(dati, conservato, &errore))
+            return rimetti(QStringLiteral("impossibile conservare l'archivio attuale") +
+                           (errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + QLatin1Char(')')));
+        conservatoFatto = true;
     }
+    if (guastoIn(Passo::SpostaDiario))
+        return rimetti(QStringLiteral("impossibile spostare il diario dell'archivio attuale"));
     for (const char* s : suffissiDiario) {
         const QString suffisso = QString::fromLatin1(s);
         if (!presente(dati + suffisso))
             continue;
-        if (!QFile::rename(dati + suffisso, spostato + suffisso))
+        if (!QFile::rename(dati + suffisso, conservato + suffisso))
             return rimetti(QStringLiteral("impossibile spostare il diario dell'archivio attuale"));
-        spostati << suffisso;
+        diari << suffisso;
     }
 
-    if (guastoIn(Passo::RinominaCopia) || !QFile::rename(copia, dati))
+    if (guastoIn(Passo::RinominaCopia) || !rinominaSostituendo(copia, dati))
         return rimetti(QStringLiteral("impossibile mettere al suo posto la copia"));
-    copiaAlPosto = true;
+    copiaAlPosto = conservatoFatto;
+    FileArchivio::sincronizzaCartellaDi(dati);
+    ContatoreModifiche::incrementa();
 
     if (guastoIn(Passo::Riconnetti) || !appoggioSQLite::connettidb())
         return rimetti(QStringLiteral("impossibile aprire l'archivio ripristinato"));
@@ -351,25 +432,20 @@ EsitoRipristino ripristina(const QString& scelto)
         return rimetti(QStringLiteral("impossibile aggiornare l'archivio ripristinato: ") + e.testo());
     }
 
+    // 3. Done: only this restore's kept file stays, with those the user was
+    //    told to rename.
     r.riuscito = true;
-    r.fileSpostato = spostati.isEmpty() ? QString() : spostato;
-    return r;
-}
-
-int rimuoviFileSpostati()
-{
-    const QString prefisso = QFileInfo(prefissoFileSpostato()).fileName();
-    int rimossi = 0;
-    // A plain walk of the folder: this runs at every start.
-    QDirIterator it(cartellaDati(), QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        if (it.fileName().startsWith(prefisso, Qt::CaseInsensitive) && QFile::remove(it.filePath()))
-            ++rimossi;
+    r.fileSpostato = conservatoFatto ? conservato : QString();
+    guastoIn(Passo::RimuoviConservati);
+    for (const QString& vecchio : FileArchivio::fileConservati(dati)) {
+        if (vecchio == conservato || FileArchivio::conservatoProtetto(vecchio))
+            continue;
+        QFile::remove(vecchio);
+        for (const char* s : suffissiDiario)
+            QFile::remove(vecchio + QString::fromLatin1(s));
     }
-    // A copy left by a restore that was interrupted is ours too.
-    QFile::remove(percorsoCopiaTemporanea());
-    return rimossi;
+    guastoIn(Passo::Fine);
+    return r;
 }
 
 } // namespace CopiaArchivio

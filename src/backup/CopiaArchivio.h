@@ -1,16 +1,21 @@
 #pragma once
 // Backup and restore of the data file, never losing the user's data.
 //
-// A backup is a consistent copy of the open database (VACUUM INTO a temporary
-// file beside the destination, checked, then renamed to the name the user
-// chose); the program keeps its connection and goes on working.
+// A backup is a consistent copy of the open database (SQLite's backup of its
+// pages into a temporary file beside the destination, checked once, then
+// renamed to the name the user chose); the program keeps its connection and
+// goes on working. What a backup cut short left in that folder (the hidden
+// ".brivon-copia-*" files) is removed by the next backup and the next start.
 //
-// A restore checks the chosen file on a read-only connection, copies it under
-// a fixed temporary name into the data folder and checks the copy, moves the
-// current data file (with its journal) aside, renames the copy in, reconnects
-// without creating and checks again, then brings the file to the current
-// layout. A failure at any step puts the previous file back. The file moved
-// aside stays until the next successful start.
+// A restore copies the chosen file byte for byte under a fixed temporary name
+// into the data folder and checks that copy (only the objects Brivon makes,
+// compared by definition, and SQLite's integrity check); then the data path
+// always holds either the old file or the new one: the old file is kept
+// under its own name by a hard link (or a copy written to the disk), its
+// journal files moved beside it, and the copy renamed over the data path in
+// one step. The restored file is opened and brought to the current layout; a
+// failure at any step puts the previous file back. The kept file stays until
+// the next successful restore.
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -34,6 +39,10 @@ enum class EsitoBackup {
     Fallito,
 };
 
+// Removes what backups cut short left in `cartella` (the program's own hidden
+// temporary copies). Returns how many files were removed.
+int rimuoviAvanziBackup(const QString& cartella);
+
 // Copies the open database to `cartella`/`nome`. With `sostituisci` false an
 // existing file of that name is left alone and Esiste is returned. On failure
 // `errore` holds the reason and nothing is left under `nome` (an existing file
@@ -48,37 +57,50 @@ enum class Verdetto {
     Danneggiato, // an SQLite file that fails its integrity check
 };
 
+enum class Controllo {
+    Schema, // what the file holds (cheap: the window's first refusal)
+    Completo, // and SQLite's integrity check, once, on the copy swapped in
+};
+
 // The check of a file chosen for a restore, on a read-only connection of its
-// own: an SQLite database whose integrity check is "ok" and that has
-// `deleghef24.codfisccoobl` and `deleghef23.idintestazione2`. The file is never
-// changed.
-Verdetto verifica(const QString& percorso, QString* dettaglio = nullptr);
+// own: an SQLite database that holds only what Brivon makes (Schema::
+// oggettoEstraneo()), with `deleghef24.codfisccoobl` and
+// `deleghef23.idintestazione2`, and with Completo whose integrity check is
+// "ok". The file is never changed.
+Verdetto verifica(const QString& percorso, QString* dettaglio = nullptr, Controllo controllo = Controllo::Completo);
 
 // The steps of a restore, in order; the test hook may make any of them fail.
 enum class Passo {
-    Copia, // the chosen file copied under the temporary name
+    Copia, // the chosen file about to be copied under the temporary name
+    CopiaInCorso, // the first block of the copy written
     VerificaCopia,
-    SpostaAttuale, // the data file (and journal) moved aside
-    RinominaCopia, // the copy renamed to the data file's name
+    Chiudi, // the program's connection closed
+    ConservaAttuale, // the data file kept under its own name (link or copy)
+    SpostaDiario, // its journal files moved beside the kept file
+    RinominaCopia, // the copy renamed over the data path
     Riconnetti,
     VerificaRipristinato,
     Aggiorna, // the restored file brought to the current layout
+    RimuoviConservati, // the older kept files removed
+    Fine,
 };
 
-// Test hook: returning true makes step `p` fail as if the system had refused it.
+// Test hook, called as each step begins: returning true makes step `p` fail
+// as if the system had refused it (a test may also end the process there).
 void impostaGuasto(std::function<bool(Passo)> guasto);
 
 // The fixed temporary name of the copy, in the data folder.
 QString percorsoCopiaTemporanea();
-// Where the previous data file goes while and after a restore; the name holds
-// the moment of the restore, so no earlier one is ever overwritten.
+// Where the previous data file is kept after a restore; the name holds the
+// moment of the restore, so no earlier one is ever overwritten.
 QString prefissoFileSpostato();
 
 struct EsitoRipristino {
     bool riuscito = false;
     QString errore; // why it failed (empty on success)
+    Verdetto verdetto = Verdetto::Valido; // the copy's check, when that refused it
     bool precedenteRimesso = true; // false only when the old file could not be put back
-    QString fileSpostato; // where the previous data file now lies
+    QString fileSpostato; // where the previous data file is kept
 };
 
 // Replaces the data file with a copy of `scelto`, which must already have
@@ -86,8 +108,5 @@ struct EsitoRipristino {
 // the previous data file is back in place and connected.
 EsitoRipristino ripristina(const QString& scelto);
 
-// After a successful start: removes the data files moved aside by earlier
-// restores. Returns how many were removed.
-int rimuoviFileSpostati();
 
 } // namespace CopiaArchivio

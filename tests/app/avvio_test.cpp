@@ -409,3 +409,69 @@ TEST_F(AvvioTest, DueCopieSullaStessaCartella)
     ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from banche")) && q.next());
     EXPECT_EQ(q.value(0).toInt(), 10);
 }
+
+// When no lock file can be made the data file is not opened (another copy
+// could be using it); a file system that keeps no locks is only reported.
+TEST_F(AvvioTest, SenzaFileDiBloccoLArchivioNonVieneAperto)
+{
+    const struct {
+        const char* nome;
+        std::function<void(AvvioTest&)> prepara;
+        int erroreBlocco;
+        bool aperto;
+        const char* messaggio;
+    } casi[] = {
+        { "al posto del blocco una cartella", [](AvvioTest& t) { QDir().mkpath(t.file() + QStringLiteral(".lock")); },
+            0, false, "Impossibile creare il file di blocco" },
+        { "cartella di sola lettura",
+            [](AvvioTest& t) { ::chmod(QFile::encodeName(t.dati()).constData(), 0500); }, 0, false,
+            "Impossibile creare il file di blocco" },
+        { "disco che non tiene blocchi", [](AvvioTest&) {}, ENOLCK, true, "non permette di bloccare i file" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(cartellaDati()).removeRecursively();
+        suFile(file(), [](QSqlDatabase& db) { Schema::creaTabelle(db); });
+        c.prepara(*this);
+        if (std::string(c.nome) == "cartella di sola lettura" && ::geteuid() == 0) {
+            ::chmod(QFile::encodeName(dati()).constData(), 0700);
+            continue; // the superuser writes anyway
+        }
+        const QByteArray prima = contenuto(file());
+        FileArchivio::impostaErroreBlocco(c.erroreBlocco);
+        const FileArchivio::Esito e = FileArchivio::avvia();
+        FileArchivio::impostaErroreBlocco(0);
+        EXPECT_TRUE(e.messaggio.contains(QString::fromUtf8(c.messaggio))) << e.messaggio.toStdString();
+        EXPECT_EQ(appoggioSQLite::disponibile(), c.aperto);
+        if (c.aperto) {
+            EXPECT_EQ(e.stato, FileArchivio::Esito::Aperto);
+        } else {
+            EXPECT_EQ(e.stato, FileArchivio::Esito::NonDisponibile);
+            EXPECT_EQ(appoggioSQLite::motivoNonDisponibile(), e.messaggio);
+            EXPECT_EQ(contenuto(file()), prima);
+            EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral("-journal")));
+        }
+        FileArchivio::termina();
+        ::chmod(QFile::encodeName(dati()).constData(), 0700);
+    }
+}
+
+// A data path reached through a link is locked by the file it leads to: a
+// copy started on the file's own folder finds it taken.
+TEST_F(AvvioTest, UnCollegamentoBloccaIlFileACuiPorta)
+{
+    const QString altrove = m_tmp.path() + QStringLiteral("/altrove");
+    const QString vero = altrove + QStringLiteral("/brivon.sdb");
+    suFile(vero, [](QSqlDatabase& db) { Schema::creaTabelle(db); });
+    QDir().mkpath(dati());
+    ASSERT_TRUE(QFile::link(vero, file()));
+    ASSERT_EQ(FileArchivio::avvia().stato, FileArchivio::Esito::Aperto);
+    EXPECT_TRUE(QFileInfo::exists(vero + QStringLiteral(".lock")));
+
+    // The child's data folder is the one holding the real file.
+    std::unique_ptr<QProcess> p(figlio(QStringLiteral("SecondaCopia"), altrove, cartellaConfig(), {}));
+    ASSERT_TRUE(p->waitForFinished(60000));
+    const QString uscita = QString::fromUtf8(p->readAllStandardOutput());
+    EXPECT_TRUE(uscita.contains(QStringLiteral("STATO=1 MESSAGGIO=Brivon è già in esecuzione"))) << uscita.toStdString();
+    EXPECT_TRUE(QFileInfo(file()).isSymLink());
+}

@@ -1,5 +1,6 @@
 // Backup and restore of the data file: consistent copies, checks of the chosen
 // file, and a restore that never loses the current data.
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -8,8 +9,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "app/ContatoreModifiche.h"
+#include "app/FileArchivio.h"
 #include "app/Schema.h"
 #include "app/appoggioSQLite.h"
 #include "backup/CopiaArchivio.h"
@@ -215,23 +221,55 @@ TEST_F(CopiaArchivioProva, ChosenFilesAreCheckedBeforeAnythingIsTouched)
     }
 }
 
-TEST_F(CopiaArchivioProva, RestoreReplacesTheDataAndKeepsThePreviousFileUntilTheNextStart)
+TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileUntilTheNextSuccessfulRestore)
 {
     const QString copia = backup(QStringLiteral("copia.backup"));
     const QByteArray bytesCopia = impronta(copia);
     sql(QStringLiteral("update intestazioni set cognome = 'Verdi' where id = 1"));
+    const quint64 modifiche = ContatoreModifiche::valore();
 
     const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(copia);
     ASSERT_TRUE(r.riuscito) << r.errore.toStdString();
+    EXPECT_GT(ContatoreModifiche::valore(), modifiche);
     EXPECT_EQ(cognome(1), QStringLiteral("Rossi"));
     EXPECT_EQ(impronta(copia), bytesCopia); // the chosen file stays as it was
     EXPECT_FALSE(QFile::exists(CopiaArchivio::percorsoCopiaTemporanea()));
     ASSERT_TRUE(QFile::exists(r.fileSpostato));
+    EXPECT_TRUE(r.fileSpostato.startsWith(CopiaArchivio::prefissoFileSpostato()));
     EXPECT_EQ(sqlite3(r.fileSpostato, QStringLiteral("select cognome from intestazioni")), QStringLiteral("Verdi"));
 
-    EXPECT_EQ(CopiaArchivio::rimuoviFileSpostati(), 1);
+    // The restored file holds the chosen file's bytes.
+    appoggioSQLite::chiudi();
+    EXPECT_EQ(impronta(appoggioSQLite::dbfile()), bytesCopia);
+    ASSERT_TRUE(appoggioSQLite::connettidb());
+
+    // A kept file the user was told to rename is never removed; the next
+    // successful restore removes the other older ones and keeps its own.
+    const QString daRinominare = CopiaArchivio::prefissoFileSpostato() + QStringLiteral("20200101-000000000");
+    scrivi(daRinominare, "dati dell'utente");
+    FileArchivio::proteggiConservato(daRinominare);
+    const CopiaArchivio::EsitoRipristino r2 = CopiaArchivio::ripristina(copia);
+    ASSERT_TRUE(r2.riuscito) << r2.errore.toStdString();
     EXPECT_FALSE(QFile::exists(r.fileSpostato));
-    EXPECT_TRUE(QFile::exists(appoggioSQLite::dbfile()));
+    EXPECT_EQ(FileArchivio::fileConservati(appoggioSQLite::dbfile()), (QStringList{r2.fileSpostato, daRinominare}));
+    EXPECT_EQ(sqlite3(r2.fileSpostato, QStringLiteral("select cognome from intestazioni")), QStringLiteral("Rossi"));
+}
+
+// Where the file system refuses hard links the kept file is a copy, complete
+// and separate from the data file.
+TEST_F(CopiaArchivioProva, WhereLinksAreRefusedThePreviousFileIsKeptAsACopy)
+{
+    const QString copia = backup(QStringLiteral("copia.backup"));
+    sql(QStringLiteral("update intestazioni set cognome = 'Verdi' where id = 1"));
+    FileArchivio::impostaCollegamentiRifiutati(true);
+    const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(copia);
+    FileArchivio::impostaCollegamentiRifiutati(false);
+    ASSERT_TRUE(r.riuscito) << r.errore.toStdString();
+    EXPECT_EQ(cognome(1), QStringLiteral("Rossi"));
+    EXPECT_EQ(sqlite3(r.fileSpostato, QStringLiteral("select cognome from intestazioni")), QStringLiteral("Verdi"));
+    EXPECT_EQ(QFileInfo(r.fileSpostato).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(QDir(cartellaDati()).entryList({QStringLiteral("*.parziale")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPlaceAndWorking)
@@ -243,8 +281,8 @@ TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPla
     ASSERT_TRUE(appoggioSQLite::connettidb());
 
     using P = CopiaArchivio::Passo;
-    for (P passo : {P::Copia, P::VerificaCopia, P::SpostaAttuale, P::RinominaCopia, P::Riconnetti,
-                    P::VerificaRipristinato, P::Aggiorna}) {
+    for (P passo : {P::Copia, P::CopiaInCorso, P::VerificaCopia, P::Chiudi, P::ConservaAttuale, P::SpostaDiario,
+                    P::RinominaCopia, P::Riconnetti, P::VerificaRipristinato, P::Aggiorna}) {
         SCOPED_TRACE(static_cast<int>(passo));
         CopiaArchivio::impostaGuasto([passo](P p) { return p == passo; });
         const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(copia);
@@ -262,6 +300,97 @@ TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPla
     }
 }
 
+// A backup carrying anything Brivon does not make is refused, whatever name
+// the object has, and the data file stays byte for byte as it was.
+TEST_F(CopiaArchivioProva, BackupsWithForeignSchemaObjectsAreRefusedAndTheDataFileStaysByteIdentical)
+{
+    const struct {
+        const char* nome;
+        const char* istruzione; // statements one a line
+        bool valido;
+    } casi[] = {
+        {"trigger", "CREATE TRIGGER cancella AFTER INSERT ON intestazioni BEGIN DELETE FROM deleghef24; END", false},
+        {"vista", "CREATE VIEW tutti AS SELECT * FROM intestazioni", false},
+        {"tabella virtuale", "CREATE VIRTUAL TABLE ricerca USING fts4(testo)", false},
+        {"indice unico col nome di Brivon",
+         "DROP INDEX banche_nome\nCREATE UNIQUE INDEX banche_nome ON banche(nome)", false},
+        {"indice parziale col nome di Brivon",
+         "DROP INDEX banche_nome\nCREATE INDEX banche_nome ON banche(nome) WHERE nome <> ''", false},
+        {"indice di Brivon su un'altra colonna", "DROP INDEX banche_nome\nCREATE INDEX banche_nome ON banche(abi)",
+         false},
+        {"indice in più", "CREATE INDEX altro ON banche(abi)", false},
+        {"tabella in più", "CREATE TABLE appunti (testo varchar)", false},
+        {"colonna in più", "ALTER TABLE banche ADD nota varchar", false},
+        {"colonna con un valore predefinito",
+         "DROP TABLE banche\nCREATE TABLE banche (id integer, nome varchar DEFAULT (randomblob(9)), agenzia varchar, "
+         "prov varchar, abi varchar, cab varchar, cc varchar, iban varchar, PRIMARY KEY(id))",
+         false},
+        {"statistiche di SQLite", "ANALYZE", true},
+        {"contatori di SQLite", "CREATE TABLE contatore (id integer primary key autoincrement)\n"
+         "INSERT INTO contatore DEFAULT VALUES\nDROP TABLE contatore",
+         true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        appoggioSQLite::chiudi();
+        const QByteArray originale = impronta(appoggioSQLite::dbfile());
+        ASSERT_TRUE(appoggioSQLite::connettidb());
+        const QString file = QDir(scrivania).filePath(QString::fromUtf8(c.nome) + QStringLiteral(".backup"));
+        creaFileSqlite(file, [&](QSqlDatabase db) {
+            Schema::creaTabelle(db);
+            esegui(db, QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (5, 'CF5', 'Blu')"));
+            for (const QString& i : QString::fromUtf8(c.istruzione).split(QLatin1Char('\n')))
+                esegui(db, i);
+        });
+        const CopiaArchivio::Verdetto atteso = c.valido ? CopiaArchivio::Verdetto::Valido : CopiaArchivio::Verdetto::NonValido;
+        EXPECT_EQ(CopiaArchivio::verifica(file, nullptr, CopiaArchivio::Controllo::Schema), atteso);
+        const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(file);
+        EXPECT_EQ(r.riuscito, c.valido) << r.errore.toStdString();
+        if (c.valido) {
+            EXPECT_EQ(cognome(5), QStringLiteral("Blu"));
+            continue;
+        }
+        EXPECT_EQ(r.verdetto, CopiaArchivio::Verdetto::NonValido);
+        appoggioSQLite::chiudi();
+        EXPECT_EQ(impronta(appoggioSQLite::dbfile()), originale);
+        ASSERT_TRUE(appoggioSQLite::connettidb());
+    }
+}
+
+TEST_F(CopiaArchivioProva, EveryConnectionOfTheProgramDistrustsTheFilesSchema)
+{
+    const auto fidato = [](QSqlDatabase db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("PRAGMA trusted_schema")) && q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(fidato(appoggioSQLite::db()), 0);
+    // Any other connection, however it is opened.
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("qualsiasi"));
+        c.setDatabaseName(appoggioSQLite::dbfile());
+        ASSERT_TRUE(c.open());
+        EXPECT_EQ(fidato(c), 0);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("qualsiasi"));
+}
+
+TEST_F(CopiaArchivioProva, ABackupRemovesTheTemporaryCopiesOfBackupsCutShortAndNothingElse)
+{
+    const QString nostro = QStringLiteral(".brivon-copia-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QStringList avanzi = {nostro, nostro + QStringLiteral("-journal")};
+    for (const QString& n : avanzi)
+        scrivi(QDir(scrivania).filePath(n), QByteArray(4096, 'x'));
+    const QStringList altrui = {QStringLiteral(".brivon-copia-mia"), QStringLiteral("brivon-copia-") + QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    for (const QString& n : altrui)
+        scrivi(QDir(scrivania).filePath(n), "dell'utente");
+    backup(QStringLiteral("copia.backup"));
+    QStringList attesi = altrui;
+    attesi << QStringLiteral("copia.backup");
+    attesi.sort();
+    EXPECT_EQ(QDir(scrivania).entryList(QDir::Files | QDir::Hidden, QDir::Name), attesi);
+}
+
 TEST_F(CopiaArchivioProva, ABackupOfAnEarlierLayoutIsBroughtToTheCurrentOneWithItsRows)
 {
     const QString vecchio = QDir(scrivania).filePath(QStringLiteral("vecchio.backup"));
@@ -276,5 +405,128 @@ TEST_F(CopiaArchivioProva, ABackupOfAnEarlierLayoutIsBroughtToTheCurrentOneWithI
         QSqlQuery q(appoggioSQLite::db());
         ASSERT_TRUE(q.exec(QStringLiteral("select * from ") + t + QStringLiteral(" limit 0"))) << t.toStdString();
         EXPECT_EQ(static_cast<size_t>(q.record().count()), Schema::colonne(t).size()) << t.toStdString();
+    }
+}
+
+// ---- A restore killed at each of its steps --------------------------------------
+
+// The child's part: starts as the program does, then restores BRIVON_SCELTO
+// and dies (SIGKILL) as step BRIVON_PASSO begins.
+TEST(ProcessoFiglio, RipristinoInterrotto)
+{
+    if (qgetenv("BRIVON_PROCESSO_FIGLIO") != "RipristinoInterrotto")
+        GTEST_SKIP() << "solo come processo figlio";
+    ASSERT_EQ(FileArchivio::avvia().stato, FileArchivio::Esito::Aperto);
+    const int dove = qEnvironmentVariableIntValue("BRIVON_PASSO");
+    CopiaArchivio::impostaGuasto([dove](CopiaArchivio::Passo p) {
+        if (static_cast<int>(p) == dove)
+            ::kill(::getpid(), SIGKILL);
+        return false;
+    });
+    CopiaArchivio::ripristina(qEnvironmentVariable("BRIVON_SCELTO"));
+}
+
+namespace {
+
+class RipristinoInterrotto : public CartellaDatiProva {
+protected:
+    void TearDown() override
+    {
+        FileArchivio::termina();
+        CartellaDatiProva::TearDown();
+    }
+    QString cognome()
+    {
+        QSqlQuery q(appoggioSQLite::db());
+        return q.exec(QStringLiteral("select group_concat(cognome) from intestazioni")) && q.next()
+            ? q.value(0).toString()
+            : QStringLiteral("(illeggibile)");
+    }
+};
+
+} // namespace
+
+// Whatever step a restore is killed at, the next start opens the old data or
+// the restored data, complete; no start ever makes an empty file meanwhile.
+TEST_F(RipristinoInterrotto, LaPartenzaSuccessivaApreIDatiVecchiOQuelliRipristinati)
+{
+    using P = CopiaArchivio::Passo;
+    const struct {
+        P passo;
+        const char* dati; // what the next start finds
+        bool conservato; // whether a kept file lies beside it
+    } casi[] = {
+        {P::Copia, "Verdi", false},
+        {P::CopiaInCorso, "Verdi", false},
+        {P::VerificaCopia, "Verdi", false},
+        {P::Chiudi, "Verdi", false},
+        {P::ConservaAttuale, "Verdi", false},
+        {P::SpostaDiario, "Verdi", true},
+        {P::RinominaCopia, "Verdi", true},
+        {P::Riconnetti, "Rossi", true},
+        {P::VerificaRipristinato, "Rossi", true},
+        {P::Aggiorna, "Rossi", true},
+        {P::RimuoviConservati, "Rossi", true},
+        {P::Fine, "Rossi", true},
+    };
+    const QString scrivania = m_tmp.path() + QStringLiteral("/Scrivania");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(static_cast<int>(c.passo));
+        QDir(cartellaDati()).removeRecursively();
+        QDir(scrivania).removeRecursively();
+        QDir().mkpath(scrivania);
+        // The backup holds Rossi, in an older layout (the restore upgrades
+        // it); the data file holds Verdi, with more than one copy block.
+        const QString scelto = QDir(scrivania).filePath(QStringLiteral("copia.backup"));
+        creaFileSqlite(scelto, [](QSqlDatabase db) {
+            Schema::creaTabelleVersionePrecedente(db);
+            esegui(db, QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (1, 'CF1', 'Rossi')"));
+        });
+        ASSERT_EQ(FileArchivio::avvia().stato, FileArchivio::Esito::Aperto);
+        {
+            QSqlQuery q(appoggioSQLite::db());
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (1, 'CF1', 'Verdi')")));
+            ASSERT_TRUE(q.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                                              "insert into deleghef24 (id, annotazioni) select i, hex(randomblob(2000)) from n")));
+        }
+        FileArchivio::termina();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), cartellaDati());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), cartellaConfig());
+        env.insert(QStringLiteral("BRIVON_PROCESSO_FIGLIO"), QStringLiteral("RipristinoInterrotto"));
+        env.insert(QStringLiteral("BRIVON_PASSO"), QString::number(static_cast<int>(c.passo)));
+        env.insert(QStringLiteral("BRIVON_SCELTO"), scelto);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ProcessoFiglio.RipristinoInterrotto")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << p.readAllStandardOutput().toStdString();
+
+        const FileArchivio::Esito e = FileArchivio::avvia();
+        ASSERT_EQ(e.stato, FileArchivio::Esito::Aperto) << e.messaggio.toStdString();
+        EXPECT_EQ(cognome(), QString::fromLatin1(c.dati));
+        for (const QString& t : Schema::tabelle())
+            EXPECT_EQ(static_cast<size_t>(appoggioSQLite::db().record(t).count()), Schema::colonne(t).size()) << t.toStdString();
+        const QStringList conservati = FileArchivio::fileConservati(appoggioSQLite::dbfile());
+        EXPECT_EQ(conservati.size(), c.conservato ? 1 : 0);
+        if (!conservati.isEmpty()) {
+            EXPECT_EQ(sqlite3(conservati.first(), QStringLiteral("select cognome from intestazioni")), QStringLiteral("Verdi"));
+        }
+        // The restore's copy (maybe partial) is gone once the data file opened.
+        EXPECT_FALSE(QFile::exists(FileArchivio::copiaRipristino(appoggioSQLite::dbfile())));
+        FileArchivio::termina();
+
+        // Had the data file been lost as well, the start would make nothing
+        // and offer the kept data.
+        if (!conservati.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(appoggioSQLite::dbfile()));
+            const FileArchivio::Esito mancante = FileArchivio::avvia();
+            EXPECT_EQ(mancante.stato, FileArchivio::Esito::DatiMancanti);
+            EXPECT_EQ(mancante.conservato, conservati.first());
+            EXPECT_FALSE(QFile::exists(appoggioSQLite::dbfile()));
+            FileArchivio::termina();
+        }
     }
 }

@@ -65,16 +65,17 @@ bool App::iniziaApertura()
 
 void App::completaApertura()
 {
-    const FileArchivio::Esito esito = FileArchivio::completaAvvio();
+    FileArchivio::Esito esito = FileArchivio::completaAvvio();
     // Over the main window when it is already on screen (it may go while a
     // message is open).
     const QPointer<QWidget> finestra = FinestraPrincipale::aperta();
+    if (esito.stato == FileArchivio::Esito::DatiMancanti)
+        esito = decidiDatiMancanti(esito, finestra);
     if (!esito.messaggio.isEmpty())
         Interazione::corrente().messaggio(esito.messaggio, finestra);
 
-    // A successful start ends the way back from the last restore.
-    if (appoggioSQLite::disponibile())
-        CopiaArchivio::rimuoviFileSpostati();
+    // What a backup cut short left on the desktop is the program's own.
+    CopiaArchivio::rimuoviAvanziBackup(EseguiBackUp::cartellaScrivania());
 
     for (const QString& p : percorsiVecchioArchivio()) {
         if (QFile::exists(p)) {
@@ -82,6 +83,26 @@ void App::completaApertura()
             break;
         }
     }
+}
+
+FileArchivio::Esito App::decidiDatiMancanti(const FileArchivio::Esito& esito, QWidget* padre)
+{
+    QStringList pulsanti;
+    if (!esito.conservato.isEmpty())
+        pulsanti << QStringLiteral("Rimetti i dati");
+    pulsanti << QStringLiteral("Crea un archivio vuoto") << QStringLiteral("Non ora");
+    const QString domanda = esito.conservato.isEmpty()
+        ? QStringLiteral("Creare un archivio vuoto?")
+        : QStringLiteral("Rimettere al loro posto i dati di prima del ripristino? Il file da cui vengono resta dov'è.");
+    const int scelta = Interazione::corrente().domanda(esito.messaggio, domanda, pulsanti, 0, int(pulsanti.size()) - 1, padre,
+                                                       Interazione::Icona::Avviso);
+    const QString testo = pulsanti.value(scelta);
+    if (testo == QLatin1String("Rimetti i dati"))
+        return FileArchivio::rimettiConservato(esito.conservato);
+    if (testo == QLatin1String("Crea un archivio vuoto"))
+        return FileArchivio::creaArchivioVuoto();
+    // Nothing is made: the actions that need the data file say why.
+    return {FileArchivio::Esito::NonDisponibile, QString()};
 }
 
 bool App::avviaProgramma()

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include "app/FileArchivio.h"
+
+class QWidget;
+
 class App : public QObject {
     Q_OBJECT
 public:
@@ -48,5 +52,8 @@ public:
 
 private:
     App();
+    // No data file, but data kept by a restore beside it: asks whether to put
+    // the newest kept file back, make an empty file, or neither (nothing made).
+    FileArchivio::Esito decidiDatiMancanti(const FileArchivio::Esito& esito, QWidget* padre);
     bool m_autoQuit = false;
 };

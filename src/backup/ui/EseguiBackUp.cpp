@@ -6,6 +6,7 @@
 #include "app/Interazione.h"
 #include "app/ui/Istanza.h"
 #include "backup/CopiaArchivio.h"
+#include "backup/ui/TastoInvio.h"
 #include "ui_EseguiBackUp.h"
 
 EseguiBackUp* EseguiBackUp::istanza() { return Istanza<EseguiBackUp>::ottieni(); }
@@ -21,16 +22,17 @@ EseguiBackUp::EseguiBackUp() : m_ui(std::make_unique<Ui::EseguiBackUp>())
     impostaContenuto(contenuto, 300, 222);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &EseguiBackUp::PushButton1_Action);
     connect(m_ui->PushButton2, &QPushButton::clicked, this, &EseguiBackUp::PushButton2_Action);
+    // Return presses "Esegui", the default button.
+    new TastoInvio(contenuto, m_ui->PushButton2);
     Event_Open();
 }
 
 EseguiBackUp::~EseguiBackUp() = default;
 
-QString EseguiBackUp::nomeProposto(const QDate& data)
+QString EseguiBackUp::nomeProposto(const QDate& data, const QLocale& sistema)
 {
     // The user's short date format; a system left on the bare "C" locale gets
     // the Italian one, like the rest of the program.
-    const QLocale sistema = QLocale::system();
     return CopiaArchivio::nomeProposto(
         data, sistema.language() == QLocale::C ? QLocale(QLocale::Italian, QLocale::Italy) : sistema);
 }

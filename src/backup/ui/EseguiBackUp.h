@@ -2,6 +2,7 @@
 // The backup window: proposes a name and writes a consistent copy of the data
 // file to the desktop under it.
 #include <QDate>
+#include <QLocale>
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
@@ -18,8 +19,9 @@ public:
     EseguiBackUp();
     ~EseguiBackUp() override;
 
-    // "Brivon_" + the short date with "-" for "/" + ".backup".
-    static QString nomeProposto(const QDate& data);
+    // "Brivon_" + the short date of the system's locale (Italian for the
+    // bare "C" locale) with "-" for "/" + ".backup".
+    static QString nomeProposto(const QDate& data, const QLocale& sistema = QLocale::system());
     // Where backups are written: the user's desktop folder.
     static QString cartellaScrivania();
 

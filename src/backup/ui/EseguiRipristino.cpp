@@ -10,6 +10,7 @@
 #include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
 #include "backup/CopiaArchivio.h"
+#include "backup/ui/TastoInvio.h"
 #include "ui_EseguiRipristino.h"
 
 EseguiRipristino* EseguiRipristino::istanza() { return Istanza<EseguiRipristino>::ottieni(); }
@@ -25,6 +26,10 @@ EseguiRipristino::EseguiRipristino() : m_ui(std::make_unique<Ui::EseguiRipristin
     impostaContenuto(contenuto, 300, 222);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &EseguiRipristino::PushButton1_Action);
     connect(m_ui->PushButton2, &QPushButton::clicked, this, &EseguiRipristino::PushButton2_Action);
+    // Return closes the window through "Annulla", the default button; it
+    // never starts a restore.
+    m_ui->PushButton2->setAutoDefault(false);
+    new TastoInvio(contenuto, m_ui->PushButton1);
 }
 
 EseguiRipristino::~EseguiRipristino() = default;
@@ -51,6 +56,28 @@ bool EseguiRipristino::chiudiModuliAperti()
     return io && tutteChiuse;
 }
 
+bool EseguiRipristino::rifiutato(CopiaArchivio::Verdetto verdetto)
+{
+    Interazione& ui = Interazione::corrente();
+    switch (verdetto) {
+    case CopiaArchivio::Verdetto::Valido:
+        return false;
+    case CopiaArchivio::Verdetto::NonValido:
+        ui.beep();
+        ui.messaggio(QStringLiteral("Attenzione! Il file selezionato non è valido per questa applicazione! Procedura "
+                                    "annullata!"),
+                     this);
+        return true;
+    case CopiaArchivio::Verdetto::Danneggiato:
+        ui.beep();
+        ui.messaggio(QStringLiteral("Attenzione! Il file selezionato è danneggiato e non può essere ripristinato! "
+                                    "Procedura annullata!"),
+                     this);
+        return true;
+    }
+    return true;
+}
+
 void EseguiRipristino::PushButton2_Action()
 {
     Interazione& ui = Interazione::corrente();
@@ -72,22 +99,10 @@ void EseguiRipristino::PushButton2_Action()
                      this);
         return;
     }
-    switch (CopiaArchivio::verifica(scelto)) {
-    case CopiaArchivio::Verdetto::Valido:
-        break;
-    case CopiaArchivio::Verdetto::NonValido:
-        ui.beep();
-        ui.messaggio(QStringLiteral("Attenzione! Il file selezionato non è valido per questa applicazione! Procedura "
-                                    "annullata!"),
-                     this);
+    // What the file holds is read first (cheap); its integrity is checked
+    // once, on the copy that would replace the data file.
+    if (rifiutato(CopiaArchivio::verifica(scelto, nullptr, CopiaArchivio::Controllo::Schema)))
         return;
-    case CopiaArchivio::Verdetto::Danneggiato:
-        ui.beep();
-        ui.messaggio(QStringLiteral("Attenzione! Il file selezionato è danneggiato e non può essere ripristinato! "
-                                    "Procedura annullata!"),
-                     this);
-        return;
-    }
     if (!chiudiModuliAperti()) {
         if (io)
             ui.messaggio(QStringLiteral("Nessuna operazione eseguita"), this);
@@ -97,6 +112,12 @@ void EseguiRipristino::PushButton2_Action()
         return;
 
     const CopiaArchivio::EsitoRipristino esito = CopiaArchivio::ripristina(scelto);
+    if (!esito.riuscito && esito.verdetto != CopiaArchivio::Verdetto::Valido) {
+        // Refused by the check of its copy: nothing was touched.
+        if (io)
+            rifiutato(esito.verdetto);
+        return;
+    }
     if (!esito.riuscito) {
         ui.beep();
         QString testo = QStringLiteral("Errore in fase di ripristino dei dati!\n\n") + esito.errore + QStringLiteral(".");

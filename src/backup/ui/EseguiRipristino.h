@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
+#include "backup/CopiaArchivio.h"
 
 namespace Ui {
 class EseguiRipristino;
@@ -24,6 +25,8 @@ private:
     // Closes every open form window, asking first; false when the user
     // declined or a window stayed open.
     bool chiudiModuliAperti();
+    // Beeps and says why a chosen file is refused; false for a valid one.
+    bool rifiutato(CopiaArchivio::Verdetto verdetto);
 
     std::unique_ptr<Ui::EseguiRipristino> m_ui;
 };

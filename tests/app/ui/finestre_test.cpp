@@ -368,10 +368,23 @@ TEST_F(FinestreTest, InfoSfondoDelBanner)
 
 // --- Backup and restore windows --------------------------------------------------
 
+// Whatever the locale of the machine running the test: each case names its own.
 TEST(NomeBackup, DataBreveConTrattini)
 {
-    EXPECT_EQ(EseguiBackUp::nomeProposto(QDate(2022, 12, 1)), QStringLiteral("Brivon_01-12-22.backup"));
-    EXPECT_EQ(EseguiBackUp::nomeProposto(QDate(2031, 3, 25)), QStringLiteral("Brivon_25-03-31.backup"));
+    const struct {
+        QLocale locale;
+        QDate data;
+        const char* atteso;
+    } casi[] = {
+        {QLocale(QLocale::Italian, QLocale::Italy), QDate(2022, 12, 1), "Brivon_01-12-22.backup"},
+        {QLocale(QLocale::Italian, QLocale::Italy), QDate(2031, 3, 25), "Brivon_25-03-31.backup"},
+        // A system left on the bare "C" locale gets the Italian date.
+        {QLocale::c(), QDate(2022, 12, 1), "Brivon_01-12-22.backup"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QDate(2022, 12, 1), "Brivon_12-1-22.backup"},
+        {QLocale(QLocale::German, QLocale::Germany), QDate(2022, 12, 1), "Brivon_01.12.22.backup"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(EseguiBackUp::nomeProposto(c.data, c.locale), QString::fromLatin1(c.atteso)) << c.locale.name().toStdString();
 }
 
 TEST_F(FinestreTest, FinestreDiBackupERipristino)

@@ -417,3 +417,90 @@ TEST_F(AppTest, LaFinestraPrincipaleArrivaPrimaDelFileDiDati)
     EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
     EXPECT_FALSE(FileArchivio::avvioInAttesa());
 }
+
+// No data file, but the data a restore kept beside it: the start makes
+// nothing by itself, says so and offers the newest kept file (never a
+// restore's copy, which may be partial); the kept file stays.
+TEST_F(AppTest, SenzaArchivioMaConIDatiConservatiNonCreaNullaEOffreDiRimetterli)
+{
+    const auto archivio = [](const QString& percorso, const char* cognome) {
+        QDir().mkpath(QFileInfo(percorso).absolutePath());
+        const QString nome = QStringLiteral("prova-conservato");
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            c.setDatabaseName(percorso);
+            ASSERT_TRUE(c.open());
+            Schema::creaTabelle(c);
+            QSqlQuery q(c);
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into intestazioni (id, cognome) values (1, '%1')")
+                                   .arg(QString::fromLatin1(cognome))));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    const QString vecchio = FileArchivio::prefissoConservato(file()) + QStringLiteral("20240101-101010000");
+    const QString recente = FileArchivio::prefissoConservato(file()) + QStringLiteral("20250101-101010000");
+    const QString copia = FileArchivio::copiaRipristino(file());
+    const struct {
+        const char* nome;
+        std::vector<std::pair<QString, const char*>> accanto;
+        int risposta;
+        QStringList pulsanti;
+        const char* dati; // the data opened afterwards; nullptr: none
+    } casi[] = {
+        {"due conservati, rimessi", {{vecchio, "Vecchio"}, {recente, "Recente"}, {copia, "Copia"}}, 0,
+         {QStringLiteral("Rimetti i dati"), QStringLiteral("Crea un archivio vuoto"), QStringLiteral("Non ora")}, "Recente"},
+        {"conservato, non ora", {{recente, "Recente"}}, 2,
+         {QStringLiteral("Rimetti i dati"), QStringLiteral("Crea un archivio vuoto"), QStringLiteral("Non ora")}, nullptr},
+        {"solo la copia di un ripristino", {{copia, "Copia"}}, 1,
+         {QStringLiteral("Crea un archivio vuoto"), QStringLiteral("Non ora")}, nullptr},
+        {"solo la copia, archivio vuoto", {{copia, "Copia"}}, 0,
+         {QStringLiteral("Crea un archivio vuoto"), QStringLiteral("Non ora")}, ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(cartellaDati()).removeRecursively();
+        for (const auto& [percorso, cognome] : c.accanto)
+            archivio(percorso, cognome);
+        seam->domande.clear();
+        seam->messaggi.clear();
+        seam->risposte.push_back(c.risposta);
+        avvia();
+        ASSERT_EQ(seam->domande.size(), 1);
+        EXPECT_EQ(seam->domande.first().pulsanti, c.pulsanti);
+        EXPECT_TRUE(seam->domande.first().testo.contains(QStringLiteral("non c'è")));
+        if (c.dati) {
+            ASSERT_TRUE(appoggioSQLite::disponibile());
+            QSqlQuery q(appoggioSQLite::db());
+            ASSERT_TRUE(q.exec(QStringLiteral("select count(*), coalesce(group_concat(cognome), '') from intestazioni")) && q.next());
+            EXPECT_EQ(q.value(1).toString(), QString::fromLatin1(c.dati));
+        } else {
+            EXPECT_FALSE(appoggioSQLite::disponibile());
+            EXPECT_FALSE(QFileInfo::exists(file()));
+        }
+        // Every kept file is still there.
+        for (const auto& [percorso, cognome] : c.accanto) {
+            if (percorso != copia) {
+                EXPECT_TRUE(QFileInfo::exists(percorso)) << cognome;
+            }
+        }
+        App::istanza()->Event_Close();
+    }
+}
+
+// What a backup cut short left on the desktop (the program's own hidden
+// copies) goes at the next start; the user's files stay.
+TEST_F(AppTest, LAvvioToglieLeCopieLasciateDaUnBackupInterrotto)
+{
+    const QString scrivania = m_tmp.path() + QStringLiteral("/Scrivania");
+    QDir().mkpath(cartellaConfig());
+    scrivi(cartellaConfig() + QStringLiteral("/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"" + scrivania.toUtf8() + "\"\n");
+    const QString avanzo = scrivania + QStringLiteral("/.brivon-copia-0b5a1c2d-3e4f-4a5b-8c6d-7e8f9a0b1c2d");
+    const QString mio = scrivania + QStringLiteral("/.brivon-copia-mia");
+    scrivi(avanzo, "copia interrotta");
+    scrivi(mio, "dell'utente");
+    avvia();
+    EXPECT_FALSE(QFileInfo::exists(avanzo));
+    EXPECT_TRUE(QFileInfo::exists(mio));
+    App::istanza()->Event_Close();
+}

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -135,6 +137,20 @@ TEST_F(BackupRipristinoFinestre, RestoreRefusalsLeaveTheDataFileByteIdenticalAnd
     }
     const QString maiuscolo = QDir(scrivania).filePath(QStringLiteral("BRIVON.SDB"));
     QFile::copy(appoggioSQLite::dbfile(), maiuscolo);
+    // A copy of the data carrying a trigger that would empty the forms.
+    const QString conTrigger = QDir(scrivania).filePath(QStringLiteral("trigger.backup"));
+    QFile::copy(appoggioSQLite::dbfile(), conTrigger);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+        c.setDatabaseName(conTrigger);
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "CREATE TRIGGER svuota AFTER INSERT ON intestazioni BEGIN DELETE FROM deleghef24; END")));
+        q = QSqlQuery();
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
 
     const struct {
         QString scelto; // empty: the dialog is cancelled
@@ -148,6 +164,8 @@ TEST_F(BackupRipristinoFinestre, RestoreRefusalsLeaveTheDataFileByteIdenticalAnd
          0},
         {testo, QStringLiteral("Attenzione! Il file selezionato non è valido per questa applicazione! Procedura annullata!"),
          1},
+        {conTrigger,
+         QStringLiteral("Attenzione! Il file selezionato non è valido per questa applicazione! Procedura annullata!"), 1},
     };
     const QByteArray prima = datiAttuali();
     QPointer<EseguiRipristino> w = EseguiRipristino::istanza();
@@ -201,4 +219,43 @@ TEST_F(BackupRipristinoFinestre, RestoreClosesTheOpenFormWindowsAfterAskingThenR
     EXPECT_EQ(seam->messaggi.last(), QStringLiteral("Ripristino avvenuto correttamente"));
     EXPECT_EQ(valoreSql(QStringLiteral("select cognome from intestazioni where id = 1")).toString(), QStringLiteral("Rossi"));
     EXPECT_TRUE(!w || !w->isVisible());
+}
+
+// Return presses the default button: "Esegui" from the name field, and in the
+// restore window "Annulla" (even with "Ripristina" focused): it never starts
+// a restore.
+TEST_F(BackupRipristinoFinestre, InvioPremeIlPulsantePredefinito)
+{
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(int(tasto));
+        const QString nome = QStringLiteral("invio-%1.backup").arg(int(tasto));
+        QPointer<EseguiBackUp> b = EseguiBackUp::istanza();
+        b->show();
+        auto* campo = b->findChild<QLineEdit*>(QStringLiteral("NomeFileBackUp"));
+        campo->setText(nome);
+        campo->setFocus();
+        QTest::keyClick(campo, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(QFile::exists(QDir(scrivania).filePath(nome)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!b || !b->isVisible());
+
+        const QByteArray prima = datiAttuali();
+        QPointer<EseguiRipristino> r = EseguiRipristino::istanza();
+        r->show();
+        for (const char* focus : {"PushButton2", "PushButton1"}) {
+            if (!r)
+                r = EseguiRipristino::istanza();
+            r->show();
+            auto* pulsante = r->findChild<QPushButton*>(QString::fromLatin1(focus));
+            pulsante->setFocus();
+            seam->file.push_back(QDir(scrivania).filePath(nome));
+            QTest::keyClick(pulsante, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(!r || !r->isVisible()) << focus;
+            EXPECT_EQ(seam->file.size(), 1u) << focus; // no file was asked for
+            seam->file.clear();
+        }
+        EXPECT_TRUE(seam->messaggi.isEmpty());
+        EXPECT_EQ(datiAttuali(), prima);
+    }
 }
