@@ -22,7 +22,9 @@ EseguiBackUp::EseguiBackUp() : m_ui(std::make_unique<Ui::EseguiBackUp>())
     impostaContenuto(contenuto, 300, 222);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &EseguiBackUp::PushButton1_Action);
     connect(m_ui->PushButton2, &QPushButton::clicked, this, &EseguiBackUp::PushButton2_Action);
-    // Return presses "Esegui", the default button.
+    // Return presses "Esegui", the default button, unless the user has moved
+    // the focus onto "Annulla": then it is "Annulla" that Return presses.
+    m_ui->PushButton1->setAutoDefault(true);
     new TastoInvio(contenuto, m_ui->PushButton2);
     Event_Open();
 }

@@ -221,7 +221,8 @@ TEST_F(BackupRipristinoFinestre, RestoreClosesTheOpenFormWindowsAfterAskingThenR
     EXPECT_TRUE(!w || !w->isVisible());
 }
 
-// Return presses the default button: "Esegui" from the name field, and in the
+// Return presses the default button: "Esegui" from the name field ("Annulla"
+// when the focus is on it), and in the
 // restore window "Annulla" (even with "Ripristina" focused): it never starts
 // a restore.
 TEST_F(BackupRipristinoFinestre, InvioPremeIlPulsantePredefinito)
@@ -237,6 +238,18 @@ TEST_F(BackupRipristinoFinestre, InvioPremeIlPulsantePredefinito)
         QTest::keyClick(campo, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_TRUE(QFile::exists(QDir(scrivania).filePath(nome)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!b || !b->isVisible());
+
+        // With the focus moved onto "Annulla", Return cancels: no file.
+        const QString annullato = QStringLiteral("annullato-%1.backup").arg(int(tasto));
+        b = EseguiBackUp::istanza();
+        b->show();
+        b->findChild<QLineEdit*>(QStringLiteral("NomeFileBackUp"))->setText(annullato);
+        auto* annulla = b->findChild<QPushButton*>(QStringLiteral("PushButton1"));
+        annulla->setFocus();
+        QTest::keyClick(annulla, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(QFile::exists(QDir(scrivania).filePath(annullato)));
         EXPECT_TRUE(!b || !b->isVisible());
 
         const QByteArray prima = datiAttuali();
