@@ -512,4 +512,69 @@ TEST_F(FinestreImportazioneProva, IstruzioniUnaFinestraPerEntrambi)
     EXPECT_EQ(AiutoImportazione::aperta(), nullptr);
 }
 
+// A field of /proc/self/status in kB.
+qint64 statoProcesso(const char* campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray chiave = QByteArray(campo) + ':';
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith(chiave))
+            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ConSanitizzatori = true;
+#else
+constexpr bool ConSanitizzatori = false;
+#endif
+
+TEST_F(FinestreImportazioneProva, UnFileDiCinquantaMegaImportatoConMemoriaEntroQuattroVolte)
+{
+    // Lines as an office's program writes them: two taxpayers, the amount.
+    QByteArray b;
+    const qint64 obiettivo = ConSanitizzatori ? 5'000'000 : 50'000'000;
+    b.reserve(obiettivo + 400);
+    int righe = 0;
+    while (b.size() < obiettivo) {
+        const QByteArray n = QByteArray::number(righe);
+        b += "RSSMRA80A01H" + n.rightJustified(4, '0').right(4) + "\tRossi Costruzioni Generali " + n
+            + "\tMario Giuseppe\t01\t03\t1980\tM\tCastiglione del Lago\tPG\tPerugia\tPG\tVia Giuseppe Garibaldi "
+            + n + "\tBNCLRA90B41G702" + QByteArray::number(righe % 7) + "\tBianchi\tLaura\t41\t02\t1990\tF"
+            + "\tPassignano sul Trasimeno\tPG\tMagione\tPG\tPiazza della Repubblica 12\t1.234,56\r\n";
+        ++righe;
+    }
+    const QString percorso = file(b);
+    const qint64 dimensione = b.size();
+    b = QByteArray();
+
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    QCoreApplication::processEvents();
+    {
+        QFile f(QStringLiteral("/proc/self/clear_refs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("5"); // the peak starts afresh from here
+    }
+    const qint64 prima = statoProcesso("VmRSS");
+    w->leggi(percorso);
+    attendi(v);
+    ASSERT_TRUE(seam->messaggi.isEmpty()) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(righeGriglia(v), righe);
+    v.lista->viewport()->repaint();
+    importa(v);
+    const qint64 crescita = (statoProcesso("VmHWM") - prima) * 1024;
+    ASSERT_EQ(seam->messaggi.size(), 1);
+    EXPECT_TRUE(seam->messaggi[0].startsWith(QStringLiteral("Importazione avvenuta con successo")));
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), righe);
+    std::printf("file di %lld byte, %d righe: memoria cresciuta di %lld byte (%.2f volte)\n", dimensione, righe,
+                crescita, double(crescita) / double(dimensione));
+    if (!ConSanitizzatori) {
+        EXPECT_LT(crescita, 4 * dimensione);
+    }
+}
+
 } // namespace
