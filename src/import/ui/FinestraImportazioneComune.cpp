@@ -182,6 +182,7 @@ void FinestraImportazioneComune::leggi(const QString& percorso)
     connect(m_lavoro, &QThread::finished, this, &FinestraImportazioneComune::fineLettura);
     m_stato = Stato::Lettura;
     abilita(false);
+    m_massimoBarra = m_c.barra->maximum();
     m_c.barra->setValue(0);
     m_lavoro->start();
     m_timer.start();
@@ -197,6 +198,8 @@ void FinestraImportazioneComune::fineLettura()
     const std::shared_ptr<Risultato> r = std::move(m_risultato);
     m_stato = Stato::Fermo;
     abilita(true);
+    // The bar goes back to what the store left in it.
+    m_c.barra->setMaximum(m_massimoBarra);
     m_c.barra->setValue(0);
 
     if (r->lettura.annullata)

@@ -94,4 +94,5 @@ private:
     std::shared_ptr<Risultato> m_risultato;
     QTimer m_timer;
     int m_ultimaSelezionata = -1;
+    int m_massimoBarra = 100; // the bar's maximum before a reading
 };
