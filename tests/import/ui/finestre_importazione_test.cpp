@@ -2,6 +2,7 @@
 // store with its messages, progress and "Annulla", and the instructions.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -574,6 +575,31 @@ TEST_F(FinestreImportazioneProva, UnFileDiCinquantaMegaImportatoConMemoriaEntroQ
                 crescita, double(crescita) / double(dimensione));
     if (!ConSanitizzatori) {
         EXPECT_LT(crescita, 4 * dimensione);
+    }
+}
+
+// Pictures of both import grids with a few rows, to look at: headings whole,
+// grid lines, tax codes whole. Only when BRIVON_SCHERMATE names the folder
+// (importazione_f23.png, importazione_f24sempl.png), for instance under Xvfb:
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb BRIVON_SCHERMATE=shots
+//       build/tests/test_import_ui --gtest_filter='*Schermate*'
+TEST_F(FinestreImportazioneProva, Schermate)
+{
+    const QString cartella = qEnvironmentVariable("BRIVON_SCHERMATE");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "BRIVON_SCHERMATE non impostata";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const char* nomi[] = {"importazione_f23.png", "importazione_f24sempl.png"};
+    int i = 0;
+    for (const Vista& v : finestre()) {
+        apri(v, "RSSMRA80A01H501U\tRossi Costruzioni Generali S.r.l.\tMario\t01\t03\t1980\tM\tCastiglione del Lago"
+                "\tPG\tPerugia\tPG\tVia Garibaldi 1\t\t\t\t\t\t\t\t\t\t\t\t1.234,56\n"
+                "BNCLRA90B41G702X\tBianchi\tLaura\t41/02/1990\tF\tPisa\tPI\tEL\t3918\tG702\tX\t\t2\t0101"
+                "\t2022\t1.234,50\t05032022\tnota\n");
+        v.finestra->resize(1280, 360);
+        QApplication::processEvents();
+        const QString file = QDir(cartella).filePath(QString::fromLatin1(nomi[i++]));
+        EXPECT_TRUE(v.finestra->grab().save(file)) << file.toStdString();
     }
 }
 
