@@ -201,46 +201,77 @@ private:
 
 // The distinct tax-code keys of one import, each with its slot (its place in
 // order of first appearance), in an open-addressing table of their hashes.
+// The table doubles as keys come, so that it holds about twice the
+// distinct keys, however many rows name them.
 class IndiceChiavi {
 public:
-    explicit IndiceChiavi(size_t previste)
+    // Sized at first for `previste` keys (a bound: the table grows past it).
+    explicit IndiceChiavi(size_t previste = 0)
     {
         size_t n = 64;
-        while (n < previste * 2)
+        while (n < std::min<size_t>(previste, size_t(1) << 20) * 2)
             n <<= 1;
-        m_hash.resize(n);
-        m_slot.assign(n, -1);
-        m_maschera = n - 1;
-        m_chiavi.reserve(previste);
+        dimensiona(n);
+        m_inizio.reserve(n / 2);
+        m_testo.reserve(n / 2 * 16);
     }
     // The slot of `k` (whose hash is `h`), or -1.
     int trova(std::string_view k, size_t h) const
     {
         for (size_t i = h & m_maschera;; i = (i + 1) & m_maschera) {
             const int s = m_slot[i];
-            if (s < 0 || (m_hash[i] == h && m_chiavi[size_t(s)] == k))
+            if (s < 0 || (m_hash[i] == h && chiave(size_t(s)) == k))
                 return s;
         }
     }
     // The slot of `k`, a new one (the number of keys so far) when `k` is new.
-    int aggiungi(std::string&& k, size_t h)
+    int aggiungi(std::string_view k, size_t h)
     {
+        if ((numero() + 1) * 2 > m_slot.size())
+            dimensiona(m_slot.size() * 2);
         size_t i = h & m_maschera;
         for (; m_slot[i] >= 0; i = (i + 1) & m_maschera)
-            if (m_hash[i] == h && m_chiavi[size_t(m_slot[i])] == k)
+            if (m_hash[i] == h && chiave(size_t(m_slot[i])) == k)
                 return m_slot[i];
         m_hash[i] = h;
-        m_slot[i] = int(m_chiavi.size());
-        m_chiavi.push_back(std::move(k));
+        m_slot[i] = int(numero());
+        m_inizio.push_back(m_testo.size());
+        m_testo += k;
         return m_slot[i];
     }
-    const std::vector<std::string>& chiavi() const { return m_chiavi; }
+    size_t numero() const { return m_inizio.size(); }
+    std::string_view chiave(size_t s) const
+    {
+        const size_t fine = s + 1 < m_inizio.size() ? m_inizio[s + 1] : m_testo.size();
+        return std::string_view(m_testo).substr(m_inizio[s], fine - m_inizio[s]);
+    }
 
 private:
+    void dimensiona(size_t n)
+    {
+        std::vector<size_t> hash(n);
+        std::vector<int> slot(n, -1);
+        const size_t maschera = n - 1;
+        for (size_t j = 0; j < m_slot.size(); ++j) {
+            if (m_slot[j] < 0)
+                continue;
+            size_t i = m_hash[j] & maschera;
+            while (slot[i] >= 0)
+                i = (i + 1) & maschera;
+            hash[i] = m_hash[j];
+            slot[i] = m_slot[j];
+        }
+        m_hash = std::move(hash);
+        m_slot = std::move(slot);
+        m_maschera = maschera;
+    }
+
     std::vector<size_t> m_hash;
     std::vector<int> m_slot;
     size_t m_maschera = 0;
-    std::vector<std::string> m_chiavi;
+    // The keys one after another, and where each starts.
+    std::string m_testo;
+    std::vector<size_t> m_inizio;
 };
 
 // The taxpayers of one import. Every tax code the rows name gets a slot;
@@ -262,21 +293,18 @@ public:
         , m_colonne(colonne)
     {
         const qsizetype n = righe.righe();
-        m_slotRiga.reserve(size_t(n) * m_colonne.size());
-        IndiceChiavi indice(size_t(n) * m_colonne.size());
+        m_indice = IndiceChiavi(size_t(n));
         std::string k;
         for (qsizetype r = 0; r < n; ++r) {
             for (int c : m_colonne) {
-                int slot = -1; // a blank tax code names no taxpayer
                 righe.cella(r, c, k);
+                // A blank tax code names no taxpayer.
                 if (!vuoto(k)) {
                     piega(k.data(), qsizetype(k.size()));
                     const size_t h = hashChiave(k.data(), k.size());
-                    slot = indice.aggiungi(std::string(k), h);
-                    if (size_t(slot) == m_id.size())
+                    if (size_t(m_indice.aggiungi(k, h)) == m_id.size())
                         m_id.push_back(0);
                 }
-                m_slotRiga.push_back(slot);
             }
         }
         if (m_id.empty())
@@ -286,8 +314,10 @@ public:
         // turns them away inside the database's own scan, before they reach
         // the index.
         Filtro filtro;
-        for (const std::string& c : indice.chiavi())
+        for (size_t i = 0; i < m_indice.numero(); ++i) {
+            const std::string_view c = m_indice.chiave(i);
             filtro.aggiungi(hashChiave(c.data(), c.size()));
+        }
         FunzioneFiltro funzione(db, filtro);
         Istruzione q(db, "select id, codfisc from intestazioni where brivon_candidato(codfisc)");
         while (q.riga()) {
@@ -298,7 +328,7 @@ public:
             const size_t h = hashChiave(t, n);
             k.assign(t, n);
             piega(k.data(), qsizetype(k.size()));
-            const int trovato = indice.trova(k, h);
+            const int trovato = m_indice.trova(k, h);
             if (trovato < 0)
                 continue;
             const qint64 id = sqlite3_column_int64(q.st(), 0);
@@ -308,14 +338,18 @@ public:
         }
     }
 
-    // The id of the taxpayer of row `riga` in the `n`-th of the columns
-    // given: 0 for a blank tax code, the stored one, or a new one made by
-    // `anagrafica()` from the row.
-    template <typename F> qint64 id(qsizetype riga, size_t n, F anagrafica)
+    // The id of the taxpayer of the tax code `codfisc` (a cell of one of the
+    // columns given): 0 for a blank one, the stored one, or a new one made
+    // by `anagrafica()` from the row.
+    template <typename F> qint64 id(const std::string& codfisc, F anagrafica)
     {
-        const int slot = m_slotRiga[size_t(riga) * m_colonne.size() + n];
-        if (slot < 0)
+        if (vuoto(codfisc))
             return 0;
+        m_chiave = codfisc;
+        piega(m_chiave.data(), qsizetype(m_chiave.size()));
+        const int slot = m_indice.trova(m_chiave, hashChiave(m_chiave.data(), m_chiave.size()));
+        if (slot < 0)
+            throw DbError(QStringLiteral("Codice fiscale non letto prima dell'importazione"));
         qint64& id = m_id[size_t(slot)];
         if (id == 0) {
             id = prossimo();
@@ -367,7 +401,8 @@ private:
     QSqlDatabase m_connessione;
     bool m_conDomicilio;
     std::vector<int> m_colonne;
-    std::vector<int> m_slotRiga;  // per row and column: the slot, -1 for none
+    IndiceChiavi m_indice;        // the tax codes the rows name
+    std::string m_chiave;
     std::vector<qint64> m_id;      // per slot: the taxpayer's id, 0 until known
     qint64 m_prossimo = 0; // 0 until the next free id is read
     bool m_esaurita = false;
@@ -441,10 +476,12 @@ Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSq
     // exactly what the import writes on.
     Contribuenti contribuenti(db, connessione, righe, {0, 12}, true);
     Istruzione modulo(db, "insert into deleghef23 (idintestazione, idintestazione2, erariodebito0) values (?, ?, ?)");
-    std::string importo;
+    std::string importo, codfisc;
     const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, Esito& esito) {
-        modulo.intero(1, contribuenti.id(i, 0, [&] { return RigheImportazione::anagraficaF23(celle(righe, i, 25), 0); }));
-        modulo.intero(2, contribuenti.id(i, 1, [&] { return RigheImportazione::anagraficaF23(celle(righe, i, 25), 12); }));
+        righe.cella(i, 0, codfisc);
+        modulo.intero(1, contribuenti.id(codfisc, [&] { return RigheImportazione::anagraficaF23(celle(righe, i, 25), 0); }));
+        righe.cella(i, 12, codfisc);
+        modulo.intero(2, contribuenti.id(codfisc, [&] { return RigheImportazione::anagraficaF23(celle(righe, i, 25), 12); }));
         righe.cella(i, 24, importo);
         modulo.testo(3, importo);
         modulo.esegui();
@@ -483,7 +520,7 @@ Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzam
         if (vuoto(codfisc))
             return false;
         int p = 1;
-        modulo.intero(p++, contribuenti.id(i, 0, [&] { return RigheImportazione::anagraficaF24Sempl(celle(righe, i, 7)); }));
+        modulo.intero(p++, contribuenti.id(codfisc, [&] { return RigheImportazione::anagraficaF24Sempl(celle(righe, i, 7)); }));
         for (int k = 0; k < 9; ++k) {
             std::string& v = valori[size_t(1 + k)];
             righe.cella(i, 7 + k, v);

@@ -23,6 +23,14 @@ void TabellaImportazione::aggiungi(std::shared_ptr<const BloccoRighe> blocco)
     m_blocchi.push_back(std::move(blocco));
 }
 
+qint64 TabellaImportazione::byte() const
+{
+    qint64 n = 0;
+    for (const auto& b : m_blocchi)
+        n += b->byte.size() + qint64(b->inizio.size() * sizeof(quint32));
+    return n;
+}
+
 void TabellaImportazione::svuota()
 {
     m_blocchi.clear();

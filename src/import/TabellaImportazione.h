@@ -31,6 +31,8 @@ public:
     qsizetype righe() const { return m_righe; }
     // The largest number of fields of any line added since the table was made.
     int colonne() const { return m_colonne; }
+    // The bytes the lines take.
+    qint64 byte() const;
 
     // The bytes of row `r`'s fields, split at TAB and without the white
     // space at their edges; `campi` is emptied first.

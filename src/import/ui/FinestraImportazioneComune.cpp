@@ -297,8 +297,17 @@ void FinestraImportazioneComune::archivia(Importa importa)
                 try {
                     // The import keeps what it writes in its own cache until
                     // it commits, so that a read of the program's connection
-                    // never waits on it.
-                    QSqlQuery(c).exec(QStringLiteral("PRAGMA cache_spill = OFF"));
+                    // never waits on its lock. Only pages past twice the
+                    // size of the rows (a file of very short lines) go to the
+                    // file before: memory stays bounded, and the windows
+                    // that read the data are disabled meanwhile anyway.
+                    QSqlQuery q(c);
+                    qint64 pagina = 4096;
+                    if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next() && q.value(0).toLongLong() > 0)
+                        pagina = q.value(0).toLongLong();
+                    const qint64 soglia = qMax<qint64>(64LL << 20, 2 * righe.byte()) / pagina;
+                    q.exec(QStringLiteral("PRAGMA cache_spill = ") + QString::number(qMin<qint64>(soglia, 1 << 30)));
+                    q = QSqlQuery();
                     r->esito = importa(Importazione::RigheTabella(righe),
                                        [&l](int fatte) {
                                            l.segna(fatte);

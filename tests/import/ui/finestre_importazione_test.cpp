@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -377,6 +378,13 @@ TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnull
     EXPECT_TRUE(esci->isEnabled());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(v.annulla->isEnabled());
+    // The program's own connection reads at once, and sees nothing of the
+    // import before it commits.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.lista->selectionModel()->currentIndex().row() >= 20; }, 20000));
+    QElapsedTimer lettura;
+    lettura.start();
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
+    EXPECT_LT(lettura.elapsed(), 1000);
 
     // Quitting asks first: "Annulla" keeps the program and the import going.
     seam->risposte = {1};
