@@ -413,6 +413,28 @@ TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnull
     EXPECT_EQ(seam->domande.last().testo, FinestraPrincipale::testoChiusura());
 }
 
+TEST_F(FinestreImportazioneProva, ChiudereLaFinestraDuranteLImportazioneLAnnulla)
+{
+    QWidget* elenco = FinestraElencoF23::istanza();
+    elenco->show();
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    apri(v, righe(300, 25));
+    Importazione::impostaRallentamentoDiProva(10);
+    v.importa->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.barra->value() >= 1; }, 20000));
+    EXPECT_FALSE(elenco->isEnabled());
+    w->close();
+    Importazione::impostaRallentamentoDiProva(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FinestraImportazione::aperta(), nullptr);
+    EXPECT_FALSE(LavoroSuArchivio::inCorso());
+    EXPECT_TRUE(elenco->isEnabled());
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
 TEST_F(FinestreImportazioneProva, IntestazioniALoroMisuraLineeEIlTestoTagliatoNelSuggerimento)
 {
     for (const Vista& v : finestre()) {
