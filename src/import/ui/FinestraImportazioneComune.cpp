@@ -307,6 +307,8 @@ void FinestraImportazioneComune::archivia(Importa importa)
                         pagina = q.value(0).toLongLong();
                     const qint64 soglia = qMax<qint64>(64LL << 20, 2 * righe.byte()) / pagina;
                     q.exec(QStringLiteral("PRAGMA cache_spill = ") + QString::number(qMin<qint64>(soglia, 1 << 30)));
+                    // Pages only read (the taxpayers looked up) need not stay.
+                    q.exec(QStringLiteral("PRAGMA cache_size = -2048"));
                     q = QSqlQuery();
                     r->esito = importa(Importazione::RigheTabella(righe),
                                        [&l](int fatte) {
