@@ -21,6 +21,7 @@
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
@@ -411,6 +412,43 @@ TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnull
     seam->risposte = {1};
     EXPECT_TRUE(p->Event_CancelClose(false));
     EXPECT_EQ(seam->domande.last().testo, FinestraPrincipale::testoChiusura());
+}
+
+TEST_F(FinestreImportazioneProva, LetturaInSfondoConAnnullaEFileNonNormali)
+{
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    apri(v, "a\tb\n");
+    QByteArray grande;
+    while (grande.size() < 30'000'000)
+        grande += "RSSMRA80A01H501U\tRossi\tMario\t01\t03\t1980\n";
+    const QString percorso = file(grande);
+    w->leggi(percorso);
+    EXPECT_TRUE(w->inLettura());
+    EXPECT_TRUE(v.annulla->isVisible());
+    EXPECT_FALSE(v.apri->isEnabled());
+    EXPECT_FALSE(v.importa->isEnabled());
+    QTest::mouseClick(v.annulla, Qt::LeftButton);
+    attendi(v);
+    // Nothing read, nothing said; the grid as it was.
+    EXPECT_EQ(righeGriglia(v), 1);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_TRUE(v.apri->isEnabled());
+    EXPECT_FALSE(v.annulla->isVisible());
+
+    // A pipe and a device are refused at once, with the reason.
+    const QString fifo = m_tmp.filePath(QStringLiteral("tubo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& p : {fifo, QStringLiteral("/dev/zero")}) {
+        seam->file.push_back(p);
+        QTest::mouseClick(v.apri, Qt::LeftButton);
+        attendi(v);
+    }
+    ASSERT_EQ(seam->messaggi.size(), 2);
+    for (const QString& m : seam->messaggi)
+        EXPECT_TRUE(m.contains(QStringLiteral("non è un file normale"))) << m.toStdString();
+    EXPECT_EQ(righeGriglia(v), 1);
 }
 
 TEST_F(FinestreImportazioneProva, ChiudereLaFinestraDuranteLImportazioneLAnnulla)
