@@ -1,33 +1,39 @@
-// Storing the 10,000 lines of an F23 file (read and decoded once, as the
-// import window hands them to its store step: taxpayers looked up or created,
-// one transaction) into a data file that already holds 100,000 taxpayers,
-// against the same inserts done by raw sqlite3 in one transaction on a copy
-// of the same file; prints the ratio of the two times.
+// An F23 import as the user waits for it, through the import window: the
+// file of 100,000 lines read into the grid, the grid shown, every row stored
+// (taxpayers looked up or created, one transaction on the worker's
+// connection), into a data file that already holds 100,000 taxpayers.
+// Against a floor that does the same work the simplest fast way: raw sqlite3
+// reading the same file and inserting in one transaction, with the tax codes
+// looked up through the same index. The two sides alternate; medians.
+// Also shown: the program's peak resident memory over what it used before
+// the import, against the file's size.
 //
-//   ./bench_importazione [--benchmark_repetitions=5]
-#include <QCoreApplication>
+//   ./bench_importazione [--giri=5]
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// The last line is "rapporto <window over the floor>".
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include "Resoconto.h"
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
-#include "import/Importazione.h"
-#include "import/LettoreImportazione.h"
+#include "import/ui/FinestraImportazione.h"
 
 namespace
 {
 
 constexpr int Contribuenti = 100'000;
-constexpr int Righe = 10'000;
+constexpr int Righe = 100'000;
 
 QString codiceEsistente(int i) { return QStringLiteral("EX%1").arg(i, 8, 10, QLatin1Char('0')); }
 QString codiceNuovo(int i) { return QStringLiteral("NW%1").arg(i, 8, 10, QLatin1Char('0')); }
@@ -35,12 +41,8 @@ QString codiceNuovo(int i) { return QStringLiteral("NW%1").arg(i, 8, 10, QLatin1
 struct Dati {
     QTemporaryDir cartella;
     QString modello; // the data file with the 100,000 taxpayers
-    QByteArray file; // the import file
-    // What raw sqlite3 inserts: the new taxpayers (id, code) and the forms.
-    std::vector<std::pair<qint64, std::string>> nuovi;
-    std::vector<std::array<qint64, 2>> moduli;
-    std::string cognome = "Cognome", nome = "Nome", importo = "1.234,56";
-    std::vector<std::string> altri = {"M", "Perugia", "PG", "Foligno", "PG", "Via Garibaldi 1"};
+    QString file;    // the import file
+    qint64 dimensione = 0;
 };
 
 Dati& dati()
@@ -49,9 +51,9 @@ Dati& dati()
     return d;
 }
 
-// The data file with its taxpayers, and the file of F23 lines: half of the
-// first taxpayers are stored already, the other half new (3,331 new codes,
-// most on two lines); one line in five names a stored second taxpayer.
+// The data file with its taxpayers, and the file of F23 lines: half name a
+// stored taxpayer, the other half one of 33,331 new ones (most on three
+// lines); one line in five names a stored second taxpayer.
 bool prepara()
 {
     Dati& d = dati();
@@ -77,10 +79,9 @@ bool prepara()
     if (!QFile::copy(appoggioSQLite::dbfile(), d.modello))
         return false;
 
-    QHash<QString, qint64> nuovi;
-    qint64 prossimo = Contribuenti + 1;
+    QByteArray testo;
     for (int r = 0; r < Righe; ++r) {
-        const QString primo = r % 2 == 0 ? codiceEsistente(r * 7 % Contribuenti + 1) : codiceNuovo(r % 3331);
+        const QString primo = r % 2 == 0 ? codiceEsistente(r * 7 % Contribuenti + 1) : codiceNuovo(r % 33331);
         const QString secondo = r % 5 != 0 ? QString() : codiceEsistente(r * 13 % Contribuenti + 1);
         QStringList campi = {primo, QStringLiteral("Cognome"), QStringLiteral("Nome"), QStringLiteral("05"),
                              QStringLiteral("03"), QStringLiteral("1980"), QStringLiteral("M"),
@@ -91,21 +92,13 @@ bool prepara()
             seconda[0] = secondo;
         campi += seconda;
         campi << QStringLiteral("1.234,56");
-        d.file += campi.join(QLatin1Char('\t')).toLatin1() + "\r\n";
-
-        qint64 id1 = 0;
-        if (primo.startsWith(QLatin1String("EX"))) {
-            id1 = primo.mid(2).toLongLong();
-        } else if (nuovi.contains(primo)) {
-            id1 = nuovi.value(primo);
-        } else {
-            id1 = prossimo++;
-            nuovi.insert(primo, id1);
-            d.nuovi.emplace_back(id1, primo.toStdString());
-        }
-        const qint64 id2 = secondo.isEmpty() ? 0 : secondo.mid(2).toLongLong();
-        d.moduli.push_back({id1, id2});
+        testo += campi.join(QLatin1Char('\t')).toLatin1() + "\r\n";
     }
+    d.file = d.cartella.filePath(QStringLiteral("f23.txt"));
+    QFile f(d.file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size())
+        return false;
+    d.dimensione = testo.size();
     return true;
 }
 
@@ -116,95 +109,214 @@ void copiaModello()
     QFile::copy(dati().modello, appoggioSQLite::dbfile());
 }
 
-void BM_Importazione(benchmark::State& stato)
+// A field of /proc/self/status in kB.
+qint64 stato(const char* campo)
 {
-    // The rows as the window hands them to its store step, read once.
-    const QList<QStringList> righe = LettoreImportazione::righe(dati().file);
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        appoggioSQLite::chiudi();
-        copiaModello();
-        appoggioSQLite::connettidb();
-        stato.ResumeTiming();
-        const Importazione::Esito e = Importazione::importaF23(righe);
-        if (e.archiviati != Righe)
-            stato.SkipWithError("importazione incompleta");
-    }
-    appoggioSQLite::chiudi();
+    std::ifstream f("/proc/self/status");
+    std::string riga;
+    const std::string chiave = std::string(campo) + ":";
+    while (std::getline(f, riga))
+        if (riga.rfind(chiave, 0) == 0)
+            return std::stoll(riga.substr(chiave.size()));
+    return -1;
 }
-BENCHMARK(BM_Importazione)->Unit(benchmark::kMillisecond);
 
-void BM_SqliteDiretto(benchmark::State& stato)
+// Starts the peak resident memory afresh from the present.
+void azzeraPicco()
 {
-    const Dati& d = dati();
-    const std::string percorso = appoggioSQLite::dbfile().toStdString();
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        copiaModello();
-        sqlite3* db = nullptr;
-        sqlite3_open(percorso.c_str(), &db);
-        stato.ResumeTiming();
-        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-        sqlite3_stmt* anagrafica = nullptr;
-        sqlite3_prepare_v2(db,
-                           "insert into intestazioni (id, codfisc, cognome, nome, natogg, natomm, natoaaaa, sesso, "
-                           "comunenascita, provnascita, comunedomicilio, provdomicilio, viaecivico) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &anagrafica, nullptr);
-        for (const auto& [id, codice] : d.nuovi) {
-            sqlite3_bind_int64(anagrafica, 1, id);
-            sqlite3_bind_text(anagrafica, 2, codice.c_str(), -1, SQLITE_STATIC);
-            int p = 3;
-            for (const std::string& v : {d.cognome, d.nome})
-                sqlite3_bind_text(anagrafica, p++, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-            for (int v : {5, 3, 1980})
-                sqlite3_bind_int64(anagrafica, p++, v);
-            for (const std::string& v : d.altri)
-                sqlite3_bind_text(anagrafica, p++, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-            sqlite3_step(anagrafica);
-            sqlite3_reset(anagrafica);
-        }
-        sqlite3_finalize(anagrafica);
-        sqlite3_stmt* modulo = nullptr;
-        sqlite3_prepare_v2(db, "insert into deleghef23 (idintestazione, idintestazione2, erariodebito0) values (?, ?, ?)",
-                           -1, &modulo, nullptr);
-        for (const auto& m : d.moduli) {
-            sqlite3_bind_int64(modulo, 1, m[0]);
-            sqlite3_bind_int64(modulo, 2, m[1]);
-            sqlite3_bind_text(modulo, 3, d.importo.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(modulo);
-            sqlite3_reset(modulo);
-        }
-        sqlite3_finalize(modulo);
-        if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
-            stato.SkipWithError("commit non riuscito");
-        stato.PauseTiming();
-        sqlite3_close(db);
-        stato.ResumeTiming();
-    }
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
 }
-BENCHMARK(BM_SqliteDiretto)->Unit(benchmark::kMillisecond);
+
+template <typename F> void attendi(F fatto)
+{
+    while (!fatto())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
+struct Misura {
+    double ms = 0;
+    qint64 crescitaKb = 0;
+};
+
+// The user's wait: the file chosen, its rows in the grid on screen, then
+// "Importa tabella in db" until the rows are stored.
+Misura finestra()
+{
+    copiaModello();
+    appoggioSQLite::connettidb();
+    FinestraImportazione* w = FinestraImportazione::istanza();
+    w->show();
+    QCoreApplication::processEvents();
+    QTableView* lista = w->findChild<QTableView*>(QStringLiteral("ListaInseriti"));
+    auto* importa = w->findChild<QPushButton*>(QStringLiteral("PushButton1"));
+
+    azzeraPicco();
+    const qint64 prima = stato("VmRSS");
+    QElapsedTimer t;
+    t.start();
+    w->leggi(dati().file);
+    attendi([&] { return !w->inLettura(); });
+    lista->viewport()->repaint();
+    importa->click();
+    attendi([&] { return !w->inArchiviazione(); });
+    lista->viewport()->repaint();
+    Misura m;
+    m.ms = double(t.nsecsElapsed()) / 1e6;
+    m.crescitaKb = stato("VmHWM") - prima;
+
+    QSqlQuery q(appoggioSQLite::db());
+    if (!q.exec(QStringLiteral("select count(*) from deleghef23")) || !q.next() || q.value(0).toInt() != Righe)
+        std::fprintf(stderr, "importazione incompleta\n");
+    q = QSqlQuery();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    appoggioSQLite::chiudi();
+    return m;
+}
+
+// The floor: the file read whole, split at line ends and TABs, every tax
+// code looked up through the index, new taxpayers and the forms inserted,
+// one transaction.
+double pavimento()
+{
+    copiaModello();
+    const std::string percorso = appoggioSQLite::dbfile().toStdString();
+    sqlite3* db = nullptr;
+    sqlite3_open(percorso.c_str(), &db);
+    QElapsedTimer t;
+    t.start();
+    std::string testo;
+    {
+        std::ifstream f(dati().file.toStdString(), std::ios::binary);
+        testo.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+    sqlite3_stmt* cerca = nullptr;
+    sqlite3_prepare_v2(db, "select id from intestazioni where codfisc = ? collate nocase order by id limit 1", -1,
+                       &cerca, nullptr);
+    sqlite3_stmt* anagrafica = nullptr;
+    sqlite3_prepare_v2(db,
+                       "insert into intestazioni (id, codfisc, cognome, nome, natogg, natomm, natoaaaa, sesso, "
+                       "comunenascita, provnascita, comunedomicilio, provdomicilio, viaecivico) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &anagrafica, nullptr);
+    sqlite3_stmt* modulo = nullptr;
+    sqlite3_prepare_v2(db, "insert into deleghef23 (idintestazione, idintestazione2, erariodebito0) values (?, ?, ?)",
+                       -1, &modulo, nullptr);
+    sqlite3_stmt* massimo = nullptr;
+    sqlite3_prepare_v2(db, "select max(id) from intestazioni", -1, &massimo, nullptr);
+    sqlite3_step(massimo);
+    sqlite3_int64 prossimo = sqlite3_column_int64(massimo, 0) + 1;
+    sqlite3_finalize(massimo);
+
+    std::vector<std::string_view> campi;
+    auto id = [&](size_t da) -> sqlite3_int64 {
+        const std::string_view cf = campi.size() > da ? campi[da] : std::string_view();
+        if (cf.empty())
+            return 0;
+        sqlite3_bind_text(cerca, 1, cf.data(), int(cf.size()), SQLITE_STATIC);
+        sqlite3_int64 trovato = 0;
+        if (sqlite3_step(cerca) == SQLITE_ROW)
+            trovato = sqlite3_column_int64(cerca, 0);
+        sqlite3_reset(cerca);
+        if (trovato)
+            return trovato;
+        const sqlite3_int64 nuovo = prossimo++;
+        sqlite3_bind_int64(anagrafica, 1, nuovo);
+        for (int k = 0; k < 12; ++k) {
+            const std::string_view v = campi.size() > da + size_t(k) ? campi[da + size_t(k)] : std::string_view();
+            if (k >= 3 && k <= 5)
+                sqlite3_bind_int64(anagrafica, 2 + k, std::atoll(std::string(v).c_str()));
+            else
+                sqlite3_bind_text(anagrafica, 2 + k, v.data(), int(v.size()), SQLITE_STATIC);
+        }
+        sqlite3_step(anagrafica);
+        sqlite3_reset(anagrafica);
+        return nuovo;
+    };
+    size_t inizio = 0;
+    while (inizio < testo.size()) {
+        size_t fine = testo.find_first_of("\r\n", inizio);
+        if (fine == std::string::npos)
+            fine = testo.size();
+        const std::string_view riga(testo.data() + inizio, fine - inizio);
+        inizio = fine + 1;
+        if (riga.empty())
+            continue;
+        campi.clear();
+        size_t a = 0;
+        for (;;) {
+            const size_t tab = riga.find('\t', a);
+            campi.push_back(riga.substr(a, tab == std::string_view::npos ? std::string_view::npos : tab - a));
+            if (tab == std::string_view::npos)
+                break;
+            a = tab + 1;
+        }
+        const sqlite3_int64 id1 = id(0);
+        const sqlite3_int64 id2 = id(12);
+        const std::string_view importo = campi.size() > 24 ? campi[24] : std::string_view();
+        sqlite3_bind_int64(modulo, 1, id1);
+        sqlite3_bind_int64(modulo, 2, id2);
+        sqlite3_bind_text(modulo, 3, importo.data(), int(importo.size()), SQLITE_STATIC);
+        sqlite3_step(modulo);
+        sqlite3_reset(modulo);
+    }
+    sqlite3_finalize(cerca);
+    sqlite3_finalize(anagrafica);
+    sqlite3_finalize(modulo);
+    if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "commit non riuscito\n");
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return ms;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int giri = 5;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--giri="))
+            giri = std::max(1, QByteArray(argv[i]).mid(7).toInt());
     if (!prepara()) {
         std::fprintf(stderr, "impossibile preparare l'archivio di prova\n");
         return 1;
     }
-    Resoconto resoconto;
-    benchmark::RunSpecifiedBenchmarks(&resoconto);
-    const auto importazione = resoconto.tempi.find("BM_Importazione");
-    const auto diretto = resoconto.tempi.find("BM_SqliteDiretto");
-    if (importazione != resoconto.tempi.end() && diretto != resoconto.tempi.end() && diretto->second > 0)
-        std::printf("10.000 righe F23 su 100.000 anagrafiche: %.1f ms; gli stessi inserimenti con sqlite3: %.1f ms; "
-                    "rapporto %.2f\n",
-                    importazione->second, diretto->second, importazione->second / diretto->second);
-    benchmark::Shutdown();
+    std::vector<double> tempiFinestra, tempiPavimento;
+    qint64 crescita = 0;
+    for (int g = 0; g < giri; ++g) {
+        // Alternating which side goes first.
+        if (g % 2 == 0) {
+            const Misura m = finestra();
+            tempiFinestra.push_back(m.ms);
+            crescita = std::max(crescita, m.crescitaKb);
+            tempiPavimento.push_back(pavimento());
+        } else {
+            tempiPavimento.push_back(pavimento());
+            const Misura m = finestra();
+            tempiFinestra.push_back(m.ms);
+            crescita = std::max(crescita, m.crescitaKb);
+        }
+    }
+    const double f = mediana(tempiFinestra);
+    const double p = mediana(tempiPavimento);
+    const double mb = double(dati().dimensione) / (1024.0 * 1024.0);
+    std::printf("Importazione F23 di %d righe (file di %.1f MB) su %d anagrafiche, mediana di %d giri alternati: "
+                "finestra (lettura, griglia, archiviazione) %.1f ms; sqlite3 (lettura e inserimenti) %.1f ms\n",
+                Righe, mb, Contribuenti, giri, f, p);
+    std::printf("Memoria: picco di %.1f MB oltre quella di prima, %.2f volte il file\n", double(crescita) / 1024.0,
+                double(crescita) * 1024.0 / double(dati().dimensione));
+    std::printf("rapporto %.2f\n", p > 0 ? f / p : 0.0);
     return 0;
 }

@@ -35,18 +35,18 @@ const bool g_protezioneRegistrata = [] {
 
 QString nome() { return QString::fromLatin1(NomeConnessione); }
 
-QSqlDatabase nuovaConnessione(const QString& modo, const QString& percorso = dbfile())
+QSqlDatabase nuovaConnessione(const QString& modo, const QString& percorso = dbfile(), const QString& nomeConnessione = nome())
 {
     {
         // Drop the previous connection object first.
-        if (QSqlDatabase::contains(nome())) {
-            QSqlDatabase vecchia = QSqlDatabase::database(nome(), false);
+        if (QSqlDatabase::contains(nomeConnessione)) {
+            QSqlDatabase vecchia = QSqlDatabase::database(nomeConnessione, false);
             if (vecchia.isOpen())
                 vecchia.close();
         }
     }
-    QSqlDatabase::removeDatabase(nome());
-    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome());
+    QSqlDatabase::removeDatabase(nomeConnessione);
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConnessione);
     c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     QUrl url = QUrl::fromLocalFile(percorso);
     url.setQuery(QStringLiteral("mode=") + modo);
@@ -116,6 +116,18 @@ QSqlError& erroreUltimaApertura()
 
 QSqlError erroreApertura() { return erroreUltimaApertura(); }
 
+namespace {
+// What every connection of the program sets once it is open.
+void impostaConnessione(QSqlDatabase& c)
+{
+    QSqlQuery q(c);
+    // The lists are read again at every activation of their windows:
+    // a page cache of 32 MB keeps an office's archive in memory
+    // between one reading and the next.
+    q.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+}
+} // namespace
+
 bool connettidb()
 {
     g_apri = false;
@@ -141,13 +153,33 @@ bool connettidb()
             c.close();
             g_apri = false;
         } else {
-            // The lists are read again at every activation of their windows:
-            // a page cache of 32 MB keeps an office's archive in memory
-            // between one reading and the next.
-            q.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+            impostaConnessione(c);
         }
     }
     return g_apri;
+}
+
+QSqlDatabase apriConnessione(const QString& nomeConnessione)
+{
+    QSqlDatabase c = nuovaConnessione(QStringLiteral("rw"), dbfile(), nomeConnessione);
+    if (!QFile::exists(dbfile()) || !c.open()) {
+        const QString testo = Transazione::testoErrore(c.lastError());
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConnessione);
+        throw DbError(testo.trimmed().isEmpty() ? QStringLiteral("Archivio non disponibile") : testo);
+    }
+    impostaConnessione(c);
+    return c;
+}
+
+void chiudiConnessione(const QString& nomeConnessione)
+{
+    {
+        QSqlDatabase c = QSqlDatabase::database(nomeConnessione, false);
+        if (c.isOpen())
+            c.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConnessione);
 }
 
 bool creaDatabase(QString* errore)
@@ -190,7 +222,13 @@ QSqlQuery prepara(const QString& sql)
     return q;
 }
 
-qint64 GetLastID(const QString& colonna, const QString& tabella)
+QString testoNumerazioneEsaurita(const QString& tabella)
+{
+    return QStringLiteral("Numerazione esaurita nella tabella ") + tabella
+        + QStringLiteral(": il numero più alto possibile è già in uso.");
+}
+
+qint64 GetLastID(const QString& colonna, const QString& tabella, QSqlDatabase connessione)
 {
     if (!Schema::tabellaValida(tabella) || !Schema::colonnaValida(tabella, colonna))
         throw DbError(QStringLiteral("Nome di tabella o di colonna non valido: ") + tabella + QLatin1Char('.') + colonna);
@@ -206,14 +244,15 @@ qint64 GetLastID(const QString& colonna, const QString& tabella)
             " union all select max(idintestazione) from deleghef23"
             " union all select max(idintestazione2) from deleghef23)");
     }
-    QSqlQuery q = prepara(sql);
+    QSqlQuery q(connessione.isValid() ? connessione : db());
+    if (!q.prepare(sql))
+        throw DbError(Transazione::testoErrore(q.lastError()));
     esegui(q);
     if (!q.next())
         return 1;
     const qint64 massimo = q.value(0).toLongLong();
     if (massimo == std::numeric_limits<qint64>::max())
-        throw DbError(QStringLiteral("Numerazione esaurita nella tabella ") + tabella
-                      + QStringLiteral(": il numero più alto possibile è già in uso."));
+        throw DbError(testoNumerazioneEsaurita(tabella));
     return massimo + 1;
 }
 

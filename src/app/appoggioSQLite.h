@@ -65,8 +65,18 @@ QSqlQuery prepara(const QString& sql);
 // table. For new taxpayers ("id", "intestazioni") the ids still named by any
 // stored form count too, so forms left behind by a deleted taxpayer never
 // attach to a new person. Both names must belong to the program's schema;
-// throws DbError otherwise or when the query fails.
-qint64 GetLastID(const QString& colonna, const QString& tabella);
+// throws DbError otherwise or when the query fails, and when the largest
+// possible id is already in use. Runs on `connessione` when given.
+qint64 GetLastID(const QString& colonna, const QString& tabella, QSqlDatabase connessione = QSqlDatabase());
+// The message of a table whose ids are used up.
+QString testoNumerazioneEsaurita(const QString& tabella);
+
+// A connection of its own to the data file for work on another thread (an
+// import), opened like the program's one with the same settings; it must be
+// used, closed and removed (chiudiConnessione) on that thread. Throws
+// DbError with the driver's text when the file does not open.
+QSqlDatabase apriConnessione(const QString& nome);
+void chiudiConnessione(const QString& nome);
 
 // Fills a list from the query positioned before its first row: every row
 // replaced, the column count set to the number of fields minus one, the first

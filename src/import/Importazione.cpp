@@ -10,21 +10,27 @@
 
 #include "app/DbError.h"
 #include "app/Transazione.h"
+#include "app/Importi.h"
 #include "app/appoggioSQLite.h"
 #include "import/RigheImportazione.h"
+#include "import/TabellaImportazione.h"
+#include <QThread>
+#include <atomic>
+#include <limits>
 
 namespace Importazione {
 namespace {
 
 using RigheImportazione::Anagrafica;
 
-int g_guasto = 0;
+std::atomic<int> g_guasto{0};
+std::atomic<int> g_rallentamento{0};
 
-// The import runs thousands of statements: it uses the SQLite handle of the
-// program's connection directly, inside the connection's own transaction.
-sqlite3* handle()
+// The import runs thousands of statements: it uses the SQLite handle of its
+// connection directly, inside the connection's own transaction.
+sqlite3* handle(const QSqlDatabase& c)
 {
-    const QVariant v = appoggioSQLite::db().driver()->handle();
+    const QVariant v = c.driver() ? c.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("Archivio non disponibile"));
     sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
@@ -74,6 +80,8 @@ public:
         utf8(v, b);
         sqlite3_bind_text(m_st, i, b.data(), int(b.size()), SQLITE_STATIC);
     }
+    // UTF-8 bytes that stay where they are until the statement has run.
+    void testo(int i, const std::string& v) { sqlite3_bind_text(m_st, i, v.data(), int(v.size()), SQLITE_STATIC); }
     // Runs a statement that returns no row.
     void esegui()
     {
@@ -111,22 +119,28 @@ void piega(char* c, qsizetype n)
             *c = char(*c - ('a' - 'A'));
 }
 
-// The key of a tax code: its UTF-8 bytes, ASCII letters folded.
-std::string chiave(const QString& codfisc)
+// A cell that holds nothing but white space.
+bool vuoto(const std::string& s)
 {
-    std::string k;
-    utf8(codfisc, k);
-    piega(k.data(), qsizetype(k.size()));
-    return k;
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed().isEmpty();
+        if (!QChar::isSpace(char16_t(c)))
+            return false;
+    }
+    return true;
 }
 
-// A cell that holds nothing but white space.
-bool vuoto(QStringView s)
+// The cells of row `r` as texts, from the first to `n`-1.
+QStringList celle(const SorgenteRighe& righe, qsizetype r, int n)
 {
-    for (QChar c : s)
-        if (!c.isSpace())
-            return false;
-    return true;
+    QStringList l;
+    std::string b;
+    for (int c = 0; c < n; ++c) {
+        righe.cella(r, c, b);
+        l << QString::fromUtf8(b.data(), qsizetype(b.size()));
+    }
+    return l;
 }
 
 // The hash of a key (FNV-1a), the same for a code whose ASCII letters are
@@ -187,46 +201,77 @@ private:
 
 // The distinct tax-code keys of one import, each with its slot (its place in
 // order of first appearance), in an open-addressing table of their hashes.
+// The table doubles as keys come, so that it holds about twice the
+// distinct keys, however many rows name them.
 class IndiceChiavi {
 public:
-    explicit IndiceChiavi(size_t previste)
+    // Sized at first for `previste` keys (a bound: the table grows past it).
+    explicit IndiceChiavi(size_t previste = 0)
     {
         size_t n = 64;
-        while (n < previste * 2)
+        while (n < std::min<size_t>(previste, size_t(1) << 20) * 2)
             n <<= 1;
-        m_hash.resize(n);
-        m_slot.assign(n, -1);
-        m_maschera = n - 1;
-        m_chiavi.reserve(previste);
+        dimensiona(n);
+        m_inizio.reserve(n / 2);
+        m_testo.reserve(n / 2 * 16);
     }
     // The slot of `k` (whose hash is `h`), or -1.
     int trova(std::string_view k, size_t h) const
     {
         for (size_t i = h & m_maschera;; i = (i + 1) & m_maschera) {
             const int s = m_slot[i];
-            if (s < 0 || (m_hash[i] == h && m_chiavi[size_t(s)] == k))
+            if (s < 0 || (m_hash[i] == h && chiave(size_t(s)) == k))
                 return s;
         }
     }
     // The slot of `k`, a new one (the number of keys so far) when `k` is new.
-    int aggiungi(std::string&& k, size_t h)
+    int aggiungi(std::string_view k, size_t h)
     {
+        if ((numero() + 1) * 2 > m_slot.size())
+            dimensiona(m_slot.size() * 2);
         size_t i = h & m_maschera;
         for (; m_slot[i] >= 0; i = (i + 1) & m_maschera)
-            if (m_hash[i] == h && m_chiavi[size_t(m_slot[i])] == k)
+            if (m_hash[i] == h && chiave(size_t(m_slot[i])) == k)
                 return m_slot[i];
         m_hash[i] = h;
-        m_slot[i] = int(m_chiavi.size());
-        m_chiavi.push_back(std::move(k));
+        m_slot[i] = int(numero());
+        m_inizio.push_back(m_testo.size());
+        m_testo += k;
         return m_slot[i];
     }
-    const std::vector<std::string>& chiavi() const { return m_chiavi; }
+    size_t numero() const { return m_inizio.size(); }
+    std::string_view chiave(size_t s) const
+    {
+        const size_t fine = s + 1 < m_inizio.size() ? m_inizio[s + 1] : m_testo.size();
+        return std::string_view(m_testo).substr(m_inizio[s], fine - m_inizio[s]);
+    }
 
 private:
+    void dimensiona(size_t n)
+    {
+        std::vector<size_t> hash(n);
+        std::vector<int> slot(n, -1);
+        const size_t maschera = n - 1;
+        for (size_t j = 0; j < m_slot.size(); ++j) {
+            if (m_slot[j] < 0)
+                continue;
+            size_t i = m_hash[j] & maschera;
+            while (slot[i] >= 0)
+                i = (i + 1) & maschera;
+            hash[i] = m_hash[j];
+            slot[i] = m_slot[j];
+        }
+        m_hash = std::move(hash);
+        m_slot = std::move(slot);
+        m_maschera = maschera;
+    }
+
     std::vector<size_t> m_hash;
     std::vector<int> m_slot;
     size_t m_maschera = 0;
-    std::vector<std::string> m_chiavi;
+    // The keys one after another, and where each starts.
+    std::string m_testo;
+    std::vector<size_t> m_inizio;
 };
 
 // The taxpayers of one import. Every tax code the rows name gets a slot;
@@ -235,29 +280,31 @@ private:
 // a row first needs it, with ids that follow each other from the next free id.
 class Contribuenti {
 public:
-    Contribuenti(sqlite3* db, const QList<QStringList>& righe, std::initializer_list<int> colonne, bool conDomicilio)
+    Contribuenti(sqlite3* db, QSqlDatabase connessione, const SorgenteRighe& righe, std::initializer_list<int> colonne,
+                 bool conDomicilio)
         : m_inserisci(db, conDomicilio ? "insert into intestazioni (id, codfisc, cognome, nome, natogg, natomm, "
                                          "natoaaaa, sesso, comunenascita, provnascita, comunedomicilio, "
                                          "provdomicilio, viaecivico) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                                        : "insert into intestazioni (id, codfisc, cognome, nome, natogg, natomm, "
                                          "natoaaaa, sesso, comunenascita, provnascita) "
                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        , m_connessione(std::move(connessione))
         , m_conDomicilio(conDomicilio)
         , m_colonne(colonne)
     {
-        m_slotRiga.reserve(size_t(righe.size()) * m_colonne.size());
-        IndiceChiavi indice(size_t(righe.size()) * m_colonne.size());
-        for (const QStringList& r : righe) {
+        const qsizetype n = righe.righe();
+        m_indice = IndiceChiavi(size_t(n));
+        std::string k;
+        for (qsizetype r = 0; r < n; ++r) {
             for (int c : m_colonne) {
-                int slot = -1; // a blank tax code names no taxpayer
-                if (c < r.size() && !vuoto(r.at(c))) {
-                    std::string k = chiave(r.at(c));
+                righe.cella(r, c, k);
+                // A blank tax code names no taxpayer.
+                if (!vuoto(k)) {
+                    piega(k.data(), qsizetype(k.size()));
                     const size_t h = hashChiave(k.data(), k.size());
-                    slot = indice.aggiungi(std::move(k), h);
-                    if (size_t(slot) == m_id.size())
+                    if (size_t(m_indice.aggiungi(k, h)) == m_id.size())
                         m_id.push_back(0);
                 }
-                m_slotRiga.push_back(slot);
             }
         }
         if (m_id.empty())
@@ -267,11 +314,12 @@ public:
         // turns them away inside the database's own scan, before they reach
         // the index.
         Filtro filtro;
-        for (const std::string& c : indice.chiavi())
+        for (size_t i = 0; i < m_indice.numero(); ++i) {
+            const std::string_view c = m_indice.chiave(i);
             filtro.aggiungi(hashChiave(c.data(), c.size()));
+        }
         FunzioneFiltro funzione(db, filtro);
         Istruzione q(db, "select id, codfisc from intestazioni where brivon_candidato(codfisc)");
-        std::string k;
         while (q.riga()) {
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q.st(), 1));
             if (!t)
@@ -280,7 +328,7 @@ public:
             const size_t h = hashChiave(t, n);
             k.assign(t, n);
             piega(k.data(), qsizetype(k.size()));
-            const int trovato = indice.trova(k, h);
+            const int trovato = m_indice.trova(k, h);
             if (trovato < 0)
                 continue;
             const qint64 id = sqlite3_column_int64(q.st(), 0);
@@ -288,26 +336,46 @@ public:
             if (slot == 0 || id < slot)
                 slot = id;
         }
-        m_prossimo = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"));
     }
 
-    // The id of the taxpayer of row `riga` in the `n`-th of the columns
-    // given: 0 for a blank tax code, the stored one, or a new one made by
-    // `anagrafica()` from the row.
-    template <typename F> qint64 id(qsizetype riga, size_t n, F anagrafica)
+    // The id of the taxpayer of the tax code `codfisc` (a cell of one of the
+    // columns given): 0 for a blank one, the stored one, or a new one made
+    // by `anagrafica()` from the row.
+    template <typename F> qint64 id(const std::string& codfisc, F anagrafica)
     {
-        const int slot = m_slotRiga[size_t(riga) * m_colonne.size() + n];
-        if (slot < 0)
+        if (vuoto(codfisc))
             return 0;
+        m_chiave = codfisc;
+        piega(m_chiave.data(), qsizetype(m_chiave.size()));
+        const int slot = m_indice.trova(m_chiave, hashChiave(m_chiave.data(), m_chiave.size()));
+        if (slot < 0)
+            throw DbError(QStringLiteral("Codice fiscale non letto prima dell'importazione"));
         qint64& id = m_id[size_t(slot)];
         if (id == 0) {
-            id = m_prossimo++;
+            id = prossimo();
             inserisci(id, anagrafica());
         }
         return id;
     }
 
 private:
+    // The id of the next taxpayer created: the next free id for the first
+    // one, then one more each time. Past the largest id there is none: the
+    // import stops with the windows' own message, and nothing is stored.
+    qint64 prossimo()
+    {
+        if (m_prossimo == 0)
+            m_prossimo = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"), m_connessione);
+        if (m_esaurita)
+            throw DbError(appoggioSQLite::testoNumerazioneEsaurita(QStringLiteral("intestazioni")));
+        const qint64 id = m_prossimo;
+        if (id == std::numeric_limits<qint64>::max())
+            m_esaurita = true;
+        else
+            ++m_prossimo;
+        return id;
+    }
+
     void inserisci(qint64 id, const Anagrafica& a)
     {
         Istruzione& q = m_inserisci;
@@ -330,27 +398,47 @@ private:
     }
 
     Istruzione m_inserisci;
+    QSqlDatabase m_connessione;
     bool m_conDomicilio;
     std::vector<int> m_colonne;
-    std::vector<int> m_slotRiga;  // per row and column: the slot, -1 for none
+    IndiceChiavi m_indice;        // the tax codes the rows name
+    std::string m_chiave;
     std::vector<qint64> m_id;      // per slot: the taxpayer's id, 0 until known
-    qint64 m_prossimo = 1;
+    qint64 m_prossimo = 0; // 0 until the next free id is read
+    bool m_esaurita = false;
 };
+
+// Whether an amount does not read as one (a blank one reads as 0).
+bool importoNonValido(const std::string& importo)
+{
+    return !Importi::leggi(QString::fromUtf8(importo.data(), qsizetype(importo.size()))).has_value();
+}
+
+void contaImporto(Esito& e, qsizetype riga, const std::string& importo)
+{
+    if (!importoNonValido(importo))
+        return;
+    ++e.importiNonValidi;
+    if (e.righeImportiNonValidi.size() < 5)
+        e.righeImportiNonValidi << riga + 1;
+}
 
 // The loop both imports share: each row stored by `archivia` (true: a form
 // was stored), then the fault of the tests, progress and cancel. The caller
 // holds the transaction and commits only a run that was not cancelled.
-template <typename F> Esito ciclo(const QList<QStringList>& righe, const Avanzamento& avanzamento, F archivia)
+template <typename F> Esito ciclo(const SorgenteRighe& righe, const Avanzamento& avanzamento, F archivia)
 {
     Esito e;
     int fatte = 0;
-    for (qsizetype i = 0; i < righe.size(); ++i) {
-        if (archivia(i, righe.at(i)))
+    for (qsizetype i = 0; i < righe.righe(); ++i) {
+        if (archivia(i, e))
             ++e.archiviati;
         else
             ++e.saltate;
         ++fatte;
-        if (g_guasto > 0 && fatte == g_guasto)
+        if (const int ms = g_rallentamento.load(); ms > 0)
+            QThread::msleep(ulong(ms));
+        if (const int g = g_guasto.load(); g > 0 && fatte == g)
             throw DbError(QStringLiteral("Guasto simulato alla riga ") + QString::number(fatte));
         if (avanzamento && !avanzamento(fatte)) {
             e.annullata = true;
@@ -360,23 +448,95 @@ template <typename F> Esito ciclo(const QList<QStringList>& righe, const Avanzam
     return e;
 }
 
+QSqlDatabase oProgramma(QSqlDatabase db) { return db.isValid() ? db : appoggioSQLite::db(); }
+
 } // namespace
 
 void impostaGuastoDiProva(int riga) { g_guasto = riga; }
+void impostaRallentamentoDiProva(int ms) { g_rallentamento = ms; }
+
+qsizetype RigheTabella::righe() const { return m_t.righe(); }
+void RigheTabella::cella(qsizetype r, int c, std::string& utf8) const { m_t.utf8(r, c, utf8); }
+
+void RigheTesto::cella(qsizetype r, int c, std::string& b) const
+{
+    const QStringList& l = m_righe.at(r);
+    if (c < l.size())
+        utf8(l.at(c), b);
+    else
+        b.clear();
+}
+
+Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSqlDatabase connessione)
+{
+    connessione = oProgramma(connessione);
+    Transazione t(connessione);
+    sqlite3* db = handle(connessione);
+    // Read inside the transaction: the lookup and the next id start from
+    // exactly what the import writes on.
+    Contribuenti contribuenti(db, connessione, righe, {0, 12}, true);
+    Istruzione modulo(db, "insert into deleghef23 (idintestazione, idintestazione2, erariodebito0) values (?, ?, ?)");
+    std::string importo, codfisc;
+    const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, Esito& esito) {
+        righe.cella(i, 0, codfisc);
+        modulo.intero(1, contribuenti.id(codfisc, [&] { return RigheImportazione::anagraficaF23(celle(righe, i, 25), 0); }));
+        righe.cella(i, 12, codfisc);
+        modulo.intero(2, contribuenti.id(codfisc, [&] { return RigheImportazione::anagraficaF23(celle(righe, i, 25), 12); }));
+        righe.cella(i, 24, importo);
+        modulo.testo(3, importo);
+        modulo.esegui();
+        contaImporto(esito, i, importo);
+        return true;
+    });
+    if (!e.annullata)
+        t.commit();
+    return e;
+}
 
 Esito importaF23(const QList<QStringList>& righe, const Avanzamento& avanzamento)
 {
-    Transazione t(appoggioSQLite::db());
-    sqlite3* db = handle();
-    // Read inside the transaction: the lookup and the next id start from
-    // exactly what the import writes on.
-    Contribuenti contribuenti(db, righe, {0, 12}, true);
-    Istruzione modulo(db, "insert into deleghef23 (idintestazione, idintestazione2, erariodebito0) values (?, ?, ?)");
-    const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, const QStringList& celle) {
-        modulo.intero(1, contribuenti.id(i, 0, [&] { return RigheImportazione::anagraficaF23(celle, 0); }));
-        modulo.intero(2, contribuenti.id(i, 1, [&] { return RigheImportazione::anagraficaF23(celle, 12); }));
-        modulo.testo(3, celle.value(24));
+    return importaF23(RigheTesto(righe), avanzamento, QSqlDatabase());
+}
+
+Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzamento& avanzamento,
+                      QSqlDatabase connessione)
+{
+    connessione = oProgramma(connessione);
+    Transazione t(connessione);
+    sqlite3* db = handle(connessione);
+    Contribuenti contribuenti(db, connessione, righe, {0}, false);
+    QByteArray colonne = "idintestazione";
+    for (const char* c : RigheImportazione::colonnePagamentoF24Sempl())
+        colonne += QByteArray(", ") + c;
+    const QByteArray sql = "insert into deleghef24sempl (" + colonne
+        + ", delegadata, annotazioni, selstampanota) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    Istruzione modulo(db, sql.constData());
+    // The cells of the row being stored, each bound where it is.
+    std::vector<std::string> valori(12);
+    const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, Esito& esito) {
+        std::string& codfisc = valori[0];
+        righe.cella(i, 0, codfisc);
+        // A row without a tax code stores nothing.
+        if (vuoto(codfisc))
+            return false;
+        int p = 1;
+        modulo.intero(p++, contribuenti.id(codfisc, [&] { return RigheImportazione::anagraficaF24Sempl(celle(righe, i, 7)); }));
+        for (int k = 0; k < 9; ++k) {
+            std::string& v = valori[size_t(1 + k)];
+            righe.cella(i, 7 + k, v);
+            modulo.testo(p++, v);
+        }
+        // The payment date without its separators ("ggmmaaaa").
+        std::string& data = valori[10];
+        righe.cella(i, 16, data);
+        std::erase_if(data, [](char c) { return c == '-' || c == '.' || c == '/'; });
+        modulo.testo(p++, data);
+        std::string& nota = valori[11];
+        righe.cella(i, 17, nota);
+        modulo.testo(p++, nota);
+        modulo.intero(p++, stampaNota ? 1 : 0);
         modulo.esegui();
+        contaImporto(esito, i, valori[9]);
         return true;
     });
     if (!e.annullata)
@@ -386,33 +546,7 @@ Esito importaF23(const QList<QStringList>& righe, const Avanzamento& avanzamento
 
 Esito importaF24Sempl(const QList<QStringList>& righe, bool stampaNota, const Avanzamento& avanzamento)
 {
-    Transazione t(appoggioSQLite::db());
-    sqlite3* db = handle();
-    Contribuenti contribuenti(db, righe, {0}, false);
-    QByteArray colonne = "idintestazione";
-    for (const char* c : RigheImportazione::colonnePagamentoF24Sempl())
-        colonne += QByteArray(", ") + c;
-    const QByteArray sql = "insert into deleghef24sempl (" + colonne
-        + ", delegadata, annotazioni, selstampanota) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    Istruzione modulo(db, sql.constData());
-    const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, const QStringList& celle) {
-        const RigheImportazione::RigaF24Sempl r = RigheImportazione::rigaF24Sempl(celle);
-        // A row without a tax code stores nothing.
-        if (r.contribuente.vuota())
-            return false;
-        int p = 1;
-        modulo.intero(p++, contribuenti.id(i, 0, [&] { return r.contribuente; }));
-        for (const QString& v : r.pagamento)
-            modulo.testo(p++, v);
-        modulo.testo(p++, r.delegadata);
-        modulo.testo(p++, r.annotazioni);
-        modulo.intero(p++, stampaNota ? 1 : 0);
-        modulo.esegui();
-        return true;
-    });
-    if (!e.annullata)
-        t.commit();
-    return e;
+    return importaF24Sempl(RigheTesto(righe), stampaNota, avanzamento, QSqlDatabase());
 }
 
 } // namespace Importazione

@@ -3,15 +3,55 @@
 // taxpayers found by exact tax code or created. One import is one
 // transaction: a failure or a cancel leaves the data file as it was.
 #include <QList>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
+#include <string>
+#include <vector>
+
+class TabellaImportazione;
 
 namespace Importazione {
+
+// The rows to store, cell by cell as UTF-8 text.
+class SorgenteRighe {
+public:
+    virtual ~SorgenteRighe() = default;
+    virtual qsizetype righe() const = 0;
+    // Cell `c` of row `r` into `utf8` (empty past the row's last field).
+    virtual void cella(qsizetype r, int c, std::string& utf8) const = 0;
+};
+
+// The rows of an import grid, straight from its compact storage.
+class RigheTabella : public SorgenteRighe {
+public:
+    explicit RigheTabella(const TabellaImportazione& t) : m_t(t) {}
+    qsizetype righe() const override;
+    void cella(qsizetype r, int c, std::string& utf8) const override;
+
+private:
+    const TabellaImportazione& m_t;
+};
+
+// Rows given as texts.
+class RigheTesto : public SorgenteRighe {
+public:
+    explicit RigheTesto(const QList<QStringList>& righe) : m_righe(righe) {}
+    qsizetype righe() const override { return m_righe.size(); }
+    void cella(qsizetype r, int c, std::string& utf8) const override;
+
+private:
+    const QList<QStringList>& m_righe;
+};
 
 struct Esito {
     int archiviati = 0; // forms stored
     int saltate = 0;    // rows that stored nothing (no tax code)
     bool annullata = false;
+    // Forms stored with an amount that does not read as one (a blank amount
+    // reads as 0): how many, and the first five rows (counted from 1).
+    int importiNonValidi = 0;
+    QList<qsizetype> righeImportiNonValidi;
 };
 
 // Called after each row with the number of rows done; returning false
@@ -19,15 +59,20 @@ struct Esito {
 using Avanzamento = std::function<bool(int fatte)>;
 
 // F23 rows (25 fields): two taxpayers and the amount of the first tax row.
-// Throws DbError with the database's text; nothing is then stored.
+// Runs on `db` (the program's connection when not given). Throws DbError
+// with the database's text; nothing is then stored.
+Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSqlDatabase db);
 Esito importaF23(const QList<QStringList>& righe, const Avanzamento& avanzamento = {});
 
 // Simplified F24 rows (18 fields); `stampaNota` is the print-note flag of
 // every form stored. A row with a blank tax code stores nothing.
+Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzamento& avanzamento, QSqlDatabase db);
 Esito importaF24Sempl(const QList<QStringList>& righe, bool stampaNota, const Avanzamento& avanzamento = {});
 
 // For tests: the import fails at row `riga` (counted from 1), after that
 // row's statements ran; 0 turns the failure off.
 void impostaGuastoDiProva(int riga);
+// For tests: every row takes at least `ms` milliseconds more; 0 turns it off.
+void impostaRallentamentoDiProva(int ms);
 
 } // namespace Importazione

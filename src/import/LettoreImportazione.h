@@ -1,32 +1,52 @@
 #pragma once
 // Reader of the import files written by other programs: Mac Roman text, one
 // form per line, fields separated by one TAB, no quoting and no header line.
+// Only a regular file of at most 64 MB is read, in pieces, into compact rows
+// (TabellaImportazione); what is not text is refused.
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "import/TabellaImportazione.h"
 
 namespace LettoreImportazione {
 
-// The text of Mac Roman bytes, decoded by the C library's iconv.
+// The largest file read, and the share of control characters (other than
+// TAB, CR and LF) a text file may hold: at most one byte in a hundred.
+inline constexpr qint64 DimensioneMassima = 64LL * 1024 * 1024;
+
+// The text of Mac Roman bytes.
 QString decodificaMacRoman(const QByteArray& byte);
 
-// Why `contenuto` is not a text file (a NUL byte, the signature of a PDF, PNG
-// or other well-known binary format), or an empty text when it may be read.
+// Why `contenuto` is not a text file (a NUL byte, the signature of a PDF or
+// PNG, too many control characters), or an empty text when it may be read.
 QString motivoRifiuto(const QByteArray& contenuto);
 
-// The rows of a whole file: LF, CRLF and a lone CR end a line, blank lines
-// are skipped, every field is split at TAB and trimmed. A field count of any
-// size is accepted as it comes.
+// The lines of `contenuto`: LF, CRLF and a lone CR end a line, blank lines
+// are skipped. Refused content gives an empty block and the reason.
+std::shared_ptr<BloccoRighe> blocco(const QByteArray& contenuto, QString* motivo = nullptr);
+
+// The rows of a whole text, every field split at TAB and trimmed (the lines
+// of blocco(), decoded). A field count of any size is accepted as it comes.
 QList<QStringList> righe(const QByteArray& contenuto);
 
+// Called as the file is read with the bytes read so far and the file's
+// size; returning false stops the reading.
+using Avanzamento = std::function<bool(qint64 letti, qint64 totale)>;
+
 struct Esito {
-    QList<QStringList> righe;
-    QString errore; // empty when the file was read
+    std::shared_ptr<BloccoRighe> blocco; // the lines read (never null)
+    QString errore;                      // empty when the file was read
+    bool annullata = false;              // stopped by Avanzamento: nothing read
 };
 
-// Reads the file at `percorso`. A file that cannot be read or is not text
-// gives no rows and an Italian message saying why.
-Esito leggiFile(const QString& percorso);
+// Reads the file at `percorso`. Only a regular file is opened for reading (a
+// pipe, a device or a folder is refused at once); a file that cannot be
+// read, is larger than 64 MB or is not text gives no rows and an Italian
+// message saying why.
+Esito leggiFile(const QString& percorso, const Avanzamento& avanzamento = {});
 
 } // namespace LettoreImportazione

@@ -231,4 +231,94 @@ TEST_F(ImportazioneProva, UnGuastoOUnAnnullamentoLascianoLArchivioComEra)
     EXPECT_EQ(dump(), primaDelRifiuto);
 }
 
+TEST_F(ImportazioneProva, AccantoAlNumeroPiuAltoRifiutaENonArchiviaNulla)
+{
+    const QString esaurita = appoggioSQLite::testoNumerazioneEsaurita(QStringLiteral("intestazioni"));
+    EXPECT_TRUE(esaurita.startsWith(QStringLiteral("Numerazione esaurita")));
+    struct Caso {
+        const char* nome;
+        const char* massimo;  // the largest stored taxpayer id
+        QStringList nuovi;    // new tax codes of the rows
+        bool rifiutata;
+        const char* ultimoId; // the largest id afterwards
+    };
+    const Caso casi[] = {
+        {"l'ultimo numero libero", "9223372036854775806", {QStringLiteral("NUOVO1")}, false, "9223372036854775807"},
+        {"uno di troppo", "9223372036854775806", {QStringLiteral("NUOVO1"), QStringLiteral("NUOVO2")}, true,
+         "9223372036854775806"},
+        {"nessun numero libero", "9223372036854775807", {QStringLiteral("NUOVO1")}, true, "9223372036854775807"},
+        {"nessuno da creare", "9223372036854775807", {}, false, "9223372036854775807"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        sql(QStringLiteral("delete from intestazioni"));
+        sql(QStringLiteral("delete from deleghef23"));
+        sql(QStringLiteral("delete from deleghef24sempl"));
+        sql(QStringLiteral("insert into intestazioni (id, codfisc) values (%1, 'ESISTE')").arg(QString::fromLatin1(c.massimo)));
+        QList<QStringList> f23 = {rigaF23(QStringLiteral("ESISTE"), QString(), QStringLiteral("1,00"))};
+        QList<QStringList> f24 = {rigaF24(QStringLiteral("ESISTE"), QString(), QString())};
+        for (const QString& cf : c.nuovi) {
+            f23 << rigaF23(cf, QString(), QStringLiteral("1,00"));
+            f24 << rigaF24(cf, QString(), QString());
+        }
+        for (int famiglia = 0; famiglia < 2; ++famiglia) {
+            const QStringList prima = dump();
+            try {
+                const Importazione::Esito e = famiglia == 0 ? Importazione::importaF23(f23)
+                                                            : Importazione::importaF24Sempl(f24, false);
+                EXPECT_FALSE(c.rifiutata);
+                EXPECT_EQ(e.archiviati, f23.size());
+                EXPECT_EQ(valoreSql(QStringLiteral("select max(id) from intestazioni")).toString(),
+                          QString::fromLatin1(c.ultimoId));
+                EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni where id < 0")).toInt(), 0);
+            } catch (const DbError& e) {
+                EXPECT_TRUE(c.rifiutata) << e.testo().toStdString();
+                EXPECT_EQ(e.testo(), esaurita);
+                EXPECT_EQ(dump(), prima);
+            }
+            // Forms still naming a deleted taxpayer's id keep it in use.
+            sql(QStringLiteral("delete from intestazioni where codfisc <> 'ESISTE'"));
+            sql(QStringLiteral("delete from deleghef23"));
+            sql(QStringLiteral("delete from deleghef24sempl"));
+        }
+    }
+}
+
+TEST_F(ImportazioneProva, ImportiNonValidiContatiConLeRighe)
+{
+    struct Caso {
+        QStringList importi;
+        int nonValidi;
+        QList<qsizetype> righe;
+    };
+    const Caso casi[] = {
+        {{QStringLiteral("1.234,56"), QString(), QStringLiteral("12.50"), QStringLiteral("-3,00")}, 0, {}},
+        {{QStringLiteral("1,00"), QStringLiteral("abc"), QStringLiteral("  "), QStringLiteral("1 000,00")}, 2, {2, 4}},
+        {QStringList(7, QStringLiteral("x")), 7, {1, 2, 3, 4, 5}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.importi.join(QLatin1Char('|')).toStdString());
+        QList<QStringList> f23, f24;
+        for (const QString& importo : c.importi) {
+            f23 << rigaF23(QStringLiteral("CF1"), QString(), importo);
+            QStringList r = rigaF24(QStringLiteral("CF1"), QString(), QString());
+            r[15] = importo;
+            f24 << r;
+        }
+        // A row without a tax code stores nothing and is not counted.
+        QStringList saltata = rigaF24(QString(), QString(), QString());
+        saltata[15] = QStringLiteral("zzz");
+        f24.prepend(saltata);
+        const Importazione::Esito a = Importazione::importaF23(f23);
+        EXPECT_EQ(a.importiNonValidi, c.nonValidi);
+        EXPECT_EQ(a.righeImportiNonValidi, c.righe);
+        const Importazione::Esito b = Importazione::importaF24Sempl(f24, false);
+        EXPECT_EQ(b.importiNonValidi, c.nonValidi);
+        QList<qsizetype> spostate;
+        for (qsizetype r : c.righe)
+            spostate << r + 1;
+        EXPECT_EQ(b.righeImportiNonValidi, spostate);
+    }
+}
+
 } // namespace

@@ -2,11 +2,15 @@
 // text; the meaning of the date and number cells.
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "import/LettoreImportazione.h"
 #include "import/RigheImportazione.h"
+#include "import/TabellaImportazione.h"
 
 namespace
 {
@@ -82,8 +86,105 @@ TEST(LettoreImportazione, FileCheNonSonoTestoVengonoRifiutati)
         SCOPED_TRACE(percorso.toStdString());
         const LettoreImportazione::Esito e = LettoreImportazione::leggiFile(percorso);
         EXPECT_FALSE(e.errore.isEmpty());
-        EXPECT_TRUE(e.righe.isEmpty());
+        EXPECT_EQ(e.blocco->righe(), 0);
     }
+}
+
+TEST(LettoreImportazione, PipeDispositiviFileEnormiETroppiControlliRifiutatiSubito)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("tubo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString enorme = dir.filePath(QStringLiteral("enorme.txt"));
+    {
+        QFile f(enorme);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(LettoreImportazione::DimensioneMassima + 1)); // sparse: no disk used
+    }
+    auto scrivi = [&](const char* nome, const QByteArray& b) {
+        const QString p = dir.filePath(QString::fromLatin1(nome));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        return p;
+    };
+    // Control characters other than TAB, CR and LF: one byte in a hundred
+    // is still text, two are not; random bytes are not.
+    QByteArray uno(99, 'a');
+    uno.insert(50, '');
+    QByteArray due(98, 'a');
+    due.insert(10, '');
+    due.insert(60, '');
+    QByteArray casuale;
+    quint32 x = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        x = x * 1103515245u + 12345u;
+        casuale += char(((x >> 16) % 255) + 1); // no NUL
+    }
+    struct Caso {
+        QString percorso;
+        const char* atteso; // part of the message; nullptr: read
+    };
+    const Caso casi[] = {
+        {fifo, "non è un file normale"},
+        {QStringLiteral("/dev/zero"), "non è un file normale"},
+        {QStringLiteral("/dev/null"), "non è un file normale"},
+        {enorme, "64 MB"},
+        {scrivi("uno.txt", uno), nullptr},
+        {scrivi("due.txt", due), "troppi caratteri di controllo"},
+        {scrivi("casuale.txt", casuale), "troppi caratteri di controllo"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.percorso.toStdString());
+        QElapsedTimer t;
+        t.start();
+        const LettoreImportazione::Esito e = LettoreImportazione::leggiFile(c.percorso);
+        EXPECT_LT(t.elapsed(), 2000);
+        if (c.atteso) {
+            EXPECT_TRUE(e.errore.contains(QString::fromUtf8(c.atteso))) << e.errore.toStdString();
+            EXPECT_EQ(e.blocco->righe(), 0);
+        } else {
+            EXPECT_TRUE(e.errore.isEmpty()) << e.errore.toStdString();
+            EXPECT_EQ(e.blocco->righe(), 1);
+        }
+    }
+}
+
+TEST(LettoreImportazione, LetturaAPezziConAvanzamentoEAnnulla)
+{
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath(QStringLiteral("righe.txt"));
+    QByteArray b;
+    for (int i = 0; i < 300000; ++i)
+        b += "RSS" + QByteArray::number(i) + "\tRossi\t\x88\r\n";
+    {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    QList<qint64> letti;
+    const LettoreImportazione::Esito e = LettoreImportazione::leggiFile(percorso, [&](qint64 n, qint64 totale) {
+        EXPECT_EQ(totale, b.size());
+        letti << n;
+        return true;
+    });
+    ASSERT_TRUE(e.errore.isEmpty());
+    EXPECT_GT(letti.size(), 1); // in pieces
+    EXPECT_TRUE(std::is_sorted(letti.begin(), letti.end()));
+    EXPECT_EQ(letti.last(), b.size());
+    EXPECT_EQ(e.blocco->righe(), 300000);
+    EXPECT_EQ(e.blocco->colonne, 3);
+    TabellaImportazione t;
+    t.aggiungi(e.blocco);
+    EXPECT_EQ(t.testo(299999, 0), QStringLiteral("RSS299999"));
+    EXPECT_EQ(t.testo(7, 2), QStringLiteral("à"));
+    EXPECT_EQ(t.testo(7, 3), QString());
+    // Kept compactly: the line bytes and one offset a line, no more.
+    EXPECT_LE(e.blocco->byte.size(), b.size());
+
+    const LettoreImportazione::Esito fermato = LettoreImportazione::leggiFile(percorso, [](qint64, qint64) { return false; });
+    EXPECT_TRUE(fermato.annullata);
+    EXPECT_EQ(fermato.blocco->righe(), 0);
 }
 
 TEST(RigheImportazione, DateENumeriDelleCelle)

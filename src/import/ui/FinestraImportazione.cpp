@@ -47,7 +47,6 @@ FinestraImportazione::~FinestraImportazione() = default;
 
 void FinestraImportazione::PushButton1_Action()
 {
-    archivia([](const QList<QStringList>& righe, const Importazione::Avanzamento& avanzamento) {
-        return Importazione::importaF23(righe, avanzamento);
-    });
+    archivia([](const Importazione::SorgenteRighe& righe, const Importazione::Avanzamento& avanzamento,
+                QSqlDatabase db) { return Importazione::importaF23(righe, avanzamento, db); });
 }

@@ -1,73 +1,56 @@
 #include "import/ui/FinestraImportazioneComune.h"
 
 #include <QCloseEvent>
-#include <QApplication>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QTableView>
 
 #include "app/DbError.h"
 #include "app/FileTypes.h"
 #include "app/Interazione.h"
+#include "app/LavoroInSfondo.h"
 #include "app/appoggioSQLite.h"
+#include "app/ui/LavoroSuArchivio.h"
 #include "import/LettoreImportazione.h"
+#include "import/ModelloImportazione.h"
 #include "import/ui/AiutoImportazione.h"
-#include "app/ui/FinestraChiusura.h"
+#include "import/ui/DelegatoCelleTagliate.h"
 
 namespace
 {
 constexpr int LarghezzaProgetto = 645;
 constexpr int AltezzaProgetto = 360;
-
-// While a store runs, the events are handled so that "Annulla" can be
-// pressed; the user's input to every other window waits, so that nothing
-// else (another store, a backup closing the data file) reaches the
-// connection in the middle of the import's transaction.
-class SoloQuestaFinestra : public QObject
-{
-public:
-    explicit SoloQuestaFinestra(QWidget* finestra)
-        : m_finestra(finestra)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~SoloQuestaFinestra() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override
-    {
-        switch (evento->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-        case QEvent::Close: {
-            const auto* w = qobject_cast<QWidget*>(oggetto);
-            return w && m_finestra && w->window() != m_finestra.data();
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    QPointer<QWidget> m_finestra;
-};
+// A tax code of the widest letters, for the width of the tax-code columns.
+constexpr char16_t CodiceLargo[] = u"MWMWMW88M88M888W";
 } // namespace
+
+struct FinestraImportazioneComune::Risultato {
+    LettoreImportazione::Esito lettura;
+    Importazione::Esito esito;
+    QString errore;
+};
 
 FinestraImportazioneComune::FinestraImportazioneComune()
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    m_timer.setInterval(IntervalloAggiornamento);
+    connect(&m_timer, &QTimer::timeout, this, &FinestraImportazioneComune::aggiorna);
+}
+
+FinestraImportazioneComune::~FinestraImportazioneComune()
+{
+    if (m_lavoro) {
+        m_lavoro->annulla();
+        m_lavoro->wait();
+    }
+    if (m_stato == Stato::Archiviazione)
+        LavoroSuArchivio::termina();
 }
 
 void FinestraImportazioneComune::prepara(QWidget* contenuto, const Controlli& c, const QStringList& intestazioni)
@@ -79,8 +62,20 @@ void FinestraImportazioneComune::prepara(QWidget* contenuto, const Controlli& c,
     impostaContenutoRidimensionabile(this, contenuto, LarghezzaProgetto, AltezzaProgetto);
     contenuto->setMinimumSize(LarghezzaProgetto, AltezzaProgetto);
     contenuto->installEventFilter(this);
-    m_c.lista->setColumnCount(intestazioni.size());
     m_c.annulla->hide();
+
+    m_modello = new ModelloImportazione(intestazioni, this);
+    QTableView* l = m_c.lista;
+    l->setModel(m_modello);
+    l->setItemDelegate(new DelegatoCelleTagliate(l));
+    l->setShowGrid(true);
+    l->setWordWrap(false);
+    l->verticalHeader()->hide();
+    // One height for every row: a grid of many thousand rows is laid out at once.
+    l->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    l->verticalHeader()->setDefaultSectionSize(l->fontMetrics().height() + 4);
+    l->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    l->horizontalHeader()->setStretchLastSection(false);
 
     connect(m_c.azzera, &QPushButton::clicked, this, &FinestraImportazioneComune::PushButton2_Action);
     connect(m_c.apri, &QPushButton::clicked, this, &FinestraImportazioneComune::PushButton6_Action);
@@ -91,12 +86,25 @@ void FinestraImportazioneComune::prepara(QWidget* contenuto, const Controlli& c,
 
 void FinestraImportazioneComune::Event_Open()
 {
-    m_c.lista->setHeaderLabels(m_intestazioni);
-    m_c.lista->header()->setSectionResizeMode(QHeaderView::Interactive);
+    dimensionaColonne(0);
     if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
         const int larghezza = qMax(LarghezzaProgetto, schermo->geometry().width());
         move(0, y());
         resize(larghezza, height());
+    }
+}
+
+void FinestraImportazioneComune::dimensionaColonne(int da)
+{
+    // Each headed column as wide as its heading; the tax codes whole.
+    QHeaderView* h = m_c.lista->horizontalHeader();
+    const int codice = m_c.lista->fontMetrics().horizontalAdvance(QString::fromUtf16(CodiceLargo)) + 12;
+    const int margine = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 8;
+    for (int k = da; k < m_modello->columnCount() && k < m_intestazioni.size(); ++k) {
+        int larghezza = qMax(h->sectionSizeHint(k), h->fontMetrics().horizontalAdvance(m_intestazioni.at(k)) + margine);
+        if (m_intestazioni.at(k) == QLatin1String("CF"))
+            larghezza = qMax(larghezza, codice);
+        h->resizeSection(k, larghezza);
     }
 }
 
@@ -128,64 +136,81 @@ void FinestraImportazioneComune::colloca()
 QList<QStringList> FinestraImportazioneComune::righe() const
 {
     QList<QStringList> r;
-    const int colonne = m_c.lista->columnCount();
-    const int n = m_c.lista->topLevelItemCount();
-    r.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QTreeWidgetItem* item = m_c.lista->topLevelItem(i);
+    const TabellaImportazione& t = m_modello->tabella();
+    for (qsizetype i = 0; i < t.righe(); ++i) {
         QStringList celle;
-        celle.reserve(colonne);
-        for (int k = 0; k < colonne; ++k)
-            celle << item->text(k);
+        for (int k = 0; k < m_modello->columnCount(); ++k)
+            celle << t.testo(i, k);
         r << celle;
     }
     return r;
 }
 
-void FinestraImportazioneComune::aggiungiRighe(const QList<QStringList>& righe)
-{
-    int colonne = m_c.lista->columnCount();
-    for (const QStringList& r : righe)
-        colonne = qMax(colonne, int(r.size()));
-    if (colonne > m_c.lista->columnCount()) {
-        const int prima = m_c.lista->columnCount();
-        m_c.lista->setColumnCount(colonne);
-        for (int k = prima; k < colonne; ++k)
-            m_c.lista->headerItem()->setText(k, QString());
-    }
-    QList<QTreeWidgetItem*> nuove;
-    nuove.reserve(righe.size());
-    for (const QStringList& r : righe) {
-        auto* item = new QTreeWidgetItem;
-        for (int k = 0; k < r.size(); ++k)
-            item->setText(k, r.at(k));
-        nuove << item;
-    }
-    m_c.lista->addTopLevelItems(nuove);
-}
-
 void FinestraImportazioneComune::PushButton2_Action()
 {
-    if (m_inArchiviazione)
+    if (m_stato != Stato::Fermo)
         return;
-    m_c.lista->clear();
+    m_modello->svuota();
 }
 
 void FinestraImportazioneComune::PushButton6_Action()
 {
-    if (m_inArchiviazione)
+    if (m_stato != Stato::Fermo)
         return;
     QPointer<FinestraImportazioneComune> io(this);
     const QString file = Interazione::corrente().fileDaAprire(
         this, QStringLiteral("Apri file"), QString(), FileTypes::filtroDialogo(FileTypes::TextPlain().Name));
-    if (!io || file.isEmpty())
+    if (!io || file.isEmpty() || m_stato != Stato::Fermo)
         return;
-    const LettoreImportazione::Esito e = LettoreImportazione::leggiFile(file);
-    if (!e.errore.isEmpty()) {
-        Interazione::corrente().messaggio(e.errore, this);
+    leggi(file);
+}
+
+void FinestraImportazioneComune::leggi(const QString& percorso)
+{
+    if (m_stato != Stato::Fermo)
+        return;
+    auto r = std::make_shared<Risultato>();
+    m_risultato = r;
+    m_lavoro = new LavoroInSfondo(
+        [r, percorso](LavoroInSfondo& l) {
+            r->lettura = LettoreImportazione::leggiFile(percorso, [&l](qint64 letti, qint64 totale) {
+                l.segna(letti, totale);
+                return !l.annullato();
+            });
+        },
+        this);
+    connect(m_lavoro, &QThread::finished, this, &FinestraImportazioneComune::fineLettura);
+    m_stato = Stato::Lettura;
+    abilita(false);
+    m_massimoBarra = m_c.barra->maximum();
+    m_c.barra->setValue(0);
+    m_lavoro->start();
+    m_timer.start();
+}
+
+void FinestraImportazioneComune::fineLettura()
+{
+    if (m_stato != Stato::Lettura || !m_lavoro || !m_lavoro->isFinished())
+        return;
+    m_timer.stop();
+    m_lavoro->deleteLater();
+    m_lavoro = nullptr;
+    const std::shared_ptr<Risultato> r = std::move(m_risultato);
+    m_stato = Stato::Fermo;
+    abilita(true);
+    // The bar goes back to what the store left in it.
+    m_c.barra->setMaximum(m_massimoBarra);
+    m_c.barra->setValue(0);
+
+    if (r->lettura.annullata)
+        return;
+    if (!r->lettura.errore.isEmpty()) {
+        Interazione::corrente().messaggio(r->lettura.errore, this);
         return;
     }
-    aggiungiRighe(e.righe);
+    const int prima = m_modello->columnCount();
+    m_modello->aggiungi(std::move(r->lettura.blocco));
+    dimensionaColonne(prima);
 }
 
 void FinestraImportazioneComune::PushButton3_Action()
@@ -195,19 +220,30 @@ void FinestraImportazioneComune::PushButton3_Action()
 
 void FinestraImportazioneComune::BottoneAnnulla_Action()
 {
-    if (m_inArchiviazione)
-        m_annulla = true;
+    if (m_lavoro)
+        m_lavoro->annulla();
 }
 
 void FinestraImportazioneComune::closeEvent(QCloseEvent* evento)
 {
-    // A store under way is cancelled first; the window closes afterwards.
-    if (m_inArchiviazione) {
-        m_annulla = true;
-        evento->ignore();
-        return;
+    // Work under way is stopped first (a store stores nothing); the window
+    // closes once it has ended.
+    if (m_stato != Stato::Fermo) {
+        annullaEAttendi();
     }
     FinestraChiusura::closeEvent(evento);
+}
+
+void FinestraImportazioneComune::annullaEAttendi()
+{
+    if (m_lavoro) {
+        m_lavoro->annulla();
+        m_lavoro->wait();
+    }
+    if (m_stato == Stato::Archiviazione)
+        fineArchiviazione(false);
+    else if (m_stato == Stato::Lettura)
+        fineLettura();
 }
 
 void FinestraImportazioneComune::abilita(bool si)
@@ -219,61 +255,129 @@ void FinestraImportazioneComune::abilita(bool si)
     m_c.annulla->setEnabled(!si);
 }
 
-void FinestraImportazioneComune::archivia(const Importa& importa)
+void FinestraImportazioneComune::aggiorna()
 {
-    if (m_inArchiviazione || !appoggioSQLite::verificaArchivio(this))
+    if (!m_lavoro)
         return;
-    QPointer<FinestraImportazioneComune> io(this);
-    QPointer<QProgressBar> barra(m_c.barra);
-    QPointer<QTreeWidget> lista(m_c.lista);
-    const QList<QStringList> righe = this->righe();
-    m_c.barra->setMaximum(int((righe.size() + 9) / 10));
-    m_c.barra->setValue(0);
-    m_inArchiviazione = true;
-    m_annulla = false;
-    abilita(false);
-
-    Importazione::Esito esito;
-    QString errore;
-    try {
-        SoloQuestaFinestra blocco(this);
-        esito = importa(righe, [&](int fatte) {
-            if (fatte % 10 != 0)
-                return true;
-            if (barra) {
-                barra->setValue(barra->value() + 1);
-                barra->repaint();
-            }
-            if (lista && fatte - 1 < lista->topLevelItemCount())
-                lista->setCurrentItem(lista->topLevelItem(fatte - 1));
-            // Lets "Annulla" and the close button be pressed.
-            QCoreApplication::processEvents();
-            return io && !m_annulla;
-        });
-    } catch (const DbError& e) {
-        errore = e.testo();
+    const qint64 fatto = m_lavoro->fatto();
+    if (m_stato == Stato::Lettura) {
+        const qint64 totale = m_lavoro->totale();
+        m_c.barra->setMaximum(100);
+        m_c.barra->setValue(totale > 0 ? int(fatto * 100 / totale) : 0);
+        return;
     }
-    if (!io)
-        return; // the window is gone: the import was rolled back
-    m_inArchiviazione = false;
+    // The bar moves on by one every ten rows stored; the grid shows the row
+    // being stored.
+    if (m_c.barra->value() != int(fatto / 10))
+        m_c.barra->setValue(int(fatto / 10));
+    const int riga = int(fatto) - 1;
+    if (riga >= 0 && riga != m_ultimaSelezionata && riga < m_modello->rowCount()) {
+        m_ultimaSelezionata = riga;
+        m_c.lista->selectRow(riga);
+        m_c.lista->scrollTo(m_modello->index(riga, 0));
+    }
+}
+
+void FinestraImportazioneComune::archivia(Importa importa)
+{
+    if (m_stato != Stato::Fermo || !appoggioSQLite::verificaArchivio(this))
+        return;
+    const TabellaImportazione righe = m_modello->tabella();
+    m_c.barra->setMaximum(int((righe.righe() + 9) / 10));
+    m_c.barra->setValue(0);
+    m_ultimaSelezionata = -1;
+
+    auto r = std::make_shared<Risultato>();
+    m_risultato = r;
+    const QString nome = QStringLiteral("brivon-importazione-%1").arg(quintptr(this));
+    m_lavoro = new LavoroInSfondo(
+        [r, righe, importa = std::move(importa), nome](LavoroInSfondo& l) {
+            try {
+                QSqlDatabase c = appoggioSQLite::apriConnessione(nome);
+                try {
+                    // The import keeps what it writes in its own cache until
+                    // it commits, so that a read of the program's connection
+                    // never waits on its lock. Only pages past twice the
+                    // size of the rows (a file of very short lines) go to the
+                    // file before: memory stays bounded, and the windows
+                    // that read the data are disabled meanwhile anyway.
+                    QSqlQuery q(c);
+                    qint64 pagina = 4096;
+                    if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next() && q.value(0).toLongLong() > 0)
+                        pagina = q.value(0).toLongLong();
+                    const qint64 soglia = qMax<qint64>(64LL << 20, 2 * righe.byte()) / pagina;
+                    q.exec(QStringLiteral("PRAGMA cache_spill = ") + QString::number(qMin<qint64>(soglia, 1 << 30)));
+                    // Pages only read (the taxpayers looked up) need not stay.
+                    q.exec(QStringLiteral("PRAGMA cache_size = -2048"));
+                    q = QSqlQuery();
+                    r->esito = importa(Importazione::RigheTabella(righe),
+                                       [&l](int fatte) {
+                                           l.segna(fatte);
+                                           return !l.annullato();
+                                       },
+                                       c);
+                } catch (const DbError& e) {
+                    r->errore = e.testo();
+                }
+                c = QSqlDatabase();
+                appoggioSQLite::chiudiConnessione(nome);
+            } catch (const DbError& e) {
+                r->errore = e.testo();
+            }
+        },
+        this);
+    connect(m_lavoro, &QThread::finished, this, [this] { fineArchiviazione(true); });
+    m_stato = Stato::Archiviazione;
+    abilita(false);
+    LavoroSuArchivio::inizia(this, [this] { annullaEAttendi(); });
+    m_lavoro->start();
+    m_timer.start();
+}
+
+void FinestraImportazioneComune::fineArchiviazione(bool conMessaggi)
+{
+    if (m_stato != Stato::Archiviazione || !m_lavoro || !m_lavoro->isFinished())
+        return;
+    m_timer.stop();
+    m_lavoro->deleteLater();
+    m_lavoro = nullptr;
+    const std::shared_ptr<Risultato> r = std::move(m_risultato);
+    m_stato = Stato::Fermo;
+    LavoroSuArchivio::termina();
     abilita(true);
     m_c.barra->setValue(0);
-    m_c.barra->repaint();
+    // An empty grid leaves no maximum: the bar would show a busy stripe.
+    if (m_c.barra->maximum() == 0)
+        m_c.barra->setMaximum(100);
     m_c.lista->clearSelection();
 
-    if (!errore.isEmpty()) {
+    const bool riuscita = r->errore.isEmpty() && !r->esito.annullata;
+    if (riuscita)
+        m_modello->svuota();
+    if (!conMessaggi)
+        return;
+    if (!r->errore.isEmpty()) {
         Interazione::corrente().messaggio(
-            errore + QStringLiteral("\n\nImportazione non eseguita: nessun modulo è stato importato."), this);
+            QStringLiteral("Importazione non eseguita: nessun modulo è stato importato.\n\n") + r->errore, this);
         return;
     }
-    if (esito.annullata) {
+    if (r->esito.annullata) {
         Interazione::corrente().messaggio(
             QStringLiteral("Importazione annullata: nessun modulo è stato importato."), this);
         return;
     }
-    m_c.lista->clear();
+    const Importazione::Esito& e = r->esito;
     QString testo = QStringLiteral("Importazione avvenuta con successo\n\nModuli archiviati: ")
-        + QString::number(esito.archiviati);
-    testo += QStringLiteral("\nRighe saltate: ") + QString::number(esito.saltate);
+        + QString::number(e.archiviati) + QStringLiteral("\nRighe saltate: ") + QString::number(e.saltate);
+    if (e.importiNonValidi > 0) {
+        QStringList numeri;
+        for (qsizetype n : e.righeImportiNonValidi)
+            numeri << QString::number(n);
+        testo += QStringLiteral("\nModuli con un importo non valido: ") + QString::number(e.importiNonValidi)
+            + (e.importiNonValidi == 1 ? QStringLiteral(" (riga ") : QStringLiteral(" (righe "))
+            + numeri.join(QStringLiteral(", "))
+            + (e.importiNonValidi > numeri.size() ? QStringLiteral(" e altre") : QString())
+            + QStringLiteral("): non si potranno stampare finché l'importo non sarà corretto.");
+    }
     Interazione::corrente().messaggio(testo, this);
 }

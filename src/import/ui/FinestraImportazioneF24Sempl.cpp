@@ -54,7 +54,6 @@ void FinestraImportazioneF24Sempl::PushButton1_Action()
 {
     // The check box as it stands when the store starts.
     const bool stampaNota = m_ui->SelStampaNota->isChecked();
-    archivia([stampaNota](const QList<QStringList>& righe, const Importazione::Avanzamento& avanzamento) {
-        return Importazione::importaF24Sempl(righe, stampaNota, avanzamento);
-    });
+    archivia([stampaNota](const Importazione::SorgenteRighe& righe, const Importazione::Avanzamento& avanzamento,
+                          QSqlDatabase db) { return Importazione::importaF24Sempl(righe, stampaNota, avanzamento, db); });
 }

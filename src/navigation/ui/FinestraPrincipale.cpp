@@ -26,6 +26,7 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/LavoroSuArchivio.h"
 #include "navigation/FGSourceListItem.h"
 #include "navigation/ui/FGSourceList.h"
 #include "navigation/ui/TimerVersione.h"
@@ -319,6 +320,9 @@ void FinestraPrincipale::TimerFinestraInvioMail_Action()
 
 bool FinestraPrincipale::Event_CancelClose(bool)
 {
+    // An import under way is asked about (and then stopped) first.
+    if (LavoroSuArchivio::inCorso())
+        return !LavoroSuArchivio::chiediPerUscire(this);
     if (ForzaQuit)
         return false;
     const QStringList pulsanti = { QStringLiteral("Quit!"), QStringLiteral("Annulla") };

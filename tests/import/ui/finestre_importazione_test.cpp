@@ -2,6 +2,8 @@
 // store with its messages, progress and "Annulla", and the instructions.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -10,14 +12,29 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTableView>
+#include <QMessageBox>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QMenuBar>
+#include <QAction>
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/appoggioSQLite.h"
+#include "app/ui/BarraMenu1.h"
+#include "app/ui/InterazioneQt.h"
+#include "app/ui/LavoroSuArchivio.h"
 #include "common/Fixture.h"
 #include "import/Importazione.h"
+#include "import/ModelloImportazione.h"
+#include "import/ui/DelegatoCelleTagliate.h"
+#include "lists/ui/FinestraElencoModuli.h"
+#include "navigation/ui/FinestraPrincipale.h"
+#include "registers/ui/FinestraNuovaAnagrafica.h"
+#include "support/ControlloVersione.h"
 #include "import/ui/AiutoImportazione.h"
 #include "import/ui/FinestraImportazione.h"
 #include "import/ui/FinestraImportazioneF24Sempl.h"
@@ -28,7 +45,7 @@ namespace
 // The controls both windows share, looked up by name.
 struct Vista {
     FinestraImportazioneComune* finestra;
-    QTreeWidget* lista;
+    QTableView* lista;
     QPushButton* importa;
     QPushButton* azzera;
     QPushButton* apri;
@@ -48,7 +65,7 @@ template <class T> T* controllo(const QWidget* w, const char* nome)
 Vista vista(FinestraImportazioneComune* w, int colonne)
 {
     return {w,
-            controllo<QTreeWidget>(w, "ListaInseriti"),
+            controllo<QTableView>(w, "ListaInseriti"),
             controllo<QPushButton>(w, "PushButton1"),
             controllo<QPushButton>(w, "PushButton2"),
             controllo<QPushButton>(w, "PushButton6"),
@@ -64,10 +81,30 @@ protected:
     void TearDown() override
     {
         Importazione::impostaGuastoDiProva(0);
+        Importazione::impostaRallentamentoDiProva(0);
+        ForzaQuit = true;
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
+        ForzaQuit = false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BancaDatiProva::TearDown();
+    }
+
+    // Waits for the reading or the store under way to end.
+    static void attendi(const Vista& v)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.finestra->inArchiviazione() && !v.finestra->inLettura(); },
+                                    120000));
+    }
+    static int righeGriglia(const Vista& v) { return v.lista->model()->rowCount(); }
+    static QString cella(const Vista& v, int r, int c)
+    {
+        return v.lista->model()->index(r, c).data().toString();
+    }
+    static void importa(const Vista& v)
+    {
+        v.importa->click();
+        attendi(v);
     }
 
     // Both windows, freshly opened.
@@ -92,6 +129,7 @@ protected:
     {
         seam->file.push_back(file(contenuto));
         QTest::mouseClick(v.apri, Qt::LeftButton);
+        attendi(v);
     }
     static QByteArray righe(int n, int campi, const QByteArray& prefisso = "CF")
     {
@@ -105,11 +143,11 @@ protected:
         }
         return b;
     }
-    static QStringList intestazioni(const QTreeWidget* l)
+    static QStringList intestazioni(const QTableView* l)
     {
         QStringList h;
-        for (int k = 0; k < l->columnCount(); ++k)
-            h << l->headerItem()->text(k);
+        for (int k = 0; k < l->model()->columnCount(); ++k)
+            h << l->model()->headerData(k, Qt::Horizontal).toString();
         return h;
     }
 
@@ -140,7 +178,7 @@ TEST_F(FinestreImportazioneProva, LetturaDeiFileNellaGriglia)
 
         // Cancelling the dialog changes nothing; the dialog offers text files.
         QTest::mouseClick(v.apri, Qt::LeftButton);
-        EXPECT_EQ(v.lista->topLevelItemCount(), 0);
+        EXPECT_EQ(righeGriglia(v), 0);
         ASSERT_FALSE(seam->filtriFile.isEmpty());
         EXPECT_TRUE(seam->filtriFile.last().contains(QStringLiteral("*.txt"))) << seam->filtriFile.last().toStdString();
         EXPECT_TRUE(seam->filtriFile.last().contains(QStringLiteral("*.tsv"))) << seam->filtriFile.last().toStdString();
@@ -150,35 +188,35 @@ TEST_F(FinestreImportazioneProva, LetturaDeiFileNellaGriglia)
         for (int k = 0; k < 27; ++k)
             b += QByteArray::number(k) + (k < 26 ? "\t" : "\n");
         apri(v, b);
-        ASSERT_EQ(v.lista->topLevelItemCount(), 3);
-        EXPECT_EQ(v.lista->columnCount(), 27);
-        EXPECT_EQ(v.lista->topLevelItem(0)->text(0), QStringLiteral("à"));
-        EXPECT_EQ(v.lista->topLevelItem(0)->text(1), QStringLiteral("è"));
-        EXPECT_EQ(v.lista->topLevelItem(0)->text(2), QStringLiteral("‡"));
-        EXPECT_EQ(v.lista->topLevelItem(1)->text(1), QString());
-        EXPECT_EQ(v.lista->topLevelItem(1)->text(2), QStringLiteral("c"));
-        EXPECT_EQ(v.lista->topLevelItem(2)->text(26), QStringLiteral("26"));
+        ASSERT_EQ(righeGriglia(v), 3);
+        EXPECT_EQ(v.lista->model()->columnCount(), 27);
+        EXPECT_EQ(cella(v, 0, 0), QStringLiteral("à"));
+        EXPECT_EQ(cella(v, 0, 1), QStringLiteral("è"));
+        EXPECT_EQ(cella(v, 0, 2), QStringLiteral("‡"));
+        EXPECT_EQ(cella(v, 1, 1), QString());
+        EXPECT_EQ(cella(v, 1, 2), QStringLiteral("c"));
+        EXPECT_EQ(cella(v, 2, 26), QStringLiteral("26"));
         EXPECT_EQ(intestazioni(v.lista).mid(v.colonne), QStringList(27 - v.colonne, QString()));
 
         // A second file is appended; "Azzera tabella" keeps the columns.
         apri(v, "x\ty\n");
-        EXPECT_EQ(v.lista->topLevelItemCount(), 4);
+        EXPECT_EQ(righeGriglia(v), 4);
         QTest::mouseClick(v.azzera, Qt::LeftButton);
-        EXPECT_EQ(v.lista->topLevelItemCount(), 0);
-        EXPECT_EQ(v.lista->columnCount(), 27);
+        EXPECT_EQ(righeGriglia(v), 0);
+        EXPECT_EQ(v.lista->model()->columnCount(), 27);
 
         // A file that is not text reads nothing and says why.
         apri(v, "a\tb\n");
         apri(v, "%PDF-1.5\nabc\tdef\n");
         apri(v, QByteArray("abc\0def", 7));
-        EXPECT_EQ(v.lista->topLevelItemCount(), 1);
+        EXPECT_EQ(righeGriglia(v), 1);
         EXPECT_EQ(seam->messaggi.size(), 2);
         seam->messaggi.clear();
     }
     // Closing and opening again gives the designed grid, empty.
     FinestraImportazione::istanza()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(controllo<QTreeWidget>(FinestraImportazione::istanza(), "ListaInseriti")->columnCount(), 25);
+    EXPECT_EQ(controllo<QTableView>(FinestraImportazione::istanza(), "ListaInseriti")->model()->columnCount(), 25);
 }
 
 TEST_F(FinestreImportazioneProva, ArchiviazioneConAvanzamentoGuastoEAnnulla)
@@ -197,52 +235,296 @@ TEST_F(FinestreImportazioneProva, ArchiviazioneConAvanzamentoGuastoEAnnulla)
         // A failure at row 13: the database's text, nothing stored, the grid kept.
         apri(v, righe(25, v.colonne));
         Importazione::impostaGuastoDiProva(13);
-        v.importa->click();
+        importa(v);
         Importazione::impostaGuastoDiProva(0);
         ASSERT_EQ(seam->messaggi.size(), 1);
-        EXPECT_TRUE(seam->messaggi[0].startsWith(QStringLiteral("Guasto simulato alla riga 13")));
-        EXPECT_TRUE(seam->messaggi[0].contains(QStringLiteral("nessun modulo")));
-        EXPECT_EQ(v.lista->topLevelItemCount(), 25);
+        EXPECT_TRUE(seam->messaggi[0].startsWith(QStringLiteral("Importazione non eseguita: nessun modulo")));
+        EXPECT_TRUE(seam->messaggi[0].endsWith(QStringLiteral("Guasto simulato alla riga 13")));
+        EXPECT_EQ(righeGriglia(v), 25);
         EXPECT_EQ(moduli(), 0);
         EXPECT_TRUE(v.importa->isEnabled());
 
         // "Annulla" pressed while the rows are stored; meanwhile the other
-        // import window takes no input.
+        // import window is disabled, and the bar and the grid follow the
+        // store with the values of every tenth row.
         apri(altra, "riga\tdell'altra\n");
-        QTimer::singleShot(0, v.annulla, [b = QPointer<QPushButton>(v.annulla), azzera = altra.azzera] {
-            QTest::mouseClick(azzera, Qt::LeftButton);
-            if (b && b->isVisible())
-                QTest::mouseClick(b, Qt::LeftButton);
-        });
+        Importazione::impostaRallentamentoDiProva(10);
+        QList<int> valori;
+        const auto collegamento = QObject::connect(v.barra, &QProgressBar::valueChanged, v.barra, [&](int x) { valori << x; });
         v.importa->click();
-        EXPECT_EQ(altra.lista->topLevelItemCount(), 1);
+        EXPECT_TRUE(v.finestra->inArchiviazione());
+        EXPECT_EQ(v.barra->maximum(), 3);
+        EXPECT_FALSE(altra.finestra->isEnabled());
+        EXPECT_TRUE(v.annulla->isVisible());
+        EXPECT_FALSE(v.importa->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.lista->selectionModel()->currentIndex().row() >= 11; }, 20000));
+        QTest::mouseClick(v.annulla, Qt::LeftButton);
+        attendi(v);
+        Importazione::impostaRallentamentoDiProva(0);
+        QObject::disconnect(collegamento);
+        EXPECT_TRUE(altra.finestra->isEnabled());
         QTest::mouseClick(altra.azzera, Qt::LeftButton);
-        EXPECT_EQ(altra.lista->topLevelItemCount(), 0);
+        EXPECT_EQ(righeGriglia(altra), 0);
         ASSERT_EQ(seam->messaggi.size(), 2);
         EXPECT_EQ(seam->messaggi[1], QStringLiteral("Importazione annullata: nessun modulo è stato importato."));
-        EXPECT_EQ(v.lista->topLevelItemCount(), 25);
+        EXPECT_EQ(righeGriglia(v), 25);
         EXPECT_EQ(moduli(), 0);
         EXPECT_FALSE(v.annulla->isVisible());
+        EXPECT_TRUE(valori.contains(1));
+        for (int x : valori)
+            EXPECT_TRUE(x >= 0 && x <= 2) << x;
+        EXPECT_EQ(v.barra->value(), 0);
 
-        // The store: the bar moves every ten rows, then the grid empties.
-        QList<int> valori;
-        seam->alMessaggio = [&](const QString&) { valori << v.barra->value(); };
-        int massimo = -1;
-        QTimer::singleShot(0, v.barra, [&] { massimo = v.barra->maximum(); });
-        v.importa->click();
+        // The store: the grid empties, the bar back at 0 with its maximum.
+        QList<int> alMessaggio;
+        seam->alMessaggio = [&](const QString&) { alMessaggio << v.barra->value(); };
+        importa(v);
         seam->alMessaggio = nullptr;
         ASSERT_EQ(seam->messaggi.size(), 3);
+        // (the amounts of these rows, "v24" and "v15", do not read as amounts)
         EXPECT_EQ(seam->messaggi[2],
-                  QStringLiteral("Importazione avvenuta con successo\n\nModuli archiviati: 25\nRighe saltate: 0"));
-        EXPECT_EQ(massimo, 3);
-        EXPECT_EQ(valori, QList<int>{0});
+                  QStringLiteral("Importazione avvenuta con successo\n\nModuli archiviati: 25\nRighe saltate: 0\n"
+                                 "Moduli con un importo non valido: 25 (righe 1, 2, 3, 4, 5 e altre): non si potranno "
+                                 "stampare finché l'importo non sarà corretto."));
+        EXPECT_EQ(alMessaggio, QList<int>{0});
         EXPECT_EQ(v.barra->maximum(), 3);
-        EXPECT_EQ(v.lista->topLevelItemCount(), 0);
+        EXPECT_EQ(righeGriglia(v), 0);
         EXPECT_EQ(moduli(), 25);
+
+        // An empty grid: stored as nothing, and the bar is left empty, not
+        // busy (a maximum of 0 draws a moving stripe).
+        importa(v);
+        EXPECT_EQ(seam->messaggi.size(), 4);
+        EXPECT_GT(v.barra->maximum(), 0);
+        EXPECT_EQ(v.barra->value(), 0);
         seam->messaggi.clear();
     }
     // Seven codes in column 0 and one more, "v12", as the F23 second taxpayer.
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 8);
+}
+
+TEST_F(FinestreImportazioneProva, UnaFinestraDiMessaggioAMetaImportazioneSiChiudeELImportazioneFinisce)
+{
+    // The real message boxes, as the program shows them.
+    std::unique_ptr<Interazione> registrata = Interazione::imposta(std::make_unique<InterazioneQt>());
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    w->leggi(file(righe(200, 25)));
+    attendi(v);
+    ASSERT_EQ(righeGriglia(v), 200);
+
+    // Every box that opens is answered with a click on its button, as a
+    // user would; a box another part of the program opens half-way (the
+    // version check, the mail) comes first.
+    QStringList risposte;
+    QTimer rispondi;
+    rispondi.setInterval(20);
+    QObject::connect(&rispondi, &QTimer::timeout, &rispondi, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->buttons().isEmpty())
+            return;
+        risposte << box->text();
+        QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
+    });
+    rispondi.start();
+    bool durante = false;
+    QTimer::singleShot(100, w, [&] {
+        durante = w->inArchiviazione();
+        Interazione::corrente().messaggio(QStringLiteral("È disponibile una nuova versione"));
+    });
+    Importazione::impostaRallentamentoDiProva(3);
+    v.importa->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return risposte.size() >= 2; }, 60000));
+    Importazione::impostaRallentamentoDiProva(0);
+    rispondi.stop();
+    Interazione::imposta(std::move(registrata));
+
+    EXPECT_TRUE(durante);
+    ASSERT_EQ(risposte.size(), 2);
+    EXPECT_EQ(risposte[0], QStringLiteral("È disponibile una nuova versione"));
+    EXPECT_TRUE(risposte[1].startsWith(QStringLiteral("Importazione avvenuta con successo"))) << risposte[1].toStdString();
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 200);
+}
+
+TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnullaLImportazione)
+{
+    FinestraPrincipale* p = FinestraPrincipale::istanza();
+    p->show();
+    QWidget* elenco = FinestraElencoF23::istanza();
+    elenco->show();
+    QWidget* anagrafica = FinestraNuovaAnagrafica::istanza();
+    anagrafica->show();
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    apri(v, righe(300, 25));
+    QAction* backup = BarraMenu1::azione(QStringLiteral("BackUpRipristinoEseguireBackup"));
+    QAction* ripristino = BarraMenu1::azione(QStringLiteral("BackUpRipristinoEseguireripristino"));
+    QAction* esci = BarraMenu1::azione(QStringLiteral("FileQuit"));
+    ASSERT_TRUE(backup && ripristino && esci);
+
+    Importazione::impostaRallentamentoDiProva(10);
+    v.importa->click();
+    ASSERT_TRUE(w->inArchiviazione());
+    EXPECT_TRUE(LavoroSuArchivio::inCorso());
+    // Disabled, not filtered: the navigation, the list, the register window,
+    // backup and restore; the main window's menu (quit) and the import stay.
+    EXPECT_FALSE(p->centralWidget()->isEnabled());
+    EXPECT_TRUE(p->isEnabled());
+    EXPECT_FALSE(elenco->isEnabled());
+    EXPECT_FALSE(anagrafica->isEnabled());
+    EXPECT_FALSE(backup->isEnabled());
+    EXPECT_FALSE(ripristino->isEnabled());
+    EXPECT_TRUE(esci->isEnabled());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(v.annulla->isEnabled());
+    // The program's own connection reads at once, and sees nothing of the
+    // import before it commits.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.lista->selectionModel()->currentIndex().row() >= 20; }, 20000));
+    QElapsedTimer lettura;
+    lettura.start();
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
+    EXPECT_LT(lettura.elapsed(), 1000);
+
+    // Quitting asks first: "Annulla" keeps the program and the import going.
+    seam->risposte = {1};
+    EXPECT_TRUE(p->Event_CancelClose(false));
+    ASSERT_EQ(seam->domande.size(), 1);
+    EXPECT_EQ(seam->domande[0].testo, LavoroSuArchivio::testoUscita());
+    EXPECT_EQ(seam->domande[0].pulsanti, (QStringList{QStringLiteral("Esci"), QStringLiteral("Annulla")}));
+    EXPECT_TRUE(w->inArchiviazione());
+    // "Esci": the import is cancelled and has ended before the program goes on quitting.
+    seam->risposte = {0};
+    EXPECT_FALSE(p->Event_CancelClose(false));
+    EXPECT_FALSE(w->inArchiviazione());
+    EXPECT_FALSE(LavoroSuArchivio::inCorso());
+    Importazione::impostaRallentamentoDiProva(0);
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
+    EXPECT_EQ(righeGriglia(v), 300);
+    // Everything given back; with no import the ordinary question is asked.
+    EXPECT_TRUE(p->centralWidget()->isEnabled());
+    EXPECT_TRUE(elenco->isEnabled());
+    EXPECT_TRUE(anagrafica->isEnabled());
+    EXPECT_TRUE(backup->isEnabled());
+    EXPECT_TRUE(ripristino->isEnabled());
+    seam->risposte = {1};
+    EXPECT_TRUE(p->Event_CancelClose(false));
+    EXPECT_EQ(seam->domande.last().testo, FinestraPrincipale::testoChiusura());
+}
+
+TEST_F(FinestreImportazioneProva, LetturaInSfondoConAnnullaEFileNonNormali)
+{
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    apri(v, "a\tb\n");
+    QByteArray grande;
+    while (grande.size() < 30'000'000)
+        grande += "RSSMRA80A01H501U\tRossi\tMario\t01\t03\t1980\n";
+    const QString percorso = file(grande);
+    w->leggi(percorso);
+    EXPECT_TRUE(w->inLettura());
+    EXPECT_TRUE(v.annulla->isVisible());
+    EXPECT_FALSE(v.apri->isEnabled());
+    EXPECT_FALSE(v.importa->isEnabled());
+    QTest::mouseClick(v.annulla, Qt::LeftButton);
+    attendi(v);
+    // Nothing read, nothing said; the grid as it was.
+    EXPECT_EQ(righeGriglia(v), 1);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_TRUE(v.apri->isEnabled());
+    EXPECT_FALSE(v.annulla->isVisible());
+
+    // A pipe and a device are refused at once, with the reason.
+    const QString fifo = m_tmp.filePath(QStringLiteral("tubo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& p : {fifo, QStringLiteral("/dev/zero")}) {
+        seam->file.push_back(p);
+        QTest::mouseClick(v.apri, Qt::LeftButton);
+        attendi(v);
+    }
+    ASSERT_EQ(seam->messaggi.size(), 2);
+    for (const QString& m : seam->messaggi)
+        EXPECT_TRUE(m.contains(QStringLiteral("non è un file normale"))) << m.toStdString();
+    EXPECT_EQ(righeGriglia(v), 1);
+}
+
+TEST_F(FinestreImportazioneProva, ChiudereLaFinestraDuranteLImportazioneLAnnulla)
+{
+    QWidget* elenco = FinestraElencoF23::istanza();
+    elenco->show();
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    apri(v, righe(300, 25));
+    Importazione::impostaRallentamentoDiProva(10);
+    v.importa->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.barra->value() >= 1; }, 20000));
+    EXPECT_FALSE(elenco->isEnabled());
+    w->close();
+    Importazione::impostaRallentamentoDiProva(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FinestraImportazione::aperta(), nullptr);
+    EXPECT_FALSE(LavoroSuArchivio::inCorso());
+    EXPECT_TRUE(elenco->isEnabled());
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+}
+
+TEST_F(FinestreImportazioneProva, IntestazioniALoroMisuraLineeEIlTestoTagliatoNelSuggerimento)
+{
+    for (const Vista& v : finestre()) {
+        SCOPED_TRACE(v.colonne);
+        EXPECT_TRUE(v.lista->showGrid());
+        const QHeaderView* h = v.lista->horizontalHeader();
+        const QFontMetrics fm = h->fontMetrics();
+        for (int k = 0; k < v.colonne; ++k) {
+            const QString testo = v.lista->model()->headerData(k, Qt::Horizontal).toString();
+            EXPECT_GE(h->sectionSize(k), fm.horizontalAdvance(testo) + 8) << testo.toStdString();
+        }
+        EXPECT_GE(h->sectionSize(0), v.lista->fontMetrics().horizontalAdvance(QStringLiteral("RSSMRA80A01H501U")) + 8);
+
+        // A cut cell shows its whole text as plain text; a whole one none.
+        const QString lungo = QStringLiteral("<b>Rossi</b> & Bianchi Costruzioni Generali Società a responsabilità limitata");
+        apri(v, "RSSMRA80A01H501U\t" + lungo.toUtf8().replace("à", "\x88") + "\tAnna\n");
+        ASSERT_EQ(cella(v, 0, 1), lungo);
+        v.finestra->resize(1000, 400);
+        QApplication::processEvents();
+        auto suggerimento = [&](int colonna) {
+            QToolTip::hideText();
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+            const QRect r = v.lista->visualRect(v.lista->model()->index(0, colonna));
+            QHelpEvent e(QEvent::ToolTip, r.center(), v.lista->viewport()->mapToGlobal(r.center()));
+            QApplication::sendEvent(v.lista->viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        EXPECT_EQ(suggerimento(1), DelegatoCelleTagliate::testoSuggerimento(lungo));
+        EXPECT_TRUE(suggerimento(1).contains(QStringLiteral("&lt;b&gt;Rossi&lt;/b&gt; &amp; Bianchi")));
+        EXPECT_EQ(suggerimento(2), QString());
+        QToolTip::hideText();
+        QTest::mouseClick(v.azzera, Qt::LeftButton);
+    }
+}
+
+TEST_F(FinestreImportazioneProva, ImportiNonValidiNelMessaggioFinale)
+{
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    QByteArray b;
+    const char* importi[] = {"1,00", "abc", "", "12.50", "1 000,00", "x", "y", "z", "w"};
+    for (const char* importo : importi)
+        b += "CF1" + QByteArray(24, '\t') + importo + "\n";
+    apri(v, b);
+    ASSERT_EQ(righeGriglia(v), 9);
+    importa(v);
+    ASSERT_EQ(seam->messaggi.size(), 1);
+    EXPECT_EQ(seam->messaggi[0],
+              QStringLiteral("Importazione avvenuta con successo\n\nModuli archiviati: 9\nRighe saltate: 0"
+                             "\nModuli con un importo non valido: 6 (righe 2, 5, 6, 7, 8 e altre): non si potranno "
+                             "stampare finché l'importo non sarà corretto."));
 }
 
 TEST_F(FinestreImportazioneProva, StampaNotaEArchivioNonDisponibile)
@@ -253,7 +535,7 @@ TEST_F(FinestreImportazioneProva, StampaNotaEArchivioNonDisponibile)
     EXPECT_FALSE(controllo<QCheckBox>(w, "SelStampaNota")->isChecked());
     controllo<QCheckBox>(w, "SelStampaNota")->setChecked(true);
     apri(v, "\tsenza codice\nRSS\tRossi\t\t05-03-1980\n");
-    v.importa->click();
+    importa(v);
     ASSERT_EQ(seam->messaggi.size(), 1);
     EXPECT_EQ(seam->messaggi[0],
               QStringLiteral("Importazione avvenuta con successo\n\nModuli archiviati: 1\nRighe saltate: 1"));
@@ -263,10 +545,10 @@ TEST_F(FinestreImportazioneProva, StampaNotaEArchivioNonDisponibile)
     // Without the data file the store says so and keeps the rows.
     apri(v, "RSS\tRossi\n");
     appoggioSQLite::chiudi();
-    v.importa->click();
+    importa(v);
     ASSERT_EQ(seam->messaggi.size(), 2);
     EXPECT_TRUE(seam->messaggi[1].startsWith(QStringLiteral("Archivio non disponibile")));
-    EXPECT_EQ(v.lista->topLevelItemCount(), 1);
+    EXPECT_EQ(righeGriglia(v), 1);
 }
 
 TEST_F(FinestreImportazioneProva, IstruzioniUnaFinestraPerEntrambi)
@@ -297,6 +579,96 @@ TEST_F(FinestreImportazioneProva, IstruzioniUnaFinestraPerEntrambi)
     QTest::mouseClick(controllo<QPushButton>(a, "PushButton1"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(AiutoImportazione::aperta(), nullptr);
+}
+
+// A field of /proc/self/status in kB.
+qint64 statoProcesso(const char* campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray chiave = QByteArray(campo) + ':';
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith(chiave))
+            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ConSanitizzatori = true;
+#else
+constexpr bool ConSanitizzatori = false;
+#endif
+
+TEST_F(FinestreImportazioneProva, UnFileDiCinquantaMegaImportatoConMemoriaEntroQuattroVolte)
+{
+    // Lines as an office's program writes them: two taxpayers, the amount.
+    QByteArray b;
+    const qint64 obiettivo = ConSanitizzatori ? 5'000'000 : 50'000'000;
+    b.reserve(obiettivo + 400);
+    int righe = 0;
+    while (b.size() < obiettivo) {
+        const QByteArray n = QByteArray::number(righe);
+        b += "RSSMRA80A01H" + n.rightJustified(4, '0').right(4) + "\tRossi Costruzioni Generali " + n
+            + "\tMario Giuseppe\t01\t03\t1980\tM\tCastiglione del Lago\tPG\tPerugia\tPG\tVia Giuseppe Garibaldi "
+            + n + "\tBNCLRA90B41G702" + QByteArray::number(righe % 7) + "\tBianchi\tLaura\t41\t02\t1990\tF"
+            + "\tPassignano sul Trasimeno\tPG\tMagione\tPG\tPiazza della Repubblica 12\t1.234,56\r\n";
+        ++righe;
+    }
+    const QString percorso = file(b);
+    const qint64 dimensione = b.size();
+    b = QByteArray();
+
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    QCoreApplication::processEvents();
+    {
+        QFile f(QStringLiteral("/proc/self/clear_refs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("5"); // the peak starts afresh from here
+    }
+    const qint64 prima = statoProcesso("VmRSS");
+    w->leggi(percorso);
+    attendi(v);
+    ASSERT_TRUE(seam->messaggi.isEmpty()) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(righeGriglia(v), righe);
+    v.lista->viewport()->repaint();
+    importa(v);
+    const qint64 crescita = (statoProcesso("VmHWM") - prima) * 1024;
+    ASSERT_EQ(seam->messaggi.size(), 1);
+    EXPECT_TRUE(seam->messaggi[0].startsWith(QStringLiteral("Importazione avvenuta con successo")));
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), righe);
+    std::printf("file di %lld byte, %d righe: memoria cresciuta di %lld byte (%.2f volte)\n", dimensione, righe,
+                crescita, double(crescita) / double(dimensione));
+    if (!ConSanitizzatori) {
+        EXPECT_LT(crescita, 4 * dimensione);
+    }
+}
+
+// Pictures of both import grids with a few rows, to look at: headings whole,
+// grid lines, tax codes whole. Only when BRIVON_SCHERMATE names the folder
+// (importazione_f23.png, importazione_f24sempl.png), for instance under Xvfb:
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb BRIVON_SCHERMATE=shots
+//       build/tests/test_import_ui --gtest_filter='*Schermate*'
+TEST_F(FinestreImportazioneProva, Schermate)
+{
+    const QString cartella = qEnvironmentVariable("BRIVON_SCHERMATE");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "BRIVON_SCHERMATE non impostata";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const char* nomi[] = {"importazione_f23.png", "importazione_f24sempl.png"};
+    int i = 0;
+    for (const Vista& v : finestre()) {
+        apri(v, "RSSMRA80A01H501U\tRossi Costruzioni Generali S.r.l.\tMario\t01\t03\t1980\tM\tCastiglione del Lago"
+                "\tPG\tPerugia\tPG\tVia Garibaldi 1\t\t\t\t\t\t\t\t\t\t\t\t1.234,56\n"
+                "BNCLRA90B41G702X\tBianchi\tLaura\t41/02/1990\tF\tPisa\tPI\tEL\t3918\tG702\tX\t\t2\t0101"
+                "\t2022\t1.234,50\t05032022\tnota\n");
+        v.finestra->resize(1280, 360);
+        QApplication::processEvents();
+        const QString file = QDir(cartella).filePath(QString::fromLatin1(nomi[i++]));
+        EXPECT_TRUE(v.finestra->grab().save(file)) << file.toStdString();
+    }
 }
 
 } // namespace
