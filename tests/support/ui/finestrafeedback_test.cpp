@@ -11,7 +11,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUuid>
+#include <QHeaderView>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -551,6 +554,61 @@ TEST(NumeroTicket, InizioDelTesto)
         { " 8x", 8 }, { "-3", -3 } };
     for (const auto& [testo, atteso] : casi)
         EXPECT_EQ(FinestraRispondiFeedback::numeroTicket(QString::fromLatin1(testo)), atteso) << testo;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ListeTicket, UnaCellaTagliataMostraTuttoIlTestoComeTestoSemplice)
+{
+    FinestraFeedback f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.resize(FinestraFeedback::Larghezza + 10, FinestraFeedback::Altezza); // columns sized to the shown lists
+    QTest::qWait(20);
+    const QString lungo = QStringLiteral("<b>Non</b> stampa & si chiude ") + QString(QStringLiteral("sempre ")).repeated(40);
+    struct Caso {
+        QTreeWidget* lista;
+        QString a, b;
+        int colonna;
+        QString suggerimento; // "" none
+    };
+    const Caso casi[] = {
+        { f.ListaRichieste, QStringLiteral("2023-01-01"), lungo, 1, lungo },
+        { f.ListaRichieste, QStringLiteral("2023-01-01"), QStringLiteral("breve"), 1, QString() },
+        { f.ListaRichieste, QStringLiteral("2023-01-01"), QStringLiteral("due\nrighe"), 1, QStringLiteral("due\nrighe") },
+        { f.Listarisposte, QStringLiteral("Dravonte"), lungo, 1, lungo },
+        { f.Listarisposte, QStringLiteral("Un mittente dal nome lunghissimo"), QStringLiteral("x"), 0,
+            QStringLiteral("Un mittente dal nome lunghissimo") },
+        { f.Listarisposte, QStringLiteral("Cliente"), QStringLiteral("x"), 0, QString() },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.suggerimento.left(30).toStdString());
+        c.lista->clear();
+        auto* r = new QTreeWidgetItem(c.lista, { c.a, c.b, QStringLiteral("1") });
+        QFont grassetto = r->font(0);
+        grassetto.setBold(true);
+        r->setFont(c.colonna, grassetto);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QRect cella = c.lista->visualItemRect(r).intersected(
+            QRect(c.lista->header()->sectionViewportPosition(c.colonna), 0, c.lista->header()->sectionSize(c.colonna),
+                100000));
+        QHelpEvent e(QEvent::ToolTip, cella.center(), c.lista->viewport()->mapToGlobal(cella.center()));
+        QCoreApplication::sendEvent(c.lista->viewport(), &e);
+        if (c.suggerimento.isEmpty()) {
+            QTest::qWait(20);
+            EXPECT_FALSE(QToolTip::isVisible());
+        } else {
+            ASSERT_TRUE(QToolTip::isVisible());
+            QTextDocument d;
+            d.setHtml(QToolTip::text());
+            EXPECT_EQ(d.toPlainText(), c.suggerimento); // whole, and as plain text
+        }
+    }
+    QToolTip::hideText();
 }
 
 } // namespace
