@@ -28,19 +28,21 @@ void fineApplicazione()
     g_applicazioneViva = false;
 }
 
-// The socket of an open QPSQL connection, or -1. libpq is already loaded by
-// the driver; its PQsocket() is looked up there rather than linked.
-int socketConnessione(const QSqlDatabase& db)
+// The socket of a QPSQL connection, or -1 before libpq has made it. libpq is
+// already loaded by the driver; its PQsocket() is looked up there rather than
+// linked.
+int socketConnessione(const QSqlDriver* driver)
 {
     using PQsocket = int (*)(const void*);
     static const PQsocket pqsocket = []() -> PQsocket {
         void* libpq = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
         return libpq ? reinterpret_cast<PQsocket>(dlsym(libpq, "PQsocket")) : nullptr;
     }();
-    if (!pqsocket || !db.driver())
+    if (!pqsocket || !driver)
         return -1;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+    const QVariant h = driver->handle();
+    // PGconn is a typedef of struct pg_conn: the driver names it either way
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
         return -1;
     const void* conn = *static_cast<void* const*>(h.constData());
     return conn ? pqsocket(conn) : -1;
@@ -48,11 +50,12 @@ int socketConnessione(const QSqlDatabase& db)
 
 } // namespace
 
-// One job: the socket of its connection while it is open, so the watchdog
-// can cut it, and whether its outcome has been given (or given up on).
+// One job: the driver of its connection while the connection lives, so that
+// the watchdog can cut its socket, and whether its outcome has been given
+// (or given up on).
 struct LavoratoreSupporto::Compito {
     QMutex mutex;
-    int socket = -1;
+    const QSqlDriver* driver = nullptr;
     bool tagliato = false;
     bool concluso = false; // owner's thread only
 };
@@ -124,13 +127,17 @@ void LavoratoreSupporto::esegui(const ParametriSupporto& parametri, Lavoro lavor
         if (compito->concluso)
             return;
         {
-            // The worker is stuck on a server that stopped answering: its
-            // socket is cut so that it ends too (shutdown, never close: the
-            // descriptor stays the connection's own).
+            // The worker is stuck on a server that stopped answering (in a
+            // statement, or in the driver's own set-up statements right after
+            // the login): its socket is cut so that it ends too. shutdown,
+            // never close: the descriptor stays the connection's own. The
+            // driver's handle is read while the worker waits in libpq; it was
+            // set before that wait began.
             QMutexLocker l(&compito->mutex);
             compito->tagliato = true;
-            if (compito->socket >= 0)
-                ::shutdown(compito->socket, SHUT_RDWR);
+            const int socket = socketConnessione(compito->driver);
+            if (socket >= 0)
+                ::shutdown(socket, SHUT_RDWR);
         }
         consegna(EsitoRemoto {});
     });
@@ -146,24 +153,30 @@ void LavoratoreSupporto::esegui(const ParametriSupporto& parametri, Lavoro lavor
                 return;
             db = std::make_unique<ConnessioneSupporto>(parametri);
         }
+        {
+            QMutexLocker l(&compito->mutex);
+            compito->driver = db->db().driver();
+        }
         e.connesso = db->Connect();
         if (e.connesso) {
             {
                 QMutexLocker l(&compito->mutex);
-                compito->socket = socketConnessione(db->db());
-                if (compito->tagliato && compito->socket >= 0)
-                    ::shutdown(compito->socket, SHUT_RDWR);
+                const int socket = socketConnessione(compito->driver);
+                if (compito->tagliato && socket >= 0)
+                    ::shutdown(socket, SHUT_RDWR);
             }
             try {
                 lavoro(*db);
             } catch (const DbError& x) {
                 e.errore = x.testo().isEmpty() ? QStringLiteral("Errore del database di assistenza") : x.testo();
             }
-            {
-                // From here the descriptor may be closed and reused.
-                QMutexLocker l(&compito->mutex);
-                compito->socket = -1;
-            }
+        }
+        {
+            // From here the descriptor may be closed and reused.
+            QMutexLocker l(&compito->mutex);
+            compito->driver = nullptr;
+        }
+        if (e.connesso) {
             db->Close();
         }
         QReadLocker vita(&g_vita);
