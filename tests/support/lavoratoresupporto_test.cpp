@@ -96,32 +96,17 @@ TEST_F(LavoratoreProva, ChiChiedeSeNeVaNienteAttendeNienteArriva)
     EXPECT_FALSE(consegnato);
 }
 
-QString comandoProxy(const QByteArray& comando)
-{
-    QTcpSocket c;
-    c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_PG_PROXY_CONTROLLO")));
-    if (!c.waitForConnected(5000))
-        return {};
-    c.write(comando + "\n");
-    if (!c.waitForBytesWritten(5000))
-        return {};
-    while (!c.canReadLine())
-        if (!c.waitForReadyRead(5000))
-            return {};
-    return QString::fromLatin1(c.readLine().trimmed());
-}
-
 TEST_F(LavoratoreProva, AllaScadenzaLaSentinellaTagliaLaConnessione)
 {
     // a server that stops answering after login, with a statement limit far
     // beyond the client's own deadline
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_PG_PROXY_CONTROLLO"))
         << "Proxy di PostgreSQL non avviato: scripts/test-services.sh start";
-    const QString porta = comandoProxy("nuovo");
+    const QString porta = BancaSupportoProva::comandoProxy("nuovo");
     ASSERT_GT(porta.toInt(), 0);
     BancaSupportoProva::imposta(QStringLiteral("Porta"), porta);
     BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), 60);
-    ASSERT_EQ(comandoProxy("blocca " + porta.toLatin1()), QStringLiteral("ok"));
+    ASSERT_EQ(BancaSupportoProva::comandoProxy("blocca " + porta.toLatin1()), QStringLiteral("ok"));
     LavoratoreSupporto l;
     l.scadenzaPerProve(1500);
     auto lavoroFinito = std::make_shared<std::atomic<qint64>>(-1);

@@ -360,22 +360,6 @@ TEST_F(TicketProva, ServerMutoLaFinestraSiApreSubitoEPoiLoDice)
     ForzaQuit = false;
 }
 
-// The stalling proxy in front of the test database (scripts/services/pg_proxy.py).
-QString comandoProxy(const QByteArray& comando)
-{
-    QTcpSocket c;
-    c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_PG_PROXY_CONTROLLO")));
-    if (!c.waitForConnected(5000))
-        return {};
-    c.write(comando + "\n");
-    if (!c.waitForBytesWritten(5000))
-        return {};
-    while (!c.canReadLine())
-        if (!c.waitForReadyRead(5000))
-            return {};
-    return QString::fromLatin1(c.readLine().trimmed());
-}
-
 // The longest gap between the ticks of a 5 ms timer while it lives: how long
 // the window's event loop was held at most.
 class MisuraStallo
@@ -416,15 +400,15 @@ protected:
             return;
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_PG_PROXY_CONTROLLO"))
             << "Proxy di PostgreSQL non avviato: scripts/test-services.sh start";
-        porta = comandoProxy("nuovo");
+        porta = BancaSupportoProva::comandoProxy("nuovo");
         ASSERT_GT(porta.toInt(), 0);
         BancaSupportoProva::imposta(QStringLiteral("Porta"), porta);
         BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), Istruzione);
     }
-    void ferma() { ASSERT_EQ(comandoProxy("blocca " + porta.toLatin1()), QStringLiteral("ok")); }
+    void ferma() { ASSERT_EQ(BancaSupportoProva::comandoProxy("blocca " + porta.toLatin1()), QStringLiteral("ok")); }
     void rallenta(int ms)
     {
-        ASSERT_EQ(comandoProxy("ritarda " + porta.toLatin1() + " " + QByteArray::number(ms)), QStringLiteral("ok"));
+        ASSERT_EQ(BancaSupportoProva::comandoProxy("ritarda " + porta.toLatin1() + " " + QByteArray::number(ms)), QStringLiteral("ok"));
     }
     static constexpr int Connessione = 2; // seconds, as the fixture sets it
     static constexpr int Istruzione = 2;

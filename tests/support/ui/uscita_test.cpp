@@ -10,24 +10,10 @@
 
 #include "app/Impostazioni.h"
 #include "common/Fixture.h"
+#include "support/BancaSupportoProva.h"
 
 namespace
 {
-
-QString comandoProxy(const QByteArray& comando)
-{
-    QTcpSocket c;
-    c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_PG_PROXY_CONTROLLO")));
-    if (!c.waitForConnected(5000))
-        return {};
-    c.write(comando + "\n");
-    if (!c.waitForBytesWritten(5000))
-        return {};
-    while (!c.canReadLine())
-        if (!c.waitForReadyRead(5000))
-            return {};
-    return QString::fromLatin1(c.readLine().trimmed());
-}
 
 qint64 adessoNs()
 {
@@ -44,9 +30,9 @@ TEST_F(UscitaProva, QuitTerminaIlProgrammaEntroUnSecondoConIlServerFermo)
 {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_PG_PROXY_CONTROLLO"))
         << "Proxy di PostgreSQL non avviato: scripts/test-services.sh start";
-    const QString porta = comandoProxy("nuovo");
+    const QString porta = BancaSupportoProva::comandoProxy("nuovo");
     ASSERT_GT(porta.toInt(), 0);
-    ASSERT_EQ(comandoProxy("blocca " + porta.toLatin1()), QStringLiteral("ok"));
+    ASSERT_EQ(BancaSupportoProva::comandoProxy("blocca " + porta.toLatin1()), QStringLiteral("ok"));
     // the program reads the same settings file (same config folder)
     const auto imposta = [](const char* chiave, const QVariant& v) {
         Impostazioni::imposta(QStringLiteral("Supporto/") + QLatin1String(chiave), v);
