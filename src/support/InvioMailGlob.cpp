@@ -83,6 +83,12 @@ bool ritentoConsentito()
     return stato().prossimoTentativo.hasExpired();
 }
 
+int attesaRitentoRimanente()
+{
+    QMutexLocker l(&stato().mutex);
+    return static_cast<int>(std::max<qint64>(0, stato().prossimoTentativo.remainingTime()));
+}
+
 void impostaAttesaRitento(int primaMs, int massimaMs)
 {
     QMutexLocker l(&stato().mutex);

@@ -73,6 +73,8 @@ void ritentaPiuTardi();
 void ritentoAzzerato();
 // Whether a new sending may start now.
 bool ritentoConsentito();
+// Milliseconds until a new sending may start (0: now).
+int attesaRitentoRimanente();
 // Tests: other waits (restored by azzera()).
 void impostaAttesaRitento(int primaMs, int massimaMs);
 

@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/Interazione.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
+#include "navigation/ui/FinestraPrincipale.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
 namespace EventiInvioMail
@@ -20,6 +22,16 @@ namespace
 bool attuale(quint64 lotto)
 {
     return lotto == InvioMailGlob::lottoCorrente();
+}
+
+// The messages are back in the queue: the next sending starts as soon as
+// the wait has passed, not only at the mail timer's next tick.
+void ritentaAllaScadenza()
+{
+    QTimer::singleShot(InvioMailGlob::attesaRitentoRimanente(), QCoreApplication::instance(), [] {
+        if (FinestraPrincipale* p = FinestraPrincipale::aperta())
+            p->TimerInvioMail_Action();
+    });
 }
 
 void mostraErrore(FinestraStatoInvioMail* f, const QString& suggerimento)
@@ -85,6 +97,7 @@ void Event_ServerError(quint64 lotto, const QString& testo)
     // accepted is back in the queue and goes again after a wait.
     mostraErrore(FinestraStatoInvioMail::istanza(), suggerimentoTestoSemplice(testo));
     InvioMailGlob::InvioInCorso = false;
+    ritentaAllaScadenza();
 }
 
 void Event_MessaggioRifiutato(quint64 lotto, const QString& testo, const QString& oggetto)
@@ -110,10 +123,12 @@ void Event_Error(quint64 lotto, int codice)
     // tick of the mail timer sends them again.
     if (codice == 0 || codice == InvioMailS::CodiceConnessionePersa) {
         InvioMailGlob::InvioInCorso = false;
+        ritentaAllaScadenza();
         return;
     }
     mostraErrore(FinestraStatoInvioMail::istanza(), QStringLiteral("Errore ") + QString::number(codice));
     InvioMailGlob::InvioInCorso = false;
+    ritentaAllaScadenza();
 }
 
 } // namespace EventiInvioMail

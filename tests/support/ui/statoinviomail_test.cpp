@@ -2,6 +2,7 @@
 // placed against the main window, its bar sized to the batch, its cancel
 // button after a minute.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "navigation/ui/TimerVersione.h"
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
+#include "support/ThreadInvioMail.h"
 #include "support/ui/EventiInvioMail.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
@@ -176,6 +178,32 @@ TEST_F(StatoInvioProva, LaFinestraDiStatoStaNelloSchermo)
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(StatoInvioProva, DopoUnErroreSiRiprovaAllaFineDellAttesa)
+{
+    // the mail timer is off: only the end of the wait starts the next sending
+    InvioMailGlob::impostaAttesaRitento(300, 1000);
+    QElapsedTimer t;
+    t.start();
+    QList<qint64> tentativi;
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, quint64 numero) {
+        tentativi << t.elapsed();
+        InvioMailGlob::restituisci(lotto);
+        InvioMailGlob::ritentaPiuTardi();
+        emit InvioMailGlob::Segnali::istanza()->errore(numero, 1007);
+    });
+    InvioMailGlob::accoda(MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("o"), {}, {} });
+    w->TimerInvioMail_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tentativi.size() == 3; }, 5000));
+    w->ThreadInvioMail->wait(5000);
+    // 300 ms, then 600 ms after each failure
+    EXPECT_GE(tentativi[1] - tentativi[0], 280);
+    EXPECT_LT(tentativi[1] - tentativi[0], 600);
+    EXPECT_GE(tentativi[2] - tentativi[1], 580);
+    EXPECT_LT(tentativi[2] - tentativi[1], 1000);
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
 }
 
 TEST_F(StatoInvioProva, LaDomandaDiUscitaContaLeNotificheNonInviate)
