@@ -6,6 +6,7 @@
 #include "applicazione/ui/PreparazioneAvvio.h"
 #include "applicazione/ui/StileProgramma.h"
 #include "applicazione/ui/Traduzioni.h"
+#include "support/LinguaSupporto.h"
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(Versione::ShortVersion());
     QApplication::setOrganizationName(QStringLiteral("Dravonte"));
     caricaTraduzioniToolkit();
+    LinguaSupporto::caricaTraduzioni(QLocale::system());
     Interazione::imposta(std::make_unique<InterazioneQt>());
 
     App* app = App::istanza();

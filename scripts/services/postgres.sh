@@ -5,7 +5,9 @@
 #              it on a free port, creates a database loaded with
 #              sql/supporto.sql and prints the variables the tests read as
 #              `export NAME=value` lines on stdout.
-#   stop DIR   stops the cluster and removes it.
+#              Beside it a TCP proxy (scripts/services/pg_proxy.py) that can
+#              stall connections after their login, driven by a control port.
+#   stop DIR   stops the cluster and the proxy and removes them.
 # Runs as root (it switches to the postgres user for the server itself).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -74,13 +76,32 @@ HBA
     psql -X -q -v ON_ERROR_STOP=1 -d postgres -c "CREATE DATABASE $DBNAME" >/dev/null
     psql -X -q -v ON_ERROR_STOP=1 -d "$DBNAME" -f sql/supporto.sql >/dev/null
 
+    PORT_PROXY=$(free_port)
+    setsid python3 scripts/services/pg_proxy.py --porta "$PORT_PROXY" --porta-postgres "$PORT" \
+      >"$BASE/proxy.log" 2>&1 </dev/null &
+    echo $! > "$BASE/proxy.pid"
+    for _ in $(seq 1 100); do
+      if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', int(sys.argv[1])), 1).close()" "$PORT_PROXY" 2>/dev/null; then
+        break
+      fi
+      if ! kill -0 "$(cat "$BASE/proxy.pid")" 2>/dev/null; then
+        cat "$BASE/proxy.log" >&2
+        exit 1
+      fi
+      sleep 0.1
+    done
+
     echo "export BRIVON_TEST_PG_HOST=127.0.0.1"
     echo "export BRIVON_TEST_PG_PORT=$PORT"
     echo "export BRIVON_TEST_PG_DB=$DBNAME"
     echo "export BRIVON_TEST_PG_USER=$SUPERUSER"
     echo "export BRIVON_TEST_PG_PASSWORD=$PASSWORD"
+    echo "export BRIVON_TEST_PG_PROXY_CONTROLLO=$PORT_PROXY"
     ;;
   stop)
+    if [ -f "$BASE/proxy.pid" ]; then
+      kill "$(cat "$BASE/proxy.pid")" 2>/dev/null || true
+    fi
     if [ -f "$DATA/postmaster.pid" ]; then
       as_postgres "$PGBIN/pg_ctl" -D "$DATA" -m fast -w stop >/dev/null || true
     fi

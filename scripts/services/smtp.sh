@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A throwaway SMTP server with STARTTLS and login for the tests of the
-# notification mail (scripts/services/smtp_server.py on python3-aiosmtpd).
+# notification mail (scripts/services/smtp_server.py on python3-aiosmtpd),
+# and beside it the misbehaving one (scripts/services/smtp_guasto.py), which
+# gives each test a listener of its own through a control port.
 #   start DIR  makes a self-signed certificate for localhost, starts the
 #              server on two free ports of 127.0.0.1 (one with STARTTLS, one
 #              without TLS) and prints the variables the tests read as
@@ -46,14 +48,23 @@ case "$ACTION" in
       --file-password "$BASE/password" --certificato "$BASE/certificato.pem" \
       --chiave "$BASE/chiave.pem" >"$BASE/server.log" 2>&1 </dev/null &
     echo $! > "$BASE/pid"
+    PORT_GUASTO=$(free_port)
+    mkdir -p "$BASE/guasto"
+    setsid /usr/bin/python3 scripts/services/smtp_guasto.py --dir "$BASE/guasto" \
+      --porta "$PORT_GUASTO" --utente "$UTENTE" --file-password "$BASE/password" \
+      --certificato "$BASE/certificato.pem" --chiave "$BASE/chiave.pem" \
+      >"$BASE/guasto.log" 2>&1 </dev/null &
+    echo $! > "$BASE/pid-guasto"
     for _ in $(seq 1 100); do
-      if /usr/bin/python3 -c "import socket,sys; [socket.create_connection(('127.0.0.1', p), 1).close() for p in (int(sys.argv[1]), int(sys.argv[2]))]" "$PORT" "$PORT_PLAIN" 2>/dev/null; then
+      if /usr/bin/python3 -c "import socket,sys; [socket.create_connection(('127.0.0.1', int(p)), 1).close() for p in sys.argv[1:]]" "$PORT" "$PORT_PLAIN" "$PORT_GUASTO" 2>/dev/null; then
         break
       fi
-      if ! kill -0 "$(cat "$BASE/pid")" 2>/dev/null; then
-        cat "$BASE/server.log" >&2
-        exit 1
-      fi
+      for f in pid pid-guasto; do
+        if ! kill -0 "$(cat "$BASE/$f")" 2>/dev/null; then
+          cat "$BASE/server.log" "$BASE/guasto.log" >&2
+          exit 1
+        fi
+      done
       sleep 0.1
     done
     echo "export BRIVON_TEST_SMTP_HOST=localhost"
@@ -63,15 +74,19 @@ case "$ACTION" in
     echo "export BRIVON_TEST_SMTP_PASSWORD=$PASSWORD"
     echo "export BRIVON_TEST_SMTP_CA=$BASE/certificato.pem"
     echo "export BRIVON_TEST_SMTP_DIR=$BASE"
+    echo "export BRIVON_TEST_SMTP_GUASTO_PORT=$PORT_GUASTO"
+    echo "export BRIVON_TEST_SMTP_GUASTO_DIR=$BASE/guasto"
     ;;
   stop)
-    if [ -f "$BASE/pid" ]; then
-      kill "$(cat "$BASE/pid")" 2>/dev/null || true
-      for _ in $(seq 1 50); do
-        kill -0 "$(cat "$BASE/pid")" 2>/dev/null || break
-        sleep 0.1
-      done
-    fi
+    for f in pid pid-guasto; do
+      if [ -f "$BASE/$f" ]; then
+        kill "$(cat "$BASE/$f")" 2>/dev/null || true
+        for _ in $(seq 1 50); do
+          kill -0 "$(cat "$BASE/$f")" 2>/dev/null || break
+          sleep 0.1
+        done
+      fi
+    done
     rm -rf "$BASE"
     ;;
   *)

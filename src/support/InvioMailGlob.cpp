@@ -1,5 +1,7 @@
 #include "support/InvioMailGlob.h"
 
+#include <QDeadlineTimer>
+#include <algorithm>
 #include <QMutex>
 #include <QMutexLocker>
 #include <utility>
@@ -18,6 +20,11 @@ struct Stato {
     QList<MessaggioEmail> lotto;
     Inviatore inviatore;
     quint64 numero = 0;
+    qsizetype inSospeso = 0; // messages of the batch not yet accepted or refused
+    int primaAttesa = PrimaAttesaRitentoMs;
+    int massimaAttesa = MassimaAttesaRitentoMs;
+    int attesa = PrimaAttesaRitentoMs;
+    QDeadlineTimer prossimoTentativo { 0 };
 };
 
 Stato& stato()
@@ -38,6 +45,57 @@ void restituisci(const QList<MessaggioEmail>& nonInviati)
 {
     QMutexLocker l(&stato().mutex);
     stato().coda = nonInviati + stato().coda;
+    stato().inSospeso = std::max<qsizetype>(0, stato().inSospeso - nonInviati.size());
+}
+
+int nonInviati()
+{
+    QMutexLocker l(&stato().mutex);
+    // A batch the user stopped waiting for may still be under way: its
+    // messages count until the server has taken them.
+    return static_cast<int>(stato().coda.size() + stato().inSospeso);
+}
+
+void segnaConcluso()
+{
+    QMutexLocker l(&stato().mutex);
+    if (stato().inSospeso > 0)
+        --stato().inSospeso;
+}
+
+void ritentaPiuTardi()
+{
+    QMutexLocker l(&stato().mutex);
+    Stato& s = stato();
+    s.prossimoTentativo = QDeadlineTimer(s.attesa);
+    s.attesa = std::min(s.massimaAttesa, std::max(1, s.attesa) * 2);
+}
+
+void ritentoAzzerato()
+{
+    QMutexLocker l(&stato().mutex);
+    stato().attesa = stato().primaAttesa;
+}
+
+bool ritentoConsentito()
+{
+    QMutexLocker l(&stato().mutex);
+    return stato().prossimoTentativo.hasExpired();
+}
+
+int attesaRitentoRimanente()
+{
+    QMutexLocker l(&stato().mutex);
+    return static_cast<int>(std::max<qint64>(0, stato().prossimoTentativo.remainingTime()));
+}
+
+void impostaAttesaRitento(int primaMs, int massimaMs)
+{
+    QMutexLocker l(&stato().mutex);
+    stato().primaAttesa = primaMs;
+    stato().massimaAttesa = massimaMs;
+    stato().attesa = primaMs;
+    stato().prossimoTentativo = QDeadlineTimer(0);
 }
 
 QList<MessaggioEmail> CodaMessaggi()
@@ -100,6 +158,7 @@ void InvioMailOk()
             return;
         }
         s.lotto = std::exchange(s.coda, {});
+        s.inSospeso = s.lotto.size();
         lotto = s.lotto;
         inviatore = s.inviatore;
         numero = ++s.numero;
@@ -122,7 +181,10 @@ void azzera()
     stato().coda.clear();
     stato().lotto.clear();
     stato().inviatore = nullptr;
+    stato().inSospeso = 0;
     InvioInCorso = false;
+    l.unlock();
+    impostaAttesaRitento(PrimaAttesaRitentoMs, MassimaAttesaRitentoMs);
 }
 
 Segnali* Segnali::istanza()

@@ -55,6 +55,29 @@ void InvioMailOk();
 // Forgets queue, batch, flag and sender (tests).
 void azzera();
 
+// Notifications not yet accepted by the server: those queued and those of
+// the batch being sent that the server has not accepted yet.
+int nonInviati();
+// The sender reports each message the server accepted (or refused for good):
+// it no longer counts among nonInviati().
+void segnaConcluso();
+
+// Waiting before a new attempt after a failed sending: the first wait, then
+// twice the last one up to the longest; a sending in which the server
+// accepted a message starts again from the first wait.
+constexpr int PrimaAttesaRitentoMs = 5000;
+constexpr int MassimaAttesaRitentoMs = 5 * 60 * 1000;
+// A sending failed and its messages are back in the queue.
+void ritentaPiuTardi();
+// The server accepted a message.
+void ritentoAzzerato();
+// Whether a new sending may start now.
+bool ritentoConsentito();
+// Milliseconds until a new sending may start (0: now).
+int attesaRitentoRimanente();
+// Tests: other waits (restored by azzera()).
+void impostaAttesaRitento(int primaMs, int massimaMs);
+
 // Signals of the mail module, delivered in the thread of the receiver: the
 // worker runs on its own thread and the main window's timer lives on the
 // main thread.
@@ -73,8 +96,14 @@ signals:
     void messaggioInviato(quint64 lotto);
     // The server accepted the last message of the batch.
     void mailInviata(quint64 lotto);
-    // The server refused a command: its own reply text. The batch is dropped.
+    // The server refused the session (greeting, login, sender) or refused a
+    // message for now (any 4xx): its own reply text. The messages not yet
+    // accepted are back in the queue.
     void erroreServer(quint64 lotto, const QString& testo);
+    // The server refused one message for good (5xx at its recipient or its
+    // data): its own reply text and the message's subject. The message is
+    // dropped; the sending goes on with the next one.
+    void messaggioRifiutato(quint64 lotto, const QString& testo, const QString& oggetto);
     // The sending failed below the server's replies (0 none, 102 connection
     // lost, other codes as the sender gives them); the messages not yet
     // accepted are back in the queue.

@@ -1,6 +1,7 @@
 #include "support/InvioMailS.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QUuid>
 #include <atomic>
@@ -26,8 +27,9 @@ struct Sessione {
     QByteArray dati;
     qsizetype letti = 0;
     QByteArray riga; // the reply line being received
-    QByteArray rifiuto; // the server's first error reply (4xx, 5xx) of this message
+    QByteArray rifiuto; // the server's last error reply (4xx, 5xx) of this message
     QByteArray inCorso; // lines of a multi-line reply so far
+    QByteArray comando; // the verb of the last command sent ("RCPT", "DATA", ...)
 };
 
 size_t leggi(char* buffer, size_t dimensione, size_t numero, void* utente)
@@ -39,13 +41,23 @@ size_t leggi(char* buffer, size_t dimensione, size_t numero, void* utente)
     return size_t(quanti);
 }
 
-// Keeps the server's replies only; what the client sends (the login among
-// it) is never looked at.
+// Keeps the server's replies, and of what the client sends only the verb of
+// each command: the rest (the login among it) is never looked at.
 int osserva(CURL*, curl_infotype tipo, char* dati, size_t quanti, void* utente)
 {
+    auto* s = static_cast<Sessione*>(utente);
+    if (tipo == CURLINFO_HEADER_OUT) {
+        // The end of the data ("." alone) is no command: the reply to it is
+        // still the data's; the QUIT libcurl sends after a refusal is not
+        // what was refused.
+        const QByteArray verbo = QByteArray(dati, qsizetype(std::min<size_t>(quanti, 4))).toUpper();
+        if (verbo.size() == 4 && verbo != "QUIT"
+            && std::all_of(verbo.begin(), verbo.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            s->comando = verbo;
+        return 0;
+    }
     if (tipo != CURLINFO_HEADER_IN)
         return 0;
-    auto* s = static_cast<Sessione*>(utente);
     s->riga.append(dati, qsizetype(quanti));
     qsizetype fine;
     while ((fine = s->riga.indexOf('\n')) >= 0) {
@@ -56,8 +68,8 @@ int osserva(CURL*, curl_infotype tipo, char* dati, size_t quanti, void* utente)
         s->inCorso.append(linea);
         // "250-..." goes on, "250 ..." ends the reply
         if (linea.size() < 4 || linea.at(3) != '-') {
-            if (s->rifiuto.isEmpty() && (s->inCorso.startsWith('4') || s->inCorso.startsWith('5')))
-                s->rifiuto = s->inCorso;
+            if (s->inCorso.startsWith('4') || s->inCorso.startsWith('5'))
+                s->rifiuto = s->inCorso; // the last refusal is the one that ended the transfer
             s->inCorso.clear();
         }
     }
@@ -161,6 +173,7 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
     const ImpostazioniMail imp = ImpostazioniMail::dalleImpostazioni();
     auto rinuncia = [&](qsizetype da, int cod) {
         InvioMailGlob::restituisci(lotto.mid(da));
+        InvioMailGlob::ritentaPiuTardi();
         emit segnali->errore(numero, cod);
     };
     if (!hostAccettabile(imp.server) || imp.utente.isEmpty()) {
@@ -223,16 +236,36 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
         s.rifiuto.clear();
         s.inCorso.clear();
         s.riga.clear();
+        s.comando.clear();
         const CURLcode rc = curl.easy_perform(h);
         if (rc == CURLE_OK) {
+            InvioMailGlob::segnaConcluso();
+            InvioMailGlob::ritentoAzzerato();
             emit segnali->messaggioInviato(numero);
             continue;
         }
+        if (rc == CURLE_ABORTED_BY_CALLBACK) {
+            rinuncia(i, codice(rc));
+            return;
+        }
+        // The server's own reply decides, not libcurl's code: libcurl gives
+        // the same code to a refusal of the login and of a recipient.
         long risposta = 0;
         curl.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &risposta);
-        if ((risposta >= 400 || !s.rifiuto.isEmpty()) && rc != CURLE_ABORTED_BY_CALLBACK) {
-            // The server said no: the rest of the batch is dropped.
-            emit segnali->erroreServer(numero, QString::fromUtf8(s.rifiuto));
+        if (risposta >= 400 && risposta < 600) {
+            const QString testo = QString::fromUtf8(s.rifiuto);
+            const bool delMessaggio = s.comando == "RCPT" || s.comando == "DATA";
+            if (risposta >= 500 && delMessaggio) {
+                // Refused for good: this message alone is dropped.
+                InvioMailGlob::segnaConcluso();
+                emit segnali->messaggioRifiutato(numero, testo, m.oggetto);
+                continue;
+            }
+            // The session was refused, or the message for now: every message
+            // not accepted goes back, to be sent later.
+            InvioMailGlob::restituisci(lotto.mid(i));
+            InvioMailGlob::ritentaPiuTardi();
+            emit segnali->erroreServer(numero, testo);
             return;
         }
         rinuncia(i, codice(rc));

@@ -4,10 +4,12 @@
 // Each job gets a thread of its own and a connection of its own, made, used
 // and closed on that thread (a Qt database connection belongs to the thread
 // that made it). The outcome comes back to the thread of this object as a
-// queued call, so a window never waits on the network. When this object is
+// queued call, so a window never waits on the network. Every job has a
+// deadline of its own (the connect limit plus the statement limit): when it
+// passes first, a watchdog cuts the job's socket and the job ends as "not
+// connected"; whatever the job reports later is dropped. When this object is
 // destroyed while a job is still under way, nothing waits for it: the job
-// ends on its own (connect and statement time limits) and its outcome is
-// dropped.
+// ends on its own and its outcome is dropped.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -43,6 +45,9 @@ public:
     // Jobs started and not yet reported.
     int inCorso() const { return m_inCorso; }
 
+    // Tests: the deadline of the jobs started from now on (0: from the settings).
+    void scadenzaPerProve(int ms);
+
 signals:
     // The number of jobs under way went from 0 to 1 (true) or back to 0 (false).
     void occupato(bool si);
@@ -51,6 +56,8 @@ signals:
 
 private:
     struct Condiviso;
+    struct Compito;
     std::shared_ptr<Condiviso> m_condiviso;
     int m_inCorso = 0;
+    int m_scadenzaMs = 0;
 };

@@ -1,9 +1,30 @@
 #include "support/LinguaSupporto.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTranslator>
 
 namespace LinguaSupporto
 {
+
+bool caricaTraduzioni(const QLocale& lingua)
+{
+    static QPointer<QTranslator> installato;
+    if (installato) {
+        QCoreApplication::removeTranslator(installato);
+        delete installato.data();
+    }
+    if (lingua.language() != QLocale::Italian)
+        return false;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    t->setObjectName(QStringLiteral("supporto_it"));
+    if (!t->load(QStringLiteral(":/i18n/supporto_it.qm")) || !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    installato = t;
+    return true;
+}
 
 QString testo(const char* chiave, const QString& predefinito, const QString& lingua)
 {

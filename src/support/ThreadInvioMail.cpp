@@ -19,7 +19,7 @@ ThreadInvioMail::~ThreadInvioMail()
 
 bool ThreadInvioMail::avviaSeLibero()
 {
-    if (InvioMailGlob::InvioInCorso || isRunning())
+    if (InvioMailGlob::InvioInCorso || isRunning() || !InvioMailGlob::ritentoConsentito())
         return false;
     start(QThread::NormalPriority);
     return true;

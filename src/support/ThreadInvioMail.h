@@ -9,7 +9,8 @@ public:
     explicit ThreadInvioMail(QObject* parent = nullptr);
     ~ThreadInvioMail() override;
 
-    // Starts a run unless one is still going or a batch is being sent.
+    // Starts a run unless one is still going, a batch is being sent or the
+    // wait after a failed sending has not passed yet.
     // Returns whether a run was started.
     bool avviaSeLibero();
 

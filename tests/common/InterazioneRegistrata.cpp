@@ -1,8 +1,9 @@
 #include "common/InterazioneRegistrata.h"
 
-void InterazioneRegistrata::messaggio(const QString& testo, QWidget*)
+void InterazioneRegistrata::messaggio(const QString& testo, QWidget* padre)
 {
     messaggi << testo;
+    padreMessaggio = padre;
     if (alMessaggio)
         alMessaggio(testo);
 }

@@ -22,6 +22,8 @@ public:
     };
 
     QStringList messaggi;
+    // The parent window of the last message box.
+    QWidget* padreMessaggio = nullptr;
     QList<Domanda> domande;
     int beeps = 0;
     QList<QUrl> indirizzi;

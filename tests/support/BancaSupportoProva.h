@@ -6,6 +6,7 @@
 // and of the windows both use it.
 #include <QFile>
 #include <QSqlDatabase>
+#include <QTcpSocket>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -126,6 +127,24 @@ public:
     static void imposta(const QString& chiave, const QVariant& v)
     {
         Impostazioni::imposta(QStringLiteral("Supporto/") + chiave, v);
+    }
+
+    // One command to the proxy that can stall the test database after login
+    // (scripts/services/pg_proxy.py): its one-line answer, or "" when the
+    // proxy cannot be reached.
+    static QString comandoProxy(const QByteArray& comando)
+    {
+        QTcpSocket c;
+        c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_PG_PROXY_CONTROLLO")));
+        if (!c.waitForConnected(5000))
+            return {};
+        c.write(comando + "\n");
+        if (!c.waitForBytesWritten(5000))
+            return {};
+        while (!c.canReadLine())
+            if (!c.waitForReadyRead(5000))
+                return {};
+        return QString::fromLatin1(c.readLine().trimmed());
     }
 
 private:

@@ -135,3 +135,69 @@ TEST_F(CodaMail, IlLavoratoreNonParteDueVolteNeDuranteUnInvio)
 }
 
 } // namespace
+
+namespace
+{
+
+// Waits until the worker may start again; the time waited, in ms.
+qint64 attesaPrimaDelRitento(ThreadInvioMail& lavoratore)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!lavoratore.avviaSeLibero() && t.elapsed() < 10000)
+        QThread::msleep(5);
+    const qint64 atteso = t.elapsed();
+    lavoratore.wait(5000);
+    return atteso;
+}
+
+} // namespace
+
+TEST_F(CodaMail, DopoUnInvioFallitoSiAttendeSempreDiPiuPoiSiRiparte)
+{
+    // first wait 150 ms, doubling up to 600 ms; a sending that fails puts its
+    // batch back and asks to wait, one that succeeds starts again from 150
+    InvioMailGlob::impostaAttesaRitento(150, 600);
+    std::atomic<bool> riesce { false };
+    std::atomic<int> invii { 0 };
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, quint64) {
+        ++invii;
+        if (riesce) {
+            InvioMailGlob::segnaConcluso();
+            InvioMailGlob::ritentoAzzerato();
+            InvioMailGlob::fineInvio();
+            return;
+        }
+        InvioMailGlob::restituisci(lotto);
+        InvioMailGlob::ritentaPiuTardi();
+        InvioMailGlob::fineInvio();
+    });
+    InvioMailGlob::accoda(messaggio(1));
+    ThreadInvioMail lavoratore;
+    ASSERT_TRUE(lavoratore.avviaSeLibero());
+    ASSERT_TRUE(lavoratore.wait(5000));
+    EXPECT_EQ(InvioMailGlob::nonInviati(), 1);
+    struct Passo {
+        qint64 minimo, massimo;
+    };
+    // after the 1st failure 150, then 300, 600, 600 (the longest)
+    const Passo passi[] = { { 140, 450 }, { 290, 600 }, { 590, 900 }, { 590, 900 } };
+    for (const Passo& p : passi) {
+        const qint64 atteso = attesaPrimaDelRitento(lavoratore);
+        EXPECT_GE(atteso, p.minimo);
+        EXPECT_LE(atteso, p.massimo);
+    }
+    EXPECT_EQ(invii, 5);
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // never lost meanwhile
+    // a success: the next failure waits the first wait again
+    riesce = true;
+    attesaPrimaDelRitento(lavoratore);
+    EXPECT_EQ(InvioMailGlob::nonInviati(), 0);
+    riesce = false;
+    InvioMailGlob::accoda(messaggio(2));
+    ASSERT_TRUE(lavoratore.avviaSeLibero());
+    ASSERT_TRUE(lavoratore.wait(5000));
+    const qint64 atteso = attesaPrimaDelRitento(lavoratore);
+    EXPECT_GE(atteso, 140);
+    EXPECT_LE(atteso, 450);
+}

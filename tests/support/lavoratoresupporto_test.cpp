@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QtTest/QTest>
 #include <atomic>
@@ -93,6 +94,52 @@ TEST_F(LavoratoreProva, ChiChiedeSeNeVaNienteAttendeNienteArriva)
     EXPECT_LT(t.elapsed(), 100);
     QTest::qWait(3000); // past the 2-second connect limit of the test settings
     EXPECT_FALSE(consegnato);
+}
+
+TEST_F(LavoratoreProva, AllaScadenzaLaSentinellaTagliaLaConnessione)
+{
+    // a server that stops answering after login, with a statement limit far
+    // beyond the client's own deadline
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_PG_PROXY_CONTROLLO"))
+        << "Proxy di PostgreSQL non avviato: scripts/test-services.sh start";
+    const QString porta = BancaSupportoProva::comandoProxy("nuovo");
+    ASSERT_GT(porta.toInt(), 0);
+    BancaSupportoProva::imposta(QStringLiteral("Porta"), porta);
+    BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), 60);
+    ASSERT_EQ(BancaSupportoProva::comandoProxy("blocca " + porta.toLatin1()), QStringLiteral("ok"));
+    LavoratoreSupporto l;
+    l.scadenzaPerProve(1500);
+    auto lavoroFinito = std::make_shared<std::atomic<qint64>>(-1);
+    auto errore = std::make_shared<QString>();
+    QElapsedTimer t;
+    t.start();
+    int esiti = 0;
+    EsitoRemoto esito;
+    esito.connesso = true;
+    l.esegui(
+        [lavoroFinito, errore, t](ConnessioneSupporto& db) {
+            try {
+                db.elencoTicket(QStringLiteral("k"));
+            } catch (...) {
+                *errore = QStringLiteral("interrotta");
+            }
+            *lavoroFinito = t.elapsed();
+        },
+        [&](const EsitoRemoto& e) {
+            ++esiti;
+            esito = e;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return esiti > 0; }, 10000));
+    EXPECT_GE(t.elapsed(), 1400);
+    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_FALSE(esito.connesso); // said as a failed connection
+    EXPECT_EQ(l.inCorso(), 0);
+    // the statement held by the server ends too: its socket was cut
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *lavoroFinito >= 0; }, 3000));
+    EXPECT_LT(*lavoroFinito, 3000);
+    EXPECT_EQ(*errore, QStringLiteral("interrotta"));
+    QTest::qWait(100);
+    EXPECT_EQ(esiti, 1); // its late outcome is dropped
 }
 
 } // namespace

@@ -130,6 +130,17 @@ QString FinestraPrincipale::spiegazioneChiusura()
     return QStringLiteral("Eventuali dati non modificati o confermati verranno persi");
 }
 
+QString FinestraPrincipale::avvisoMailNonInviate()
+{
+    // The notification queue lives in memory only.
+    const int n = InvioMailGlob::nonInviati();
+    if (n <= 0)
+        return {};
+    if (n == 1)
+        return QStringLiteral("\nC'è 1 email di notifica non ancora inviata: verrà persa.");
+    return QStringLiteral("\nCi sono %1 email di notifica non ancora inviate: verranno perse.").arg(n);
+}
+
 FGSourceList* FinestraPrincipale::MenuPrincipale() const
 {
     return m_ui->MenuPrincipale;
@@ -220,7 +231,9 @@ void FinestraPrincipale::esci()
             return;
     }
     QApplication::closeAllWindows();
-    QCoreApplication::quit();
+    // Confirmed: the program ends now, whatever a window or a remote job
+    // still holds (quit() could be vetoed by a window refusing to close).
+    QCoreApplication::exit(0);
 }
 
 void FinestraPrincipale::MenuPrincipale_SelectedItem(FGSourceListItem* item)
@@ -327,8 +340,8 @@ bool FinestraPrincipale::Event_CancelClose(bool)
         return false;
     const QStringList pulsanti = { QStringLiteral("Quit!"), QStringLiteral("Annulla") };
     const int scelta
-        = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura(), pulsanti, 1, -1, nullptr,
-            Interazione::Icona::Avviso);
+        = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura() + avvisoMailNonInviate(), pulsanti, 1,
+            -1, nullptr, Interazione::Icona::Avviso);
     return scelta == 1;
 }
 

@@ -82,6 +82,8 @@ public:
     // The quit question and its buttons.
     static QString testoChiusura();
     static QString spiegazioneChiusura();
+    // The line added to it while notifications are not yet sent (empty otherwise).
+    static QString avvisoMailNonInviate();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

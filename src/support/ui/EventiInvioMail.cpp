@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/Interazione.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
+#include "navigation/ui/FinestraPrincipale.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
 namespace EventiInvioMail
@@ -20,6 +22,16 @@ namespace
 bool attuale(quint64 lotto)
 {
     return lotto == InvioMailGlob::lottoCorrente();
+}
+
+// The messages are back in the queue: the next sending starts as soon as
+// the wait has passed, not only at the mail timer's next tick.
+void ritentaAllaScadenza()
+{
+    QTimer::singleShot(InvioMailGlob::attesaRitentoRimanente(), QCoreApplication::instance(), [] {
+        if (FinestraPrincipale* p = FinestraPrincipale::aperta())
+            p->TimerInvioMail_Action();
+    });
 }
 
 void mostraErrore(FinestraStatoInvioMail* f, const QString& suggerimento)
@@ -44,6 +56,8 @@ void collega()
     QObject::connect(s, &InvioMailGlob::Segnali::messaggioInviato, qui, &Event_MessageSent, Qt::QueuedConnection);
     QObject::connect(s, &InvioMailGlob::Segnali::mailInviata, qui, &Event_MailSent, Qt::QueuedConnection);
     QObject::connect(s, &InvioMailGlob::Segnali::erroreServer, qui, &Event_ServerError, Qt::QueuedConnection);
+    QObject::connect(
+        s, &InvioMailGlob::Segnali::messaggioRifiutato, qui, &Event_MessaggioRifiutato, Qt::QueuedConnection);
     QObject::connect(s, &InvioMailGlob::Segnali::errore, qui, &Event_Error, Qt::QueuedConnection);
 }
 
@@ -68,19 +82,37 @@ void Event_MailSent(quint64 lotto)
         f->close();
 }
 
+QString suggerimentoTestoSemplice(const QString& testo)
+{
+    if (testo.isEmpty())
+        return {};
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + testo.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 void Event_ServerError(quint64 lotto, const QString& testo)
 {
     if (!attuale(lotto))
         return;
-    QPointer<FinestraStatoInvioMail> f = FinestraStatoInvioMail::istanza();
-    mostraErrore(f, testo);
-    Interazione::corrente().messaggio(testo + QLatin1Char('\n') + QStringLiteral("Invio annullato"), f);
-    // The user may have cancelled meanwhile; a newer sending is left alone.
+    // The session was refused or a message refused for now: what was not
+    // accepted is back in the queue and goes again after a wait.
+    mostraErrore(FinestraStatoInvioMail::istanza(), suggerimentoTestoSemplice(testo));
+    InvioMailGlob::InvioInCorso = false;
+    ritentaAllaScadenza();
+}
+
+void Event_MessaggioRifiutato(quint64 lotto, const QString& testo, const QString& oggetto)
+{
     if (!attuale(lotto))
         return;
-    InvioMailGlob::InvioInCorso = false;
-    if (f)
-        f->close();
+    QPointer<FinestraStatoInvioMail> f = FinestraStatoInvioMail::istanza();
+    mostraErrore(f, suggerimentoTestoSemplice(testo));
+    // The sending goes on meanwhile; its end may close the status window,
+    // so the box belongs to the main window, and the status window stays
+    // below it while it is open.
+    const FinestraStatoInvioMail::SottoIlRiquadro sotto;
+    Interazione::corrente().messaggio(testo + QLatin1Char('\n') + QStringLiteral("Invio annullato") + QLatin1Char('\n')
+            + QStringLiteral("Oggetto: ") + oggetto,
+        FinestraStatoInvioMail::padreRiquadri());
 }
 
 void Event_Error(quint64 lotto, int codice)
@@ -91,10 +123,12 @@ void Event_Error(quint64 lotto, int codice)
     // tick of the mail timer sends them again.
     if (codice == 0 || codice == InvioMailS::CodiceConnessionePersa) {
         InvioMailGlob::InvioInCorso = false;
+        ritentaAllaScadenza();
         return;
     }
     mostraErrore(FinestraStatoInvioMail::istanza(), QStringLiteral("Errore ") + QString::number(codice));
     InvioMailGlob::InvioInCorso = false;
+    ritentaAllaScadenza();
 }
 
 } // namespace EventiInvioMail

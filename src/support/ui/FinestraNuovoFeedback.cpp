@@ -31,11 +31,6 @@ FinestraNuovoFeedback::FinestraNuovoFeedback()
     setWindowTitle(LinguaSupporto::f_PulsanteNuovaRichiesta());
 }
 
-void FinestraNuovoFeedback::InviaMessaggio()
-{
-    InvioMailGlob::accoda(NotificaMail::nuovoTicket());
-}
-
 void FinestraNuovoFeedback::invia(const QString& testo)
 {
     NuovoTicket t;
@@ -45,7 +40,14 @@ void FinestraNuovoFeedback::invia(const QString& testo)
     t.osversion = NotificaMail::sistemaOperativo();
     t.seriale = Impostazioni::chiaveInstallazione().trimmed();
     t.richiestainiziale = testo;
-    esegui([t](ConnessioneSupporto& db) { db.apriTicket(t); },
+    // The notification is queued by the job as soon as the row is stored, so
+    // that closing the window meanwhile loses no notification.
+    const MessaggioEmail notifica = NotificaMail::nuovoTicket();
+    esegui(
+        [t, notifica](ConnessioneSupporto& db) {
+            db.apriTicket(t);
+            InvioMailGlob::accoda(notifica);
+        },
         [this](const EsitoRemoto& e) {
             Interazione& ui = Interazione::corrente();
             // Whatever went wrong, the window stays open with its text.
@@ -59,7 +61,6 @@ void FinestraNuovoFeedback::invia(const QString& testo)
             }
             if (FinestraFeedback* storico = FinestraFeedback::aperta())
                 storico->ImpostazioneIniziale();
-            InviaMessaggio();
             FinestraMessaggio::mostra(QStringLiteral("Richiesta inviata correttamente"));
             close();
         });

@@ -39,17 +39,20 @@ qint64 FinestraRispondiFeedback::numeroTicket(const QString& testo)
     return ok ? n : 0;
 }
 
-void FinestraRispondiFeedback::InviaMessaggio()
-{
-    InvioMailGlob::accoda(NotificaMail::nuovaRisposta());
-}
-
 void FinestraRispondiFeedback::invia(const QString& testo)
 {
     const qint64 id = numeroTicket(IdTicket);
     const QString seriale = Impostazioni::chiaveInstallazione().trimmed();
     auto salvata = std::make_shared<bool>(false);
-    esegui([salvata, id, seriale, testo](ConnessioneSupporto& db) { *salvata = db.rispondiTicket(id, seriale, testo); },
+    // The notification is queued by the job as soon as the message is
+    // stored, so that closing the window meanwhile loses no notification.
+    const MessaggioEmail notifica = NotificaMail::nuovaRisposta();
+    esegui(
+        [salvata, id, seriale, testo, notifica](ConnessioneSupporto& db) {
+            *salvata = db.rispondiTicket(id, seriale, testo);
+            if (*salvata)
+                InvioMailGlob::accoda(notifica);
+        },
         [this, salvata](const EsitoRemoto& e) {
             Interazione& ui = Interazione::corrente();
             // Whatever went wrong, the window stays open with its text.
@@ -69,7 +72,6 @@ void FinestraRispondiFeedback::invia(const QString& testo)
             }
             if (FinestraFeedback* storico = FinestraFeedback::aperta())
                 storico->LetturaTicket();
-            InviaMessaggio();
             close();
         });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window in which the user answers one of this installation's tickets.
-// Sending stores the answer, reloads the conversation in the ticket history,
-// queues the notification e-mail and closes the window.
+// Sending stores the answer (the job queues the notification e-mail once it
+// is stored), reloads the conversation in the ticket history and closes the
+// window.
 #include "support/ui/FinestraTestoFeedback.h"
 
 class FinestraRispondiFeedback : public FinestraTestoFeedback
@@ -14,9 +15,6 @@ public:
 
     // The id of the ticket answered, as the history window holds it.
     QString IdTicket;
-
-    // Queues the notification of a new answer.
-    void InviaMessaggio();
 
     // The number at the start of `testo` without its fraction; 0 when the
     // text does not start with a number.

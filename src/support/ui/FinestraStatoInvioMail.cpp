@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <algorithm>
 #include <QPushButton>
 #include <QTimer>
 
@@ -76,8 +78,55 @@ void FinestraStatoInvioMail::Event_Open()
     if (!principale)
         return;
     const QRect g = principale->frameGeometry();
+    const QRect propria = frameGeometry();
     // bottom edges level, 5 points right of the main window's left edge
-    move(g.left() + 5, g.top() + g.height() - frameGeometry().height());
+    int x = g.left() + 5;
+    int y = g.top() + g.height() - propria.height();
+    // never cut by the screen's edge or under a panel
+    if (const QScreen* schermo = principale->screen()) {
+        const QRect area = schermo->availableGeometry();
+        x = std::max(area.left(), std::min(x, area.left() + area.width() - propria.width()));
+        y = std::max(area.top(), std::min(y, area.top() + area.height() - propria.height()));
+    }
+    move(x, y);
+}
+
+FinestraStatoInvioMail::SottoIlRiquadro::SottoIlRiquadro()
+    : m_finestra(FinestraStatoInvioMail::aperta())
+{
+    if (m_finestra)
+        m_finestra->sopra(false);
+}
+
+FinestraStatoInvioMail::SottoIlRiquadro::~SottoIlRiquadro()
+{
+    if (m_finestra)
+        m_finestra->sopra(true);
+}
+
+QWidget* FinestraStatoInvioMail::padreRiquadri()
+{
+    return FinestraPrincipale::aperta();
+}
+
+void FinestraStatoInvioMail::sopra(bool si)
+{
+    if (si) {
+        if (--m_riquadri > 0)
+            return;
+    } else if (m_riquadri++ > 0) {
+        return;
+    }
+    const bool visibile = isVisible();
+    const QPoint posizione = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, si);
+    if (visibile) {
+        // changing the flag hides the window
+        move(posizione);
+        show();
+    }
+    if (!si)
+        lower();
 }
 
 void FinestraStatoInvioMail::Timer1_Action()

@@ -3,6 +3,7 @@
 // buttons, placed against the main window's bottom-left corner, that shows
 // how far the sending of the notification mail has got, a warning line after
 // an error and, after a minute or an error, "Annulla invio".
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -27,7 +28,25 @@ public:
     QPushButton* BottoneAnnullaInvio = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // Places the window against the main window (once, when it is built).
+    // While one of these lives (a box of the sending is open) the status
+    // window does not stay on top, so that the box is above it.
+    class SottoIlRiquadro
+    {
+    public:
+        SottoIlRiquadro();
+        ~SottoIlRiquadro();
+        SottoIlRiquadro(const SottoIlRiquadro&) = delete;
+        SottoIlRiquadro& operator=(const SottoIlRiquadro&) = delete;
+
+    private:
+        QPointer<FinestraStatoInvioMail> m_finestra;
+    };
+    // The parent of the sending's boxes: the main window, never this one
+    // (which may close while the box is open).
+    static QWidget* padreRiquadri();
+
+    // Places the window against the main window (once, when it is built),
+    // inside the screen's available area.
     void Event_Open();
     void Timer1_Action();
     // The sending is no longer waited for; the window closes.
@@ -37,5 +56,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void sopra(bool si);
     bool m_collocata = false;
+    int m_riquadri = 0; // boxes of the sending open
 };

@@ -87,23 +87,21 @@ void FinestraTestoFeedback::BevelButton1_Action()
 
 void FinestraTestoFeedback::BevelButton2_Action()
 {
-    if (m_inInvio)
-        return;
+    // Also while sending: the job goes on and stores the text and its
+    // notification; only its outcome is no longer shown.
     close();
 }
 
 void FinestraTestoFeedback::esegui(LavoratoreSupporto::Lavoro lavoro, LavoratoreSupporto::Fine fine)
 {
-    // Busy: no second sending and no closing until the outcome is in.
+    // Busy: no second sending until the outcome is in; the window can still close.
     m_inInvio = true;
     BevelButton1->setEnabled(false);
-    BevelButton2->setEnabled(false);
     RichiestaIniziale->setReadOnly(true);
     setCursor(Qt::BusyCursor);
     m_lavoratore->esegui(std::move(lavoro), [this, fine](const EsitoRemoto& e) {
         m_inInvio = false;
         BevelButton1->setEnabled(true);
-        BevelButton2->setEnabled(true);
         RichiestaIniziale->setReadOnly(false);
         unsetCursor();
         const QPointer<FinestraTestoFeedback> io(this);
@@ -115,10 +113,8 @@ void FinestraTestoFeedback::esegui(LavoratoreSupporto::Lavoro lavoro, Lavoratore
 
 void FinestraTestoFeedback::closeEvent(QCloseEvent* e)
 {
-    // A row being stored must get its notification: the window waits for the outcome.
-    if (m_inInvio) {
-        e->ignore();
-        return;
-    }
+    // Always closes, a sending under way included: the job itself queues the
+    // notification once its row is stored, and its late outcome is dropped
+    // with the window's worker.
     QMainWindow::closeEvent(e);
 }

@@ -7,8 +7,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QDir>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QUuid>
+#include <QHeaderView>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -23,6 +29,8 @@
 #include "support/ControlloVersione.h"
 #include "support/BancaSupportoProva.h"
 #include "support/InvioMailGlob.h"
+#include "support/InvioMailS.h"
+#include "support/ThreadInvioMail.h"
 #include "support/NotificaMail.h"
 #include "support/ui/FinestraFeedback.h"
 #include "support/ui/FinestraNuovoFeedback.h"
@@ -352,12 +360,239 @@ TEST_F(TicketProva, ServerMutoLaFinestraSiApreSubitoEPoiLoDice)
     ForzaQuit = false;
 }
 
+// The longest gap between the ticks of a 5 ms timer while it lives: how long
+// the window's event loop was held at most.
+class MisuraStallo
+{
+public:
+    MisuraStallo()
+    {
+        m_t.start();
+        m_battito.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_battito, &QTimer::timeout, [this] { nota(); });
+        m_battito.start(5);
+    }
+    qint64 massimo()
+    {
+        nota();
+        return m_massimo;
+    }
+
+private:
+    void nota()
+    {
+        const qint64 ora = m_t.elapsed();
+        m_massimo = std::max(m_massimo, ora - m_ultimo);
+        m_ultimo = ora;
+    }
+    QElapsedTimer m_t;
+    QTimer m_battito;
+    qint64 m_ultimo = 0, m_massimo = 0;
+};
+
+class ServerFermo : public TicketProva
+{
+protected:
+    void SetUp() override
+    {
+        TicketProva::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_PG_PROXY_CONTROLLO"))
+            << "Proxy di PostgreSQL non avviato: scripts/test-services.sh start";
+        porta = BancaSupportoProva::comandoProxy("nuovo");
+        ASSERT_GT(porta.toInt(), 0);
+        BancaSupportoProva::imposta(QStringLiteral("Porta"), porta);
+        BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), Istruzione);
+    }
+    void ferma() { ASSERT_EQ(BancaSupportoProva::comandoProxy("blocca " + porta.toLatin1()), QStringLiteral("ok")); }
+    void rallenta(int ms)
+    {
+        ASSERT_EQ(BancaSupportoProva::comandoProxy("ritarda " + porta.toLatin1() + " " + QByteArray::number(ms)), QStringLiteral("ok"));
+    }
+    static constexpr int Connessione = 2; // seconds, as the fixture sets it
+    static constexpr int Istruzione = 2;
+    static constexpr int Scadenza = (Connessione + Istruzione) * 1000;
+    QString porta;
+};
+
+TEST_F(ServerFermo, LElencoFinisceColSuoMessaggioEntroLaScadenza)
+{
+    ticket(chiave, QStringLiteral("2023-01-01 10:00:00"), QStringLiteral("vecchia"));
+    ferma();
+    FinestraPrincipale* principale = FinestraPrincipale::istanza();
+    principale->TimerVersione1->stop();
+    principale->TimerInvioMail->stop();
+    MisuraStallo stallo;
+    QElapsedTimer t;
+    t.start();
+    FGSourceListItem voce;
+    voce.Tag = qint64(FinestraPrincipale::Assistenza);
+    principale->MenuPrincipale_SelectedItem(&voce);
+    QPointer<FinestraFeedback> f = FinestraFeedback::aperta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->occupata());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seam->messaggi.isEmpty(); }, Scadenza + 5000));
+    EXPECT_LE(t.elapsed(), Scadenza + 1000);
+    EXPECT_EQ(seam->messaggi, QStringList { QStringLiteral("Unable to connect. Check your internet connection and retry!") });
+    EXPECT_LT(stallo.massimo(), 100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull()); // the history closes, as when the server cannot be reached
+    // what the stalled job does later is dropped
+    QTest::qWait(500);
+    EXPECT_EQ(seam->messaggi.size(), 1);
+    ForzaQuit = true;
+    principale->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ForzaQuit = false;
+}
+
+TEST_F(ServerFermo, OgniFinestraSiChiudeSubito)
+{
+    const qint64 aperto = ticket(chiave, QStringLiteral("2023-01-01 10:00:00"), QStringLiteral("aperto"));
+    QPointer<FinestraFeedback> f = apri();
+    ASSERT_EQ(f->ListaRichieste->topLevelItemCount(), 1);
+    ferma();
+    MisuraStallo stallo;
+    // every window with a job held by the server
+    f->ImpostazioneIniziale();
+    QPointer<FinestraNuovoFeedback> n = FinestraNuovoFeedback::istanza();
+    n->show();
+    n->RichiestaIniziale->setPlainText(QStringLiteral("nuova"));
+    QTest::mouseClick(n->BevelButton1, Qt::LeftButton);
+    QPointer<FinestraRispondiFeedback> r = FinestraRispondiFeedback::istanza();
+    r->IdTicket = QString::number(aperto);
+    r->show();
+    r->RichiestaIniziale->setPlainText(QStringLiteral("risposta"));
+    QTest::mouseClick(r->BevelButton1, Qt::LeftButton);
+    QTest::qWait(300);
+    ASSERT_TRUE(f->occupata());
+    ASSERT_TRUE(n->inInvio());
+    ASSERT_TRUE(r->inInvio());
+
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(n->BevelButton2->isEnabled());
+    QTest::mouseClick(n->BevelButton2, Qt::LeftButton); // "Cancel"
+    EXPECT_TRUE(r->close());
+    EXPECT_TRUE(f->close());
+    EXPECT_LT(t.elapsed(), 100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(n.isNull());
+    EXPECT_TRUE(r.isNull());
+    EXPECT_TRUE(f.isNull());
+    // past the deadline nothing of the dropped jobs shows up
+    QTest::qWait(Scadenza + 1000);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_LT(stallo.massimo(), 100);
+}
+
+TEST_F(ServerFermo, LaNotificaDiUnaRichiestaMemorizzataPartiAncheAFinestraChiusa)
+{
+    // a slow server: the user closes the window before the request is stored
+    BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), 20);
+    rallenta(150);
+    MisuraStallo stallo;
+    QPointer<FinestraNuovoFeedback> n = FinestraNuovoFeedback::istanza();
+    n->show();
+    n->RichiestaIniziale->setPlainText(QStringLiteral("richiesta lenta"));
+    QTest::mouseClick(n->BevelButton1, Qt::LeftButton);
+    QTest::mouseClick(n->BevelButton2, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(n.isNull());
+    // stored, and its notification queued by the job itself
+    ASSERT_TRUE(QTest::qWaitFor([] { return InvioMailGlob::CodaMessaggi().size() == 1; }, 20000));
+    ferma(); // and then the server stops answering
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT richiestainiziale FROM assistenza")).toString(),
+        QStringLiteral("richiesta lenta"));
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi().front().oggetto,
+        QStringLiteral("Inserito nuovo ticket da ") + NotificaMail::nomeEseguibile());
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_LT(stallo.massimo(), 100);
+
+    // the mail goes out all the same (the test waits for it here)
+    if (qEnvironmentVariableIsEmpty("BRIVON_TEST_SMTP_PORT"))
+        GTEST_SKIP() << "Server SMTP di prova non avviato";
+    const QString dest = QStringLiteral("fermo-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral("@prova.invalid");
+    Impostazioni::imposta(QStringLiteral("Mail/Server"), qEnvironmentVariable("BRIVON_TEST_SMTP_HOST"));
+    Impostazioni::imposta(QStringLiteral("Mail/Utente"), qEnvironmentVariable("BRIVON_TEST_SMTP_USER"));
+    Impostazioni::imposta(QStringLiteral("Mail/Password"), qEnvironmentVariable("BRIVON_TEST_SMTP_PASSWORD"));
+    Impostazioni::imposta(QStringLiteral("Mail/FileCA"), qEnvironmentVariable("BRIVON_TEST_SMTP_CA"));
+    InvioMailS::portaPerProve(qEnvironmentVariableIntValue("BRIVON_TEST_SMTP_PORT"));
+    QList<MessaggioEmail> coda = InvioMailGlob::CodaMessaggi();
+    InvioMailGlob::azzera();
+    coda[0].destinatario = dest;
+    InvioMailGlob::accoda(coda[0]);
+    InvioMailGlob::impostaInviatore(&InvioMailS::invia);
+    ThreadInvioMail lavoratore;
+    ASSERT_TRUE(lavoratore.avviaSeLibero());
+    ASSERT_TRUE(lavoratore.wait(20000));
+    const QDir posta(qEnvironmentVariable("BRIVON_TEST_SMTP_DIR") + QStringLiteral("/posta/") + dest);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return posta.entryList({ QStringLiteral("*.eml") }, QDir::Files).size() == 1; }, 5000));
+    InvioMailS::portaPerProve(0);
+}
+
 TEST(NumeroTicket, InizioDelTesto)
 {
     const std::pair<const char*, qint64> casi[] = { { "42", 42 }, { "", 0 }, { "abc", 0 }, { "17.9", 17 },
         { " 8x", 8 }, { "-3", -3 } };
     for (const auto& [testo, atteso] : casi)
         EXPECT_EQ(FinestraRispondiFeedback::numeroTicket(QString::fromLatin1(testo)), atteso) << testo;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ListeTicket, UnaCellaTagliataMostraTuttoIlTestoComeTestoSemplice)
+{
+    FinestraFeedback f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.resize(FinestraFeedback::Larghezza + 10, FinestraFeedback::Altezza); // columns sized to the shown lists
+    QTest::qWait(20);
+    const QString lungo = QStringLiteral("<b>Non</b> stampa & si chiude ") + QString(QStringLiteral("sempre ")).repeated(40);
+    struct Caso {
+        QTreeWidget* lista;
+        QString a, b;
+        int colonna;
+        QString suggerimento; // "" none
+    };
+    const Caso casi[] = {
+        { f.ListaRichieste, QStringLiteral("2023-01-01"), lungo, 1, lungo },
+        { f.ListaRichieste, QStringLiteral("2023-01-01"), QStringLiteral("breve"), 1, QString() },
+        { f.ListaRichieste, QStringLiteral("2023-01-01"), QStringLiteral("due\nrighe"), 1, QStringLiteral("due\nrighe") },
+        { f.Listarisposte, QStringLiteral("Dravonte"), lungo, 1, lungo },
+        { f.Listarisposte, QStringLiteral("Un mittente dal nome lunghissimo"), QStringLiteral("x"), 0,
+            QStringLiteral("Un mittente dal nome lunghissimo") },
+        { f.Listarisposte, QStringLiteral("Cliente"), QStringLiteral("x"), 0, QString() },
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.suggerimento.left(30).toStdString());
+        c.lista->clear();
+        auto* r = new QTreeWidgetItem(c.lista, { c.a, c.b, QStringLiteral("1") });
+        QFont grassetto = r->font(0);
+        grassetto.setBold(true);
+        r->setFont(c.colonna, grassetto);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QRect cella = c.lista->visualItemRect(r).intersected(
+            QRect(c.lista->header()->sectionViewportPosition(c.colonna), 0, c.lista->header()->sectionSize(c.colonna),
+                100000));
+        QHelpEvent e(QEvent::ToolTip, cella.center(), c.lista->viewport()->mapToGlobal(cella.center()));
+        QCoreApplication::sendEvent(c.lista->viewport(), &e);
+        if (c.suggerimento.isEmpty()) {
+            QTest::qWait(20);
+            EXPECT_FALSE(QToolTip::isVisible());
+        } else {
+            ASSERT_TRUE(QToolTip::isVisible());
+            QTextDocument d;
+            d.setHtml(QToolTip::text());
+            EXPECT_EQ(d.toPlainText(), c.suggerimento); // whole, and as plain text
+        }
+    }
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUuid>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ protected:
         InvioMailGlob::azzera();
         EventiInvioMail::collega();
         InvioMailGlob::impostaInviatore(&InvioMailS::invia);
+        // a failed sending may start again at once (the waits have a test of their own)
+        InvioMailGlob::impostaAttesaRitento(0, 0);
         InvioMailS::portaPerProve(porta);
         InvioMailS::attesaRispostaPerProve(0);
         destinatario(QStringLiteral("prova"));
@@ -162,41 +165,112 @@ TEST_F(PostaProva, DueNotificheUnaConnessioneInOrdine)
     }
 }
 
-TEST_F(PostaProva, RifiutiDelServerMostranoIlTestoEScartanoIlLotto)
+// A listener of the misbehaving server (scripts/services/smtp_guasto.py) of
+// this test alone, misbehaving once in the given way; 0 when it cannot be had.
+int listenerGuasto(const QString& comportamento)
 {
+    QTcpSocket c;
+    c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_SMTP_GUASTO_PORT")));
+    if (!c.waitForConnected(5000))
+        return 0;
+    c.write("nuovo " + comportamento.toLatin1() + "\n");
+    if (!c.waitForBytesWritten(5000))
+        return 0;
+    while (!c.canReadLine())
+        if (!c.waitForReadyRead(5000))
+            return 0;
+    return c.readLine().trimmed().toInt();
+}
+
+// The subjects of the messages a listener of the misbehaving server took, in
+// the order it took them.
+QStringList oggettiArrivati(int porta)
+{
+    QStringList r;
+    QDir d(qEnvironmentVariable("BRIVON_TEST_SMTP_GUASTO_DIR") + QLatin1Char('/') + QString::number(porta));
+    for (const QString& f : d.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name)) {
+        QFile file(d.filePath(f));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& riga : file.readAll().split('\n'))
+            if (riga.startsWith("Subject: "))
+                r << QString::fromUtf8(riga.mid(9).trimmed());
+    }
+    return r;
+}
+
+TEST_F(PostaProva, ServerCheSiComportanoMaleNonPerdonoPostaENonLaDuplicano)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_SMTP_GUASTO_PORT"))
+        << "Server SMTP difettoso non avviato: scripts/test-services.sh start";
+    const QStringList tutti = { QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3") };
     struct Caso {
-        const char* cosa;
-        QString prefisso, password, testo;
+        QString comportamento;
+        QStringList arrivati; // in the order the server took them
+        QString suggerimento; // the warning line's tooltip after the first sending ("" hidden)
+        QStringList riquadri; // the boxes shown
+        int invii; // sendings until the queue is empty
     };
+    const auto semplice = [](const QString& t) { return EventiInvioMail::suggerimentoTestoSemplice(t); };
     const Caso casi[] = {
-        { "login rifiutato", QStringLiteral("prova"), QStringLiteral("sbagliata"),
-            QStringLiteral("535 5.7.8 Authentication credentials invalid") },
-        { "destinatario rifiutato", QStringLiteral("rifiuta"), password,
-            QStringLiteral("550 5.1.1 Destinatario rifiutato dal server di prova") },
+        { QStringLiteral("saluto-421"), tutti, semplice(QStringLiteral("421 4.3.2 Servizio temporaneamente non disponibile")),
+            {}, 2 },
+        { QStringLiteral("login-535"), tutti, semplice(QStringLiteral("535 5.7.8 Authentication credentials invalid")), {},
+            2 },
+        { QStringLiteral("rcpt-451"), tutti, semplice(QStringLiteral("451 4.3.0 Riprovare piu' tardi")), {}, 2 },
+        { QStringLiteral("data-451"), tutti, semplice(QStringLiteral("451 4.3.0 Messaggio non accettato ora")), {}, 2 },
+        // refused for good: that message alone is dropped, in the same sending
+        { QStringLiteral("rcpt-550-2"), { QStringLiteral("m1"), QStringLiteral("m3") },
+            semplice(QStringLiteral("550 5.1.1 Destinatario rifiutato")),
+            { QStringLiteral("550 5.1.1 Destinatario rifiutato\nInvio annullato\nOggetto: m2") }, 1 },
+        // no reply within the limit: the server never took it, it goes again
+        { QStringLiteral("muto-dopo-data"), tutti, QStringLiteral("Errore 1028"), {}, 2 },
+        // taken, then the connection dropped before the reply: the client
+        // cannot know, so the first goes again (the one duplicate allowed)
+        { QStringLiteral("cade-dopo-data"), { QStringLiteral("m1"), QStringLiteral("m1"), QStringLiteral("m2"),
+                                                QStringLiteral("m3") },
+            QString(), {}, 2 },
     };
     for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comportamento.toStdString());
+        const int p = listenerGuasto(c.comportamento);
+        ASSERT_GT(p, 0);
+        InvioMailS::portaPerProve(p);
+        InvioMailS::attesaRispostaPerProve(c.comportamento == QStringLiteral("muto-dopo-data") ? 2 : 0);
         seam->messaggi.clear();
-        destinatario(c.prefisso);
-        imposta("Password", c.password);
-        bool avviso = false;
-        seam->alMessaggio = [&](const QString&) {
-            // while the box is up the window shows the warning and the button
-            FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta();
-            avviso = f && f->TestoErrore->isVisible() && f->BottoneAnnullaInvio->isVisible()
-                && f->TestoErrore->toolTip() == c.testo;
-        };
-        InvioMailGlob::accoda(messaggio(QStringLiteral("uno")));
-        InvioMailGlob::accoda(messaggio(QStringLiteral("due")));
+        seam->beeps = 0;
+        for (const QString& o : tutti)
+            InvioMailGlob::accoda(messaggio(o));
+        EXPECT_EQ(InvioMailGlob::nonInviati(), 3);
+
         giro();
-        QTRY_COMPARE(seam->messaggi.size(), 1);
-        EXPECT_EQ(seam->messaggi.front(), c.testo + QStringLiteral("\nInvio annullato")) << c.cosa;
-        EXPECT_TRUE(avviso) << c.cosa;
-        EXPECT_TRUE(ricevuti().isEmpty()) << c.cosa;
-        EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty()) << c.cosa; // dropped, not requeued
-        EXPECT_FALSE(InvioMailGlob::InvioInCorso) << c.cosa;
+        ASSERT_TRUE(QTest::qWaitFor([] { return !InvioMailGlob::InvioInCorso; }, 20000));
+        FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta();
+        if (c.invii > 1) {
+            // what was not accepted is back in the queue, in order
+            if (c.suggerimento.isEmpty()) {
+                // a lost connection shows nothing
+                EXPECT_TRUE(f == nullptr || !f->TestoErrore->isVisible());
+            } else {
+                ASSERT_NE(f, nullptr);
+                EXPECT_TRUE(f->TestoErrore->isVisible());
+                EXPECT_EQ(f->TestoErrore->text(), QStringLiteral("Errore invio. Riento connessione."));
+                EXPECT_EQ(f->TestoErrore->toolTip(), c.suggerimento);
+            }
+            QStringList coda;
+            for (const MessaggioEmail& m : InvioMailGlob::CodaMessaggi())
+                coda << m.oggetto;
+            EXPECT_EQ(coda, tutti.mid(tutti.size() - coda.size()));
+            EXPECT_EQ(InvioMailGlob::nonInviati(), coda.size());
+            giro();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seam->beeps == 1; }, 20000));
+        EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty());
+        EXPECT_EQ(InvioMailGlob::nonInviati(), 0);
+        EXPECT_EQ(oggettiArrivati(p), c.arrivati);
+        EXPECT_EQ(seam->messaggi, c.riquadri);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr) << c.cosa;
-        seam->alMessaggio = nullptr;
+        EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr); // the end of the sending closes it
     }
 }
 

@@ -2,9 +2,13 @@
 // placed against the main window, its bar sized to the batch, its cancel
 // button after a minute.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
+#include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include "navigation/ui/TimerVersione.h"
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
+#include "support/ThreadInvioMail.h"
 #include "support/ui/EventiInvioMail.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
@@ -93,6 +98,150 @@ TEST_F(StatoInvioProva, IlTimerMostraLaFinestraConLaBarraDelLotto)
     EventiInvioMail::Event_Error(lotto, 102);
     EXPECT_FALSE(f->TestoErrore->isVisible());
     EXPECT_EQ(FinestraStatoInvioMail::aperta(), f);
+}
+
+quint64 nuovoLotto()
+{
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+    InvioMailGlob::accoda(MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("o"),
+        QString(), {} });
+    InvioMailGlob::InvioMailOk();
+    return InvioMailGlob::lottoCorrente();
+}
+
+TEST_F(StatoInvioProva, LaRispostaDelServerEQualcosaDiTestoSemplice)
+{
+    const quint64 lotto = nuovoLotto();
+    const QString testi[] = { QStringLiteral("550 <b>rifiutato</b> & <i>basta</i>"),
+        QStringLiteral("451 4.3.0 prima riga\n451 4.3.0   seconda  riga") };
+    for (const QString& t : testi) {
+        EventiInvioMail::Event_ServerError(lotto, t);
+        FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta();
+        ASSERT_NE(f, nullptr);
+        // the tooltip, rendered as the toolkit renders it, reads as received
+        QTextDocument d;
+        d.setHtml(f->TestoErrore->toolTip());
+        EXPECT_EQ(d.toPlainText(), t);
+        InvioMailGlob::InvioInCorso = true;
+    }
+}
+
+TEST_F(StatoInvioProva, IlRiquadroDiUnRifiutoStaSopraLaFinestraDiStato)
+{
+    const quint64 lotto = nuovoLotto();
+    QPointer<FinestraStatoInvioMail> f = FinestraStatoInvioMail::istanza();
+    ASSERT_TRUE(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    bool visto = false;
+    seam->alMessaggio = [&](const QString&) {
+        visto = true;
+        // while the box is open the status window is shown, but not on top,
+        // and the box does not belong to it (the sending's end may close it)
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_NE(seam->padreMessaggio, f.data());
+        EXPECT_EQ(seam->padreMessaggio, w);
+        // the sending goes on meanwhile and ends
+        EventiInvioMail::Event_MessageSent(lotto);
+        EventiInvioMail::Event_MailSent(lotto);
+    };
+    EventiInvioMail::Event_MessaggioRifiutato(lotto, QStringLiteral("550 no"), QStringLiteral("Oggetto A"));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(seam->messaggi, QStringList { QStringLiteral("550 no\nInvio annullato\nOggetto: Oggetto A") });
+    seam->alMessaggio = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr);
+
+    // a box while the sending goes on: the window is on top again afterwards
+    const quint64 altro = nuovoLotto();
+    f = FinestraStatoInvioMail::istanza();
+    EventiInvioMail::Event_MessaggioRifiutato(altro, QStringLiteral("550 no"), QStringLiteral("B"));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(f->TestoErrore->isVisible());
+    EXPECT_TRUE(InvioMailGlob::InvioInCorso); // the sending goes on
+}
+
+TEST_F(StatoInvioProva, LaFinestraDiStatoStaNelloSchermo)
+{
+    const QRect area = w->screen()->availableGeometry();
+    // main windows sticking out right, left and below, and one in the middle
+    const QPoint posizioni[] = { { area.right() - 100, area.top() + 50 }, { area.left() - 300, area.top() + 80 },
+        { area.left() + 40, area.bottom() - 60 }, { area.left() + 60, area.top() + 60 } };
+    for (const QPoint& p : posizioni) {
+        w->move(p);
+        QTest::qWait(20);
+        FinestraStatoInvioMail* f = FinestraStatoInvioMail::istanza();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        EXPECT_TRUE(area.contains(f->frameGeometry())) << p.x() << "," << p.y();
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(StatoInvioProva, DopoUnErroreSiRiprovaAllaFineDellAttesa)
+{
+    // the mail timer is off: only the end of the wait starts the next sending
+    InvioMailGlob::impostaAttesaRitento(300, 1000);
+    QElapsedTimer t;
+    t.start();
+    QList<qint64> tentativi;
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, quint64 numero) {
+        tentativi << t.elapsed();
+        InvioMailGlob::restituisci(lotto);
+        InvioMailGlob::ritentaPiuTardi();
+        emit InvioMailGlob::Segnali::istanza()->errore(numero, 1007);
+    });
+    InvioMailGlob::accoda(MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("o"), {}, {} });
+    w->TimerInvioMail_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tentativi.size() == 3; }, 5000));
+    w->ThreadInvioMail->wait(5000);
+    // 300 ms, then 600 ms after each failure
+    EXPECT_GE(tentativi[1] - tentativi[0], 280);
+    EXPECT_LT(tentativi[1] - tentativi[0], 600);
+    EXPECT_GE(tentativi[2] - tentativi[1], 580);
+    EXPECT_LT(tentativi[2] - tentativi[1], 1000);
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+}
+
+TEST_F(StatoInvioProva, LaDomandaDiUscitaContaLeNotificheNonInviate)
+{
+    struct Caso {
+        int inCoda, inInvio;
+        QString aggiunta;
+    };
+    const QString base = FinestraPrincipale::spiegazioneChiusura();
+    const Caso casi[] = {
+        { 0, 0, QString() },
+        { 1, 0, QStringLiteral("\nC'è 1 email di notifica non ancora inviata: verrà persa.") },
+        { 0, 1, QStringLiteral("\nC'è 1 email di notifica non ancora inviata: verrà persa.") },
+        { 2, 3, QStringLiteral("\nCi sono 5 email di notifica non ancora inviate: verranno perse.") },
+    };
+    for (const Caso& c : casi) {
+        InvioMailGlob::azzera();
+        InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+        auto m = MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("o"), {}, {} };
+        for (int i = 0; i < c.inInvio; ++i)
+            InvioMailGlob::accoda(m);
+        if (c.inInvio > 0)
+            InvioMailGlob::InvioMailOk(); // a batch the server has not accepted yet
+        for (int i = 0; i < c.inCoda; ++i)
+            InvioMailGlob::accoda(m);
+        seam->domande.clear();
+        seam->risposte = { 1 }; // "Annulla"
+        EXPECT_FALSE(w->close());
+        ASSERT_EQ(seam->domande.size(), 1);
+        EXPECT_EQ(seam->domande[0].dettaglio, base + c.aggiunta) << c.inCoda << " " << c.inInvio;
+        EXPECT_EQ(seam->domande[0].pulsanti, (QStringList { QStringLiteral("Quit!"), QStringLiteral("Annulla") }));
+    }
+    // the forced quit of a mandatory update asks nothing
+    ForzaQuit = true;
+    seam->domande.clear();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(seam->domande.isEmpty());
+    ForzaQuit = false;
 }
 
 } // namespace
