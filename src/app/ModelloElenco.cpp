@@ -17,14 +17,14 @@ int ModelloElenco::righeProssimaPagina() const
     return lette <= RighePerPagina ? RighePerPagina : 3 * lette;
 }
 
-QString ModelloElenco::istruzione(const QVariantList& ultima, int righe) const
+QString ModelloElenco::istruzione(const DefinizioneElenco& def, const QVariantList& ultima, int righe)
 {
-    const QStringList chiavi = m_def.ordinamento + QStringList { m_def.colonnaId };
-    QString sql = QStringLiteral("select ") + (m_def.colonne + chiavi).join(QStringLiteral(", "))
-        + QStringLiteral(" from ") + m_def.origine;
+    const QStringList chiavi = def.ordinamento + QStringList { def.colonnaId };
+    QString sql = QStringLiteral("select ") + (def.colonne + chiavi).join(QStringLiteral(", "))
+        + QStringLiteral(" from ") + def.origine;
     QStringList condizioni;
-    if (!m_def.condizione.isEmpty())
-        condizioni << QLatin1Char('(') + m_def.condizione + QLatin1Char(')');
+    if (!def.condizione.isEmpty())
+        condizioni << QLatin1Char('(') + def.condizione + QLatin1Char(')');
     if (!ultima.isEmpty()) {
         bool conNull = false;
         for (const QVariant& v : ultima)
@@ -62,11 +62,21 @@ QString ModelloElenco::istruzionePagina(bool dopoUnaRiga) const
     if (dopoUnaRiga)
         for (int i = 0; i <= m_def.ordinamento.size(); ++i)
             ultima << QVariant(0);
-    return istruzione(ultima, RighePerPagina);
+    return istruzione(m_def, ultima, RighePerPagina);
 }
 
 void ModelloElenco::imposta(const DefinizioneElenco& d)
 {
+    // The first page is read before anything shown is dropped: a read that
+    // fails leaves the rows shown as they were.
+    Pagina p;
+    try {
+        p = leggi(d, {}, RighePerPagina);
+    } catch (const DbError&) {
+        if (m_id.empty())
+            prepara(d);
+        throw;
+    }
     beginResetModel();
     m_def = d;
     m_blocchi.clear();
@@ -75,17 +85,7 @@ void ModelloElenco::imposta(const DefinizioneElenco& d)
     m_id.clear();
     m_ultima.clear();
     m_completo = false;
-    try {
-        leggiPagina(false);
-    } catch (const DbError&) {
-        m_blocchi.clear();
-        m_blocco.clear();
-        m_inizi.clear();
-        m_id.clear();
-        m_completo = true;
-        endResetModel();
-        throw;
-    }
+    aggiungi(std::move(p), false);
     endResetModel();
 }
 
@@ -221,74 +221,79 @@ sqlite3* connessione()
 
 } // namespace
 
-void ModelloElenco::leggiPagina(bool avvisa)
+ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina) const
 {
-    const int visibili = int(m_def.colonne.size());
-    const int chiavi = int(m_def.ordinamento.size()) + 1;
-    const int pagina = righeProssimaPagina();
+    const int visibili = int(def.colonne.size());
+    const int chiavi = int(def.ordinamento.size()) + 1;
     // Read straight from SQLite on the program's connection: the texts go
     // into the rows without a QVariant each. The statement is finished
     // before this returns.
-    Istruzione q(connessione(), istruzione(m_ultima, pagina));
-    for (const QVariant& v : m_def.valori)
+    Istruzione q(connessione(), istruzione(def, dopo, pagina));
+    for (const QVariant& v : def.valori)
         q.lega(v);
     // The bind order follows the text: the row-value form takes every key
     // once; the NULL-aware form takes the non-NULL ones as "k > ?" and every
     // key but the last again as "k is ?".
     bool conNull = false;
-    for (const QVariant& v : m_ultima)
+    for (const QVariant& v : dopo)
         conNull = conNull || v.isNull();
     if (!conNull) {
-        for (const QVariant& v : m_ultima)
+        for (const QVariant& v : dopo)
             q.lega(v);
     } else {
-        for (int i = 0; i < m_ultima.size(); ++i) {
-            if (!m_ultima.at(i).isNull())
-                q.lega(m_ultima.at(i));
-            if (i + 1 < m_ultima.size())
-                q.lega(m_ultima.at(i));
+        for (int i = 0; i < dopo.size(); ++i) {
+            if (!dopo.at(i).isNull())
+                q.lega(dopo.at(i));
+            if (i + 1 < dopo.size())
+                q.lega(dopo.at(i));
         }
     }
 
     // The texts stay in SQLite's UTF-8 until a cell is shown.
-    QByteArray blocco;
-    std::vector<int> inizi;
-    std::vector<qint64> id;
-    inizi.reserve(size_t(pagina) * size_t(visibili + 1));
-    id.reserve(size_t(pagina));
-    QVariantList ultima;
+    Pagina p;
+    p.inizi.reserve(size_t(pagina) * size_t(visibili + 1));
+    p.id.reserve(size_t(pagina));
     while (q.passo()) {
         for (int c = 0; c < visibili; ++c) {
-            inizi.push_back(int(blocco.size()));
-            q.aggiungiByte(c, blocco);
+            p.inizi.push_back(int(p.blocco.size()));
+            q.aggiungiByte(c, p.blocco);
         }
-        inizi.push_back(int(blocco.size()));
-        id.push_back(q.intero(visibili + chiavi - 1));
-        if (int(id.size()) == pagina) {
+        p.inizi.push_back(int(p.blocco.size()));
+        p.id.push_back(q.intero(visibili + chiavi - 1));
+        if (int(p.id.size()) == pagina) {
             for (int k = 0; k < chiavi; ++k)
-                ultima << q.valore(visibili + k);
+                p.ultima << q.valore(visibili + k);
         }
     }
-    if (!id.empty() && ultima.isEmpty()) {
+    if (!p.id.empty() && p.ultima.isEmpty()) {
         // The last page: its last row's keys are not needed again.
-        ultima = m_ultima;
+        p.ultima = dopo;
     }
+    p.fine = p.id.size() < size_t(pagina);
+    return p;
+}
 
-    const bool fine = id.size() < size_t(pagina);
-    if (!id.empty()) {
+void ModelloElenco::aggiungi(Pagina&& p, bool avvisa)
+{
+    if (!p.id.empty()) {
         const int primo = int(m_id.size());
         if (avvisa)
-            beginInsertRows({}, primo, primo + int(id.size()) - 1);
-        blocco.squeeze();
-        m_blocchi.push_back(std::move(blocco));
-        m_blocco.insert(m_blocco.end(), id.size(), quint32(m_blocchi.size() - 1));
-        m_inizi.insert(m_inizi.end(), inizi.begin(), inizi.end());
-        m_id.insert(m_id.end(), id.begin(), id.end());
-        m_ultima = ultima;
+            beginInsertRows({}, primo, primo + int(p.id.size()) - 1);
+        p.blocco.squeeze();
+        m_blocchi.push_back(std::move(p.blocco));
+        m_blocco.insert(m_blocco.end(), p.id.size(), quint32(m_blocchi.size() - 1));
+        m_inizi.insert(m_inizi.end(), p.inizi.begin(), p.inizi.end());
+        m_id.insert(m_id.end(), p.id.begin(), p.id.end());
+        m_ultima = p.ultima;
         if (avvisa)
             endInsertRows();
     }
-    m_completo = fine;
+    m_completo = p.fine;
+}
+
+void ModelloElenco::leggiPagina(bool avvisa)
+{
+    aggiungi(leggi(m_def, m_ultima, righeProssimaPagina()), avvisa);
 }
 
 void ModelloElenco::leggiTutto()

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "app/Interazione.h"
@@ -30,11 +31,22 @@ ListaPigra::ListaPigra(QWidget* padre)
 void ListaPigra::mostra(const DefinizioneElenco& d)
 {
     // The header keeps its column widths while the number of columns stays.
+    // The rows read again are shown from the same place: as many as were
+    // needed to show it are read, so that a click lands on the same row.
+    const int posizione = verticalScrollBar()->value();
+    const QModelIndex ultimaVisibile = indexAt(QPoint(1, viewport()->height() - 1));
+    const int servono = ultimaVisibile.isValid() ? ultimaVisibile.row() + 1 : righe();
     try {
         m_modello->imposta(d);
     } catch (...) {
         emit selezioneCambiata();
         throw;
+    }
+    if (posizione > 0) {
+        while (m_modello->rowCount() < servono && m_modello->canFetchMore({}))
+            m_modello->fetchMore({});
+        executeDelayedItemsLayout();
+        verticalScrollBar()->setValue(posizione);
     }
     emit selezioneCambiata();
 }
@@ -71,4 +83,13 @@ void ListaPigra::seleziona(int riga)
 QRect ListaPigra::rettangoloRiga(int riga) const
 {
     return visualRect(m_modello->index(riga, 0));
+}
+
+appoggioSQLite::RigaMostrata ListaPigra::mostrata(int riga, const QList<int>& colonne, const QStringList& nomi) const
+{
+    appoggioSQLite::RigaMostrata m;
+    m.colonne = nomi;
+    for (int c : colonne)
+        m.testi << m_modello->testo(riga, c);
+    return m;
 }

@@ -60,9 +60,17 @@ FinestraElencoModuli::~FinestraElencoModuli() = default;
 bool FinestraElencoModuli::event(QEvent* evento)
 {
     // The rows are rebuilt from the database whenever the window becomes
-    // active, so a form stored or deleted elsewhere shows at once.
-    if (evento->type() == QEvent::WindowActivate)
-        RiempiElenco();
+    // active, so a form stored or deleted elsewhere shows at once; when the
+    // click that brings the window to the front came first, the rows were
+    // rebuilt just before it (see eventFilter()).
+    if (evento->type() == QEvent::WindowActivate) {
+        if (m_ricostruitaDalClic)
+            m_ricostruitaDalClic = false;
+        else
+            RiempiElenco();
+    } else if (evento->type() == QEvent::WindowDeactivate) {
+        m_ricostruitaDalClic = false;
+    }
     return FinestraChiusura::event(evento);
 }
 
@@ -86,6 +94,14 @@ bool FinestraElencoModuli::eventFilter(QObject* oggetto, QEvent* evento)
         m_ui->BottoneVedi1->move(181 + dx, 14);
         m_ui->BottoneVedi11->move(398 + dx, 14);
     }
+    // A press on the list of an inactive window is the click that brings it
+    // to the front: the rows are rebuilt first, so that the click selects
+    // the row under it and the activation that follows keeps it.
+    if (oggetto == m_ui->ListaF24->viewport() && evento->type() == QEvent::MouseButtonPress && !isActiveWindow()
+        && !m_ricostruitaDalClic) {
+        RiempiElenco();
+        m_ricostruitaDalClic = true;
+    }
     // A press on the empty area below the rows clears the selection.
     if (oggetto == m_ui->ListaF24->viewport()
         && (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)) {
@@ -101,9 +117,10 @@ void FinestraElencoModuli::RiempiElenco()
     if (!appoggioSQLite::disponibile())
         return;
     // Read lazily: the rows the user scrolls to, never the whole table.
+    const QString ricerca = ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text());
     try {
-        m_ui->ListaF24->mostra(
-            ElencoModuli::definizione(m_famiglia.tabella, ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text())));
+        m_ui->ListaF24->mostra(ElencoModuli::definizione(m_famiglia.tabella, ricerca));
+        m_ricercaMostrata = ricerca;
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
@@ -145,8 +162,14 @@ void FinestraElencoModuli::BottoneElimina_Action()
     if (!appoggioSQLite::verificaArchivio(this))
         return;
     const QPointer<FinestraElencoModuli> io(this);
-    if (!IdSchedaSelezionata.isEmpty())
-        FinestraConfermaElimina::conferma(this, m_famiglia.tabella, IdSchedaSelezionata.toLongLong());
+    const QList<int> selezionate = m_ui->ListaF24->righeSelezionate();
+    if (!IdSchedaSelezionata.isEmpty() && !selezionate.isEmpty()) {
+        // Deleted only while the stored form still has the date and notes
+        // shown (the taxpayer's name is another row's).
+        FinestraConfermaElimina::conferma(this, m_famiglia.tabella, IdSchedaSelezionata.toLongLong(),
+                                          m_ui->ListaF24->mostrata(selezionate.first(), {0, 2},
+                                                                   {QStringLiteral("delegadata"), QStringLiteral("annotazioni")}));
+    }
     if (!io)
         return;
     RiempiElenco();
@@ -167,7 +190,9 @@ void FinestraElencoModuli::BottoneVedi11_Action()
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
-    StampaTutti::esegui(this, m_famiglia.tabella, ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text()));
+    // The rows the list shows: those of the search it was last filled with,
+    // not of a text typed in the field since.
+    StampaTutti::esegui(this, m_famiglia.tabella, m_ricercaMostrata);
 }
 
 void FinestraElencoModuli::ProceduraEsportazioneFlusso()

@@ -47,6 +47,10 @@ private:
     const ElencoModuli::Famiglia& m_famiglia;
     std::unique_ptr<Ui::FinestraElencoModuli> m_ui;
     QWidget* m_contenuto = nullptr;
+    // The search the shown rows were read with.
+    QString m_ricercaMostrata;
+    // The rows were rebuilt by the click that activates the window.
+    bool m_ricostruitaDalClic = false;
 };
 
 class FinestraElencoF24 : public FinestraElencoModuli {

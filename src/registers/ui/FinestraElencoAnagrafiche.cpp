@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QEvent>
 
+#include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
@@ -68,12 +69,26 @@ bool FinestraElencoAnagrafiche::eventFilter(QObject* oggetto, QEvent* evento)
     return FinestraChiusura::eventFilter(oggetto, evento);
 }
 
+bool FinestraElencoAnagrafiche::event(QEvent* evento)
+{
+    // Rows read before a change made elsewhere (another window, an import, a
+    // restore) are read again when the window comes back to the front.
+    if (evento->type() == QEvent::WindowActivate && ContatoreModifiche::valore() != m_letteA
+        && appoggioSQLite::disponibile())
+        RiempiElenco();
+    return FinestraChiusura::event(evento);
+}
+
 void FinestraElencoAnagrafiche::RiempiElenco()
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
+    // Read before the rows: a change made while they are read shows at the
+    // next activation.
+    const std::uint64_t contatore = ContatoreModifiche::valore();
     try {
         m_ui->ListaF24->mostra(ArchivioAnagrafiche::elenco());
+        m_letteA = contatore;
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
@@ -113,8 +128,10 @@ void FinestraElencoAnagrafiche::BottoneVedi_Action()
 void FinestraElencoAnagrafiche::BottoneElimina_Action()
 {
     const QPointer<FinestraElencoAnagrafiche> questa(this);
-    if (!IdSchedaSelezionata.isEmpty())
-        FinestraConfermaElimina::conferma(this, QStringLiteral("intestazioni"), IdSchedaSelezionata.toLongLong());
+    const QList<int> selezionate = m_ui->ListaF24->righeSelezionate();
+    if (!IdSchedaSelezionata.isEmpty() && !selezionate.isEmpty())
+        FinestraConfermaElimina::conferma(this, QStringLiteral("intestazioni"), IdSchedaSelezionata.toLongLong(),
+            m_ui->ListaF24->mostrata(selezionate.first(), {0, 1, 2}, QStringList{QStringLiteral("codfisc"), QStringLiteral("cognome"), QStringLiteral("nome")}));
     if (!questa)
         return;
     RiempiElenco();

@@ -1,5 +1,8 @@
 #include "registers/ui/FinestraElencoBanche.h"
 
+#include <QEvent>
+
+#include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
@@ -43,12 +46,26 @@ FinestraElencoBanche::FinestraElencoBanche()
 
 FinestraElencoBanche::~FinestraElencoBanche() = default;
 
+bool FinestraElencoBanche::event(QEvent* evento)
+{
+    // Rows read before a change made elsewhere (another window, an import, a
+    // restore) are read again when the window comes back to the front.
+    if (evento->type() == QEvent::WindowActivate && ContatoreModifiche::valore() != m_letteA
+        && appoggioSQLite::disponibile())
+        RiempiElenco();
+    return FinestraChiusura::event(evento);
+}
+
 void FinestraElencoBanche::RiempiElenco()
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
+    // Read before the rows: a change made while they are read shows at the
+    // next activation.
+    const std::uint64_t contatore = ContatoreModifiche::valore();
     try {
         m_ui->ListaF24->mostra(ArchivioBanche::elenco());
+        m_letteA = contatore;
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(e.testo(), this);
     }
@@ -88,8 +105,10 @@ void FinestraElencoBanche::BottoneVedi_Action()
 void FinestraElencoBanche::BottoneElimina_Action()
 {
     const QPointer<FinestraElencoBanche> questa(this);
-    if (!IdSchedaSelezionata.isEmpty())
-        FinestraConfermaElimina::conferma(this, QStringLiteral("banche"), IdSchedaSelezionata.toLongLong());
+    const QList<int> selezionate = m_ui->ListaF24->righeSelezionate();
+    if (!IdSchedaSelezionata.isEmpty() && !selezionate.isEmpty())
+        FinestraConfermaElimina::conferma(this, QStringLiteral("banche"), IdSchedaSelezionata.toLongLong(),
+            m_ui->ListaF24->mostrata(selezionate.first(), {0, 1}, QStringList{QStringLiteral("nome"), QStringLiteral("agenzia")}));
     if (!questa)
         return;
     RiempiElenco();

@@ -2,6 +2,7 @@
 // The list of every bank of the register, by name: opens one in the bank
 // entry window or deletes it.
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
@@ -32,6 +33,11 @@ public:
     void BottoneElimina_Action();
     void RiempiElenco();
 
+protected:
+    bool event(QEvent* evento) override;
+
 private:
+    // The change count the rows were read at.
+    std::uint64_t m_letteA = 0;
     std::unique_ptr<Ui::FinestraElencoBanche> m_ui;
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "app/ApritoreModuli.h"
+#include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/EstensioniUtili.h"
 #include "app/Interazione.h"
@@ -211,11 +212,15 @@ void FinestraNuovaAnagrafica::riempiListe(qint64 idIntestazione)
     } liste[] = { { m_ui->ListaF24, &ArchivioAnagrafiche::delegheF24 },
         { m_ui->ListaF23, &ArchivioAnagrafiche::delegheF23 } };
     const QPointer<FinestraNuovaAnagrafica> questa(this);
+    m_idListe = idIntestazione;
+    m_listeA = ContatoreModifiche::valore();
     for (const auto& l : liste) {
         try {
             QSqlQuery q = l.query(idIntestazione);
             ListeRegistro::riempi(l.lista, q);
         } catch (const DbError& e) {
+            // Tried again at the next activation.
+            m_listeA = ContatoreModifiche::valore() - 1;
             Interazione::corrente().messaggio(e.testo(), this);
             if (!questa)
                 return;
@@ -276,17 +281,46 @@ void FinestraNuovaAnagrafica::BottoneVediF23_Action()
 
 void FinestraNuovaAnagrafica::BottoneEliminaF24_Action()
 {
-    const QPointer<FinestraNuovaAnagrafica> questa(this);
-    FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef24"), IdF24Selezionato.toLongLong());
-    // Only the lists are read again: what the user typed in the fields stays.
-    if (questa)
-        riempiListe(IdIntestazione);
+    eliminaModulo(m_ui->ListaF24, QStringLiteral("deleghef24"), IdF24Selezionato);
 }
 
 void FinestraNuovaAnagrafica::BottoneEliminaF23_Action()
 {
+    eliminaModulo(m_ui->ListaF23, QStringLiteral("deleghef23"), IdF23Selezionato);
+}
+
+void FinestraNuovaAnagrafica::eliminaModulo(QTreeWidget* lista, const QString& tabella, const QString& id)
+{
+    const QList<QTreeWidgetItem*> sel = lista->selectedItems();
+    if (id.isEmpty() || sel.isEmpty())
+        return;
+    // Deleted only while the stored form still has the date and total shown
+    // and still belongs to the taxpayer whose forms the list shows.
+    appoggioSQLite::RigaMostrata mostrata;
+    mostrata.colonne = QStringList{QStringLiteral("delegadata"),
+        tabella == QLatin1String("deleghef23") ? QStringLiteral("totaleerariodebito") : QStringLiteral("totalecomplessivo")};
+    mostrata.testi = QStringList{sel.first()->text(0), sel.first()->text(1)};
+    if (tabella == QLatin1String("deleghef23")) {
+        mostrata.condizione = QStringLiteral("idintestazione = ? or idintestazione2 = ?");
+        mostrata.valori = QVariantList{m_idListe, m_idListe};
+    } else {
+        mostrata.condizione = QStringLiteral("idintestazione = ?");
+        mostrata.valori = QVariantList{m_idListe};
+    }
     const QPointer<FinestraNuovaAnagrafica> questa(this);
-    FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef23"), IdF23Selezionato.toLongLong());
+    FinestraConfermaElimina::conferma(this, tabella, id.toLongLong(), mostrata);
+    // Only the lists are read again: what the user typed in the fields stays.
     if (questa)
-        riempiListe(IdIntestazione);
+        riempiListe(m_idListe);
+}
+
+bool FinestraNuovaAnagrafica::event(QEvent* evento)
+{
+    // The lists of stored forms are read again when the window comes back to
+    // the front after a change made elsewhere (another window, an import, a
+    // restore), so that no row shown is another form than the stored one.
+    if (evento->type() == QEvent::WindowActivate && m_idListe != 0 && ContatoreModifiche::valore() != m_listeA
+        && appoggioSQLite::disponibile())
+        riempiListe(m_idListe);
+    return FinestraChiusura::event(evento);
 }

@@ -12,6 +12,7 @@
 
 #include "app/Importi.h"
 #include "app/appoggioSQLite.h"
+#include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
 #include "forms/comune/ui/AzioniModulo.h"
 #include "forms/f24/ArchivioF24.h"
@@ -71,6 +72,9 @@ FinestraNuovoF24EI::FinestraNuovoF24EI()
     ListaVersamento()->setItemDelegate(m_delegato);
     ListaVersamento_Open();
     collegaGestori();
+    // Known to the restore (asks about it, closes it) and to the delete of
+    // the form it shows, like the other form windows.
+    FinestreModulo::registra(this, QStringLiteral("deleghef24eid"), [this] { return IdDelegaInModifica; });
 }
 
 FinestraNuovoF24EI::~FinestraNuovoF24EI() = default;
