@@ -1,6 +1,7 @@
 #include "app/ModelloElenco.h"
 
 #include <QSqlDriver>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "app/DbError.h"
@@ -71,7 +72,7 @@ void ModelloElenco::imposta(const DefinizioneElenco& d)
     // fails leaves the rows shown as they were.
     Pagina p;
     try {
-        p = leggi(d, {}, RighePerPagina);
+        p = leggi(d, {}, RighePerPagina, 0);
     } catch (const DbError&) {
         if (m_id.empty())
             prepara(d);
@@ -151,12 +152,18 @@ public:
         throw DbError(errore());
     }
 
-    // Appends the UTF-8 bytes of column `c` (nothing for NULL) to `byte`.
-    void aggiungiByte(int c, QByteArray& byte) const
+    // Appends the UTF-8 bytes of column `c` (nothing for NULL) at `usati` in
+    // `byte`, which grows by doubling; returns the bytes now used.
+    qsizetype aggiungiByte(int c, QByteArray& byte, qsizetype usati) const
     {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
-        if (t)
-            byte.append(t, sqlite3_column_bytes(m_st, c));
+        if (!t)
+            return usati;
+        const qsizetype n = sqlite3_column_bytes(m_st, c);
+        if (usati + n > byte.size())
+            byte.resize(qMax(2 * byte.size(), usati + n + 4096));
+        std::memcpy(byte.data() + usati, t, size_t(n));
+        return usati + n;
     }
 
     // Appends the text of column `c` (nothing for NULL) to `testo`.
@@ -221,7 +228,8 @@ sqlite3* connessione()
 
 } // namespace
 
-ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina) const
+ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina,
+                                           qsizetype byteRiga) const
 {
     const int visibili = int(def.colonne.size());
     const int chiavi = int(def.ordinamento.size()) + 1;
@@ -253,12 +261,16 @@ ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const Q
     Pagina p;
     p.inizi.reserve(size_t(pagina) * size_t(visibili + 1));
     p.id.reserve(size_t(pagina));
+    qsizetype usati = 0;
+    // Room for the texts as long as the rows read so far, and a little more:
+    // one block, rarely grown or shrunk.
+    p.blocco.resize(qsizetype(pagina) * (byteRiga > 0 ? byteRiga + byteRiga / 8 + 1 : 16 * qMax(visibili, 1)));
     while (q.passo()) {
         for (int c = 0; c < visibili; ++c) {
-            p.inizi.push_back(int(p.blocco.size()));
-            q.aggiungiByte(c, p.blocco);
+            p.inizi.push_back(int(usati));
+            usati = q.aggiungiByte(c, p.blocco, usati);
         }
-        p.inizi.push_back(int(p.blocco.size()));
+        p.inizi.push_back(int(usati));
         p.id.push_back(q.intero(visibili + chiavi - 1));
         if (int(p.id.size()) == pagina) {
             for (int k = 0; k < chiavi; ++k)
@@ -269,6 +281,7 @@ ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const Q
         // The last page: its last row's keys are not needed again.
         p.ultima = dopo;
     }
+    p.blocco.truncate(usati);
     p.fine = p.id.size() < size_t(pagina);
     return p;
 }
@@ -279,8 +292,16 @@ void ModelloElenco::aggiungi(Pagina&& p, bool avvisa)
         const int primo = int(m_id.size());
         if (avvisa)
             beginInsertRows({}, primo, primo + int(p.id.size()) - 1);
-        p.blocco.squeeze();
+        if (p.blocco.capacity() - p.blocco.size() > p.blocco.size() / 8)
+            p.blocco.squeeze();
         m_blocchi.push_back(std::move(p.blocco));
+        const size_t righe = m_id.size() + p.id.size();
+        if (m_id.capacity() < righe) {
+            // Room for a page as large as the next one will be.
+            m_id.reserve(4 * righe);
+            m_blocco.reserve(4 * righe);
+            m_inizi.reserve(4 * (m_inizi.size() + p.inizi.size()));
+        }
         m_blocco.insert(m_blocco.end(), p.id.size(), quint32(m_blocchi.size() - 1));
         m_inizi.insert(m_inizi.end(), p.inizi.begin(), p.inizi.end());
         m_id.insert(m_id.end(), p.id.begin(), p.id.end());
@@ -293,7 +314,10 @@ void ModelloElenco::aggiungi(Pagina&& p, bool avvisa)
 
 void ModelloElenco::leggiPagina(bool avvisa)
 {
-    aggiungi(leggi(m_def, m_ultima, righeProssimaPagina()), avvisa);
+    qsizetype byte = 0;
+    for (const QByteArray& b : m_blocchi)
+        byte += b.size();
+    aggiungi(leggi(m_def, m_ultima, righeProssimaPagina(), m_id.empty() ? 0 : byte / qsizetype(m_id.size())), avvisa);
 }
 
 void ModelloElenco::leggiTutto()

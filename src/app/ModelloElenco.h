@@ -83,8 +83,9 @@ private:
         bool fine = true;
     };
     // Reads `pagina` rows of `def` after the row with keys `dopo` (from the
-    // first when empty). Throws DbError; changes nothing.
-    Pagina leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina) const;
+    // first when empty), about `byteRiga` bytes of text each (0: unknown).
+    // Throws DbError; changes nothing.
+    Pagina leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina, qsizetype byteRiga) const;
     // Appends a page read; `avvisa` tells the views of the rows added (false
     // inside a reset).
     void aggiungi(Pagina&& p, bool avvisa);
