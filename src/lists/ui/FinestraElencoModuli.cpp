@@ -192,7 +192,7 @@ void FinestraElencoModuli::BottoneVedi11_Action()
         return;
     // The rows the list shows: those of the search it was last filled with,
     // not of a text typed in the field since.
-    StampaTutti::esegui(this, m_famiglia.tabella, m_ricercaMostrata);
+    StampaTutti::esegui(this, m_famiglia.tabella, m_ricercaMostrata, {}, esecutoreStampa);
 }
 
 void FinestraElencoModuli::ProceduraEsportazioneFlusso()

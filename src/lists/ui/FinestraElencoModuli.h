@@ -8,6 +8,7 @@
 
 #include "app/ui/FinestraChiusura.h"
 #include "lists/ElencoModuli.h"
+#include "lists/ui/StampaTutti.h"
 
 namespace Ui {
 class FinestraElencoModuli;
@@ -24,6 +25,8 @@ public:
 
     // The id of the stored form in the (first) selected row, empty when none.
     QString IdSchedaSelezionata;
+    // How "Stampa tutti" runs each job: the printer when empty (tests record).
+    StampaTutti::Esecutore esecutoreStampa;
 
     void ListaF24_DoubleClick();
     void ListaF24_Change();
