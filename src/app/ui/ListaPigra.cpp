@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/Interazione.h"
+#include "app/ui/TestoTagliato.h"
 
 ListaPigra::ListaPigra(QWidget* padre)
     : QTreeView(padre)
@@ -18,6 +19,8 @@ ListaPigra::ListaPigra(QWidget* padre)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_modello);
+    // A cell cut by its column shows its whole text when hovered.
+    DelegatoTestoIntero::applica(this);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListaPigra::selezioneCambiata);
     connect(this, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex& i) { emit rigaDoppioClic(i.row()); });

@@ -13,6 +13,7 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/TestoTagliato.h"
 #include "app/ui/TastiRicerca.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/ListeRegistro.h"
@@ -49,6 +50,7 @@ FinestraNuovaAnagrafica::FinestraNuovaAnagrafica()
         l->header()->setSectionResizeMode(QHeaderView::Stretch);
         l->header()->setSectionsMovable(false);
         ListeRegistro::deselezionaSuAreaVuota(l);
+        DelegatoTestoIntero::applica(l);
     }
 
     // Tab is seen here before the focus moves on.
