@@ -219,10 +219,10 @@ sqlite3* connessione()
     const QSqlDatabase db = appoggioSQLite::db();
     const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("Archivio non disponibile"));
+        throw DbError::frasePropria(QStringLiteral("Archivio non disponibile"));
     sqlite3* c = *static_cast<sqlite3* const*>(h.data());
     if (!c)
-        throw DbError(QStringLiteral("Archivio non disponibile"));
+        throw DbError::frasePropria(QStringLiteral("Archivio non disponibile"));
     return c;
 }
 

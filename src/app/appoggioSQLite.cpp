@@ -188,7 +188,7 @@ qint64 GetLastID(const QString& colonna, const QString& tabella)
         return 1;
     const qint64 massimo = q.value(0).toLongLong();
     if (massimo == std::numeric_limits<qint64>::max())
-        throw DbError(QStringLiteral("Numerazione esaurita nella tabella ") + tabella
+        throw DbError::frasePropria(QStringLiteral("Numerazione esaurita nella tabella ") + tabella
                       + QStringLiteral(": il numero più alto possibile è già in uso."));
     return massimo + 1;
 }

@@ -1,3 +1,4 @@
+#include "app/TestiErrore.h"
 #include "app/ui/FinestraConfermaElimina.h"
 
 #include <QPointer>
@@ -93,7 +94,7 @@ void FinestraConfermaElimina::PushButton2_Action()
             if (m_eliminata)
                 FinestreModulo::chiudiSeMostra(tabella, id);
         } catch (const DbError& e) {
-            Interazione::corrente().messaggio(e.testo(), this);
+            Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::eliminazione(), e), this);
         }
     }
     done(m_eliminata ? QDialog::Accepted : QDialog::Rejected);

@@ -1,3 +1,4 @@
+#include "app/TestiErrore.h"
 #include "app/ui/ListaPigra.h"
 
 #include <QHeaderView>
@@ -28,7 +29,9 @@ ListaPigra::ListaPigra(QWidget* padre)
     // the view's own handling of the scroll is over, never inside it.
     connect(
         m_modello, &ModelloElenco::erroreLettura, this,
-        [this](const QString& testo) { Interazione::corrente().messaggio(testo, window()); }, Qt::QueuedConnection);
+        [this](const QString& testo) {
+            Interazione::corrente().messaggio(TestiErrore::conMotivo(TestiErrore::letturaElenco(), testo), window());
+        }, Qt::QueuedConnection);
 }
 
 void ListaPigra::mostra(const DefinizioneElenco& d)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include "app/TestiErrore.h"
 #include "app/ComandiApplicazione.h"
 #include "app/DbError.h"
 #include "app/FileArchivio.h"
@@ -103,7 +104,7 @@ void App::AggiornamentoDatabase()
     try {
         Schema::aggiornaDatabase(appoggioSQLite::db());
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo());
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::aggiornamentoArchivio(), e));
     }
 }
 

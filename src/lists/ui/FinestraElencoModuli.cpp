@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "app/TestiErrore.h"
 #include "app/ApritoreModuli.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
@@ -122,7 +123,7 @@ void FinestraElencoModuli::RiempiElenco()
         m_ui->ListaF24->mostra(ElencoModuli::definizione(m_famiglia.tabella, ricerca));
         m_ricercaMostrata = ricerca;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
     }
     ListaF24_Change();
 }
@@ -203,7 +204,7 @@ void FinestraElencoModuli::ProceduraEsportazioneFlusso()
         try {
             ElencoModuli::esiste(m_famiglia.tabella, lista->id(riga));
         } catch (const DbError& e) {
-            Interazione::corrente().messaggio(e.testo(), this);
+            Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::caricamento(), e), this);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 
+#include "app/TestiErrore.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
@@ -39,7 +40,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
     try {
         righe = ElencoModuli::righe(tabella, ricerca);
     } catch (const DbError& e) {
-        ui.messaggio(e.testo(), padre);
+        ui.messaggio(TestiErrore::perUtente(TestiErrore::stampa(), e), padre);
         r.stato = Risultato::Interrotto;
         return r;
     }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QEvent>
 
+#include "app/TestiErrore.h"
 #include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
@@ -90,7 +91,7 @@ void FinestraElencoAnagrafiche::RiempiElenco()
         m_ui->ListaF24->mostra(ArchivioAnagrafiche::elenco());
         m_letteA = contatore;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
     }
     ListaF24_Change();
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "app/TestiErrore.h"
 #include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
@@ -67,7 +68,7 @@ void FinestraElencoBanche::RiempiElenco()
         m_ui->ListaF24->mostra(ArchivioBanche::elenco());
         m_letteA = contatore;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
     }
     ListaF24_Change();
 }

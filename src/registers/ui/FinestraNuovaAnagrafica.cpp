@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "app/TestiErrore.h"
 #include "app/ApritoreModuli.h"
 #include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
@@ -123,7 +124,7 @@ void FinestraNuovaAnagrafica::codfisc_Tab()
         if (const auto a = ArchivioAnagrafiche::cerca(frammento))
             mostra(*a);
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::ricerca(), e), this);
     }
 }
 
@@ -145,7 +146,7 @@ void FinestraNuovaAnagrafica::PushButton1_Action()
         ArchivioAnagrafiche::inserisci(leggiCampi());
     } catch (const DbError& e) {
         // Nothing was stored: the window stays as the user left it.
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::archiviazione(), e), this);
         return;
     }
     close();
@@ -175,7 +176,7 @@ void FinestraNuovaAnagrafica::PushButton2_Action()
         }
         m_impronta = *scritta;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::modifica(), e), this);
     }
 }
 
@@ -195,7 +196,7 @@ void FinestraNuovaAnagrafica::RecuperoDatiDaDB(const QString& id)
         if (ok)
             a = ArchivioAnagrafiche::carica(valore);
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::caricamento(), e), this);
         return;
     }
     if (!a) {
@@ -223,7 +224,7 @@ void FinestraNuovaAnagrafica::riempiListe(qint64 idIntestazione)
         } catch (const DbError& e) {
             // Tried again at the next activation.
             m_listeA = ContatoreModifiche::valore() - 1;
-            Interazione::corrente().messaggio(e.testo(), this);
+            Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
             if (!questa)
                 return;
         }

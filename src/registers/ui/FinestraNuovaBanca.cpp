@@ -1,5 +1,6 @@
 #include "registers/ui/FinestraNuovaBanca.h"
 
+#include "app/TestiErrore.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
@@ -65,7 +66,7 @@ void FinestraNuovaBanca::PushButton1_Action()
         ArchivioBanche::inserisci(leggiCampi());
     } catch (const DbError& e) {
         // Nothing was stored: the window stays as the user left it.
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::archiviazione(), e), this);
         return;
     }
     IdIntestazione = 0;
@@ -96,7 +97,7 @@ void FinestraNuovaBanca::PushButton2_Action()
         }
         m_impronta = *scritta;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::modifica(), e), this);
     }
 }
 
@@ -113,7 +114,7 @@ void FinestraNuovaBanca::RecuperoDatiDaDB(const QString& id)
     try {
         b = ArchivioBanche::carica(id);
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::caricamento(), e), this);
         return;
     }
     if (!b) {

@@ -346,6 +346,9 @@ TEST_F(ElencoModuliFinestra, AFailedReadKeepsTheRowsShownAndSaysWhy)
     EXPECT_EQ(righe(lista), prima);
     EXPECT_EQ(w->IdSchedaSelezionata, QStringLiteral("2"));
     ASSERT_EQ(seam->messaggi.size(), 1);
+    // What failed in Italian first, then SQLite's own text.
+    EXPECT_TRUE(seam->messaggi.first().startsWith(QStringLiteral("Lettura dell'elenco non riuscita: ")))
+        << seam->messaggi.first().toStdString();
     EXPECT_TRUE(seam->messaggi.first().contains(QStringLiteral("intestazioni"))) << seam->messaggi.first().toStdString();
     sql(QStringLiteral("alter table altrove rename to intestazioni"));
     cerca(w, QStringLiteral("0101"));

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "app/TestiErrore.h"
 #include "app/GlobaliBanca.h"
 #include "app/Interazione.h"
 #include "app/ui/stampa/LavoroStampa.h"
@@ -106,7 +107,7 @@ std::optional<ValoriF24> scegliBanca(
     try {
         return leggi(scelta.toLongLong());
     } catch (const DbError& e) {
-        avvisa(finestra, e.testo());
+        avvisa(finestra, TestiErrore::perUtente(TestiErrore::caricamento(), e));
         return std::nullopt;
     }
 }
