@@ -37,9 +37,12 @@ ListaPigra::ListaPigra(QWidget* padre)
 void ListaPigra::mostra(const DefinizioneElenco& d)
 {
     // The header keeps its column widths while the number of columns stays.
-    // The rows read again are shown from the same place: as many as were
-    // needed to show it are read, so that a click lands on the same row.
-    const int posizione = verticalScrollBar()->value();
+    // The same rows read again are shown from the same place: as many as
+    // were needed to show it are read, so that a click lands on the same row.
+    const DefinizioneElenco& prima = m_modello->definizione();
+    const bool stesse = prima.origine == d.origine && prima.colonne == d.colonne && prima.condizione == d.condizione
+        && prima.valori == d.valori && prima.ordinamento == d.ordinamento;
+    const int posizione = stesse ? verticalScrollBar()->value() : 0;
     const QModelIndex ultimaVisibile = indexAt(QPoint(1, viewport()->height() - 1));
     const int servono = ultimaVisibile.isValid() ? ultimaVisibile.row() + 1 : righe();
     try {

@@ -13,6 +13,7 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/RiempimentoAttivazione.h"
 #include "lists/ui/FinestraOpzioniEsportazioneF24.h"
 #include "lists/ui/StampaTutti.h"
 #include "ui_FinestraElencoModuli.h"
@@ -35,6 +36,10 @@ FinestraElencoModuli::FinestraElencoModuli(const ElencoModuli::Famiglia& famigli
                                      QSize(famiglia.larghezzaMinima, famiglia.altezzaMinima));
     m_contenuto->installEventFilter(this);
     m_ui->ListaF24->viewport()->installEventFilter(this);
+    // The rows are rebuilt from the database whenever the window becomes
+    // active, so a form stored or deleted elsewhere shows at once; the click
+    // that brings the window to the front finds the rows already rebuilt.
+    new RiempimentoAttivazione(this, {m_ui->ListaF24}, [] { return true; }, [this] { RiempiElenco(); });
 
     m_ui->ListaF24->prepara(ElencoModuli::definizione(famiglia.tabella, QString()));
     m_ui->ListaF24->setSelectionMode(famiglia.selezioneMultipla ? QAbstractItemView::ExtendedSelection
@@ -58,23 +63,6 @@ FinestraElencoModuli::FinestraElencoModuli(const ElencoModuli::Famiglia& famigli
 
 FinestraElencoModuli::~FinestraElencoModuli() = default;
 
-bool FinestraElencoModuli::event(QEvent* evento)
-{
-    // The rows are rebuilt from the database whenever the window becomes
-    // active, so a form stored or deleted elsewhere shows at once; when the
-    // click that brings the window to the front came first, the rows were
-    // rebuilt just before it (see eventFilter()).
-    if (evento->type() == QEvent::WindowActivate) {
-        if (m_ricostruitaDalClic)
-            m_ricostruitaDalClic = false;
-        else
-            RiempiElenco();
-    } else if (evento->type() == QEvent::WindowDeactivate) {
-        m_ricostruitaDalClic = false;
-    }
-    return FinestraChiusura::event(evento);
-}
-
 bool FinestraElencoModuli::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == m_contenuto && evento->type() == QEvent::Resize) {
@@ -94,14 +82,6 @@ bool FinestraElencoModuli::eventFilter(QObject* oggetto, QEvent* evento)
         m_ui->CamppoRicerca->resize(qMax(0, 156 + dx), 22);
         m_ui->BottoneVedi1->move(181 + dx, 14);
         m_ui->BottoneVedi11->move(398 + dx, 14);
-    }
-    // A press on the list of an inactive window is the click that brings it
-    // to the front: the rows are rebuilt first, so that the click selects
-    // the row under it and the activation that follows keeps it.
-    if (oggetto == m_ui->ListaF24->viewport() && evento->type() == QEvent::MouseButtonPress && !isActiveWindow()
-        && !m_ricostruitaDalClic) {
-        RiempiElenco();
-        m_ricostruitaDalClic = true;
     }
     // A press on the empty area below the rows clears the selection.
     if (oggetto == m_ui->ListaF24->viewport()

@@ -41,7 +41,6 @@ public:
     void ProceduraEsportazioneFlusso();
 
 protected:
-    bool event(QEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
@@ -52,8 +51,6 @@ private:
     QWidget* m_contenuto = nullptr;
     // The search the shown rows were read with.
     QString m_ricercaMostrata;
-    // The rows were rebuilt by the click that activates the window.
-    bool m_ricostruitaDalClic = false;
 };
 
 class FinestraElencoF24 : public FinestraElencoModuli {

@@ -11,6 +11,7 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/RiempimentoAttivazione.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
 #include "registers/ui/ListeRegistro.h"
@@ -45,6 +46,12 @@ FinestraElencoAnagrafiche::FinestraElencoAnagrafiche()
     m_ui->ListaF24->prepara(ArchivioAnagrafiche::elenco());
     ListeRegistro::colonneUguali(m_ui->ListaF24);
     ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
+    // Rows read before a change made elsewhere (another window, an import, a
+    // restore) are read again when the window comes back to the front.
+    new RiempimentoAttivazione(
+        this, {m_ui->ListaF24},
+        [this] { return ContatoreModifiche::valore() != m_letteA && appoggioSQLite::disponibile(); },
+        [this] { RiempiElenco(); });
 
     connect(m_ui->ListaF24, &ListaPigra::rigaDoppioClic, this, &FinestraElencoAnagrafiche::ListaF24_DoubleClick);
     connect(m_ui->ListaF24, &ListaPigra::selezioneCambiata, this, &FinestraElencoAnagrafiche::ListaF24_Change);
@@ -68,16 +75,6 @@ bool FinestraElencoAnagrafiche::eventFilter(QObject* oggetto, QEvent* evento)
         m_ui->BottoneVedi->move(211 + dx, 262 + dy);
     }
     return FinestraChiusura::eventFilter(oggetto, evento);
-}
-
-bool FinestraElencoAnagrafiche::event(QEvent* evento)
-{
-    // Rows read before a change made elsewhere (another window, an import, a
-    // restore) are read again when the window comes back to the front.
-    if (evento->type() == QEvent::WindowActivate && ContatoreModifiche::valore() != m_letteA
-        && appoggioSQLite::disponibile())
-        RiempiElenco();
-    return FinestraChiusura::event(evento);
 }
 
 void FinestraElencoAnagrafiche::RiempiElenco()

@@ -34,7 +34,6 @@ public:
     void RiempiElenco();
 
 protected:
-    bool event(QEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:

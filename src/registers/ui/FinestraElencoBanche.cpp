@@ -10,6 +10,7 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/RiempimentoAttivazione.h"
 #include "registers/ArchivioBanche.h"
 #include "registers/ui/FinestraNuovaBanca.h"
 #include "registers/ui/ListeRegistro.h"
@@ -35,6 +36,12 @@ FinestraElencoBanche::FinestraElencoBanche()
     m_ui->ListaF24->prepara(ArchivioBanche::elenco());
     ListeRegistro::colonneUguali(m_ui->ListaF24);
     ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
+    // Rows read before a change made elsewhere (another window, an import, a
+    // restore) are read again when the window comes back to the front.
+    new RiempimentoAttivazione(
+        this, {m_ui->ListaF24},
+        [this] { return ContatoreModifiche::valore() != m_letteA && appoggioSQLite::disponibile(); },
+        [this] { RiempiElenco(); });
 
     connect(m_ui->ListaF24, &ListaPigra::rigaDoppioClic, this, &FinestraElencoBanche::ListaF24_DoubleClick);
     connect(m_ui->ListaF24, &ListaPigra::selezioneCambiata, this, &FinestraElencoBanche::ListaF24_Change);
@@ -46,16 +53,6 @@ FinestraElencoBanche::FinestraElencoBanche()
 }
 
 FinestraElencoBanche::~FinestraElencoBanche() = default;
-
-bool FinestraElencoBanche::event(QEvent* evento)
-{
-    // Rows read before a change made elsewhere (another window, an import, a
-    // restore) are read again when the window comes back to the front.
-    if (evento->type() == QEvent::WindowActivate && ContatoreModifiche::valore() != m_letteA
-        && appoggioSQLite::disponibile())
-        RiempiElenco();
-    return FinestraChiusura::event(evento);
-}
 
 void FinestraElencoBanche::RiempiElenco()
 {

@@ -33,9 +33,6 @@ public:
     void BottoneElimina_Action();
     void RiempiElenco();
 
-protected:
-    bool event(QEvent* evento) override;
-
 private:
     // The change count the rows were read at.
     std::uint64_t m_letteA = 0;

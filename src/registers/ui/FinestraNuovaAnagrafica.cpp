@@ -14,6 +14,7 @@
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/RiempimentoAttivazione.h"
 #include "app/ui/TestoTagliato.h"
 #include "app/ui/TastiRicerca.h"
 #include "registers/ArchivioAnagrafiche.h"
@@ -53,6 +54,14 @@ FinestraNuovaAnagrafica::FinestraNuovaAnagrafica()
         ListeRegistro::deselezionaSuAreaVuota(l);
         DelegatoTestoIntero::applica(l);
     }
+
+    // The lists of stored forms are read again when the window comes back to
+    // the front after a change made elsewhere (another window, an import, a
+    // restore), so that no row shown is another form than the stored one.
+    new RiempimentoAttivazione(
+        this, {m_ui->ListaF24, m_ui->ListaF23},
+        [this] { return m_idListe != 0 && ContatoreModifiche::valore() != m_listeA && appoggioSQLite::disponibile(); },
+        [this] { riempiListe(m_idListe); });
 
     // Tab is seen here before the focus moves on.
     m_ui->codfisc->installEventFilter(this);
@@ -315,15 +324,4 @@ void FinestraNuovaAnagrafica::eliminaModulo(QTreeWidget* lista, const QString& t
     // Only the lists are read again: what the user typed in the fields stays.
     if (questa)
         riempiListe(m_idListe);
-}
-
-bool FinestraNuovaAnagrafica::event(QEvent* evento)
-{
-    // The lists of stored forms are read again when the window comes back to
-    // the front after a change made elsewhere (another window, an import, a
-    // restore), so that no row shown is another form than the stored one.
-    if (evento->type() == QEvent::WindowActivate && m_idListe != 0 && ContatoreModifiche::valore() != m_listeA
-        && appoggioSQLite::disponibile())
-        riempiListe(m_idListe);
-    return FinestraChiusura::event(evento);
 }

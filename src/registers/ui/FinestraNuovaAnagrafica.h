@@ -53,7 +53,6 @@ public:
     void PushButton3_Action(); // "Chiudi"
 
 protected:
-    bool event(QEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:

@@ -2,6 +2,7 @@
 // that offers "Elimina" deletes a row only while it still holds what the list
 // showed, and the lists that fill only when built read their rows again when
 // they come back to the front after a change made elsewhere.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -122,6 +123,14 @@ std::vector<Lista> liste()
     l.push_back(modulo("elenco F24 elementi identificativi", QStringLiteral("deleghef24eid"),
                        apriElenco<FinestraElencoF24eid>));
     return l;
+}
+
+// Brings `w` to the front, as the window manager does.
+bool attiva(QWidget* w)
+{
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
 }
 
 // Runs `sql` on a connection of its own, as an import or a restore writes
@@ -280,14 +289,26 @@ TEST_F(EliminazioneMostrataTest, LeListeRileggonoLeRigheQuandoTornanoDavantiDopo
 
         QWidget altra;
         altra.show();
-        QApplication::setActiveWindow(&altra);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+        ASSERT_TRUE(attiva(&altra));
         suAltraConnessione({QStringLiteral("delete from ") + l.tabella + QStringLiteral(" where id = 5"),
                             QStringLiteral("insert into ") + l.tabella + QLatin1Char(' ') + l.rigaB});
         EXPECT_EQ(l.primaRiga(w), l.mostraA);
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(attiva(w));
         EXPECT_EQ(l.primaRiga(w), l.mostraB);
+
+        // Again, but the click on the first row comes before the activation
+        // it causes: the rows are read first, and the click selects the row.
+        ASSERT_TRUE(attiva(&altra));
+        suAltraConnessione({QStringLiteral("delete from ") + l.tabella + QStringLiteral(" where id = 5"),
+                            QStringLiteral("insert into ") + l.tabella + QLatin1Char(' ') + l.rigaA});
+        auto* vista = w->findChild<QAbstractItemView*>(
+            QString::fromLatin1(l.bottone == QByteArrayView("BottoneEliminaF23") ? "ListaF23" : "ListaF24"));
+        ASSERT_NE(vista, nullptr);
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(0, 0)).center());
+        ASSERT_TRUE(attiva(w));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(l.primaRiga(w), l.mostraA);
+        EXPECT_TRUE(w->findChild<QPushButton*>(QString::fromLatin1(l.bottone))->isEnabled());
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
