@@ -1,7 +1,9 @@
 #include "app/ModelloElenco.h"
 
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <sqlite3.h>
 
 #include "app/DbError.h"
@@ -228,20 +230,17 @@ sqlite3* connessione()
 
 } // namespace
 
-ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina,
-                                           qsizetype byteRiga) const
+namespace
 {
-    const int visibili = int(def.colonne.size());
-    const int chiavi = int(def.ordinamento.size()) + 1;
-    // Read straight from SQLite on the program's connection: the texts go
-    // into the rows without a QVariant each. The statement is finished
-    // before this returns.
-    Istruzione q(connessione(), istruzione(def, dopo, pagina));
+
+// Binds the list's own values, then the keys of the row the page starts
+// after. The bind order follows the text: the row-value form takes every key
+// once; the NULL-aware form takes the non-NULL ones as "k > ?" and every key
+// but the last again as "k is ?".
+void legaValori(Istruzione& q, const DefinizioneElenco& def, const QVariantList& dopo)
+{
     for (const QVariant& v : def.valori)
         q.lega(v);
-    // The bind order follows the text: the row-value form takes every key
-    // once; the NULL-aware form takes the non-NULL ones as "k > ?" and every
-    // key but the last again as "k is ?".
     bool conNull = false;
     for (const QVariant& v : dopo)
         conNull = conNull || v.isNull();
@@ -256,6 +255,130 @@ ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const Q
                 q.lega(dopo.at(i));
         }
     }
+}
+
+// Rows from which a page is read in two steps (see leggiInDuePassi()).
+constexpr int RigheDuePassi = 16384;
+
+bool nomeSemplice(const QString& n)
+{
+    return !n.isEmpty() && std::all_of(n.begin(), n.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || c == QLatin1Char('_');
+    });
+}
+
+// A read transaction around the two statements of a page, so that both see
+// one state of the file (a savepoint: it nests in a transaction already open).
+class LetturaUnica
+{
+public:
+    explicit LetturaUnica(sqlite3* db)
+        : m_db(db)
+    {
+        if (sqlite3_exec(db, "SAVEPOINT brivon_pagina", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db))));
+    }
+    ~LetturaUnica() { sqlite3_exec(m_db, "RELEASE brivon_pagina", nullptr, nullptr, nullptr); }
+    LetturaUnica(const LetturaUnica&) = delete;
+    LetturaUnica& operator=(const LetturaUnica&) = delete;
+
+private:
+    sqlite3* m_db;
+};
+
+} // namespace
+
+bool ModelloElenco::leggiInDuePassi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina,
+                                    qsizetype byteRiga, Pagina& p) const
+{
+    // A long page of a list of one table sorted by other columns than its
+    // id: read in index order, each row is a jump into the table. First the
+    // ids in list order (from the sort index alone), then the rows in the
+    // table's own order, each put in its place: the same rows, read
+    // sequentially.
+    sqlite3* db = connessione();
+    LetturaUnica lettura(db);
+    const int chiavi = int(def.ordinamento.size()) + 1;
+    DefinizioneElenco soloChiavi = def;
+    soloChiavi.colonne.clear();
+    std::vector<qint64> id;
+    id.reserve(size_t(pagina));
+    QVariantList ultima;
+    {
+        Istruzione q(db, istruzione(soloChiavi, dopo, pagina));
+        legaValori(q, def, dopo);
+        while (q.passo()) {
+            id.push_back(q.intero(chiavi - 1));
+            if (int(id.size()) == pagina)
+                for (int k = 0; k < chiavi; ++k)
+                    ultima << q.valore(k);
+        }
+    }
+    if (id.empty())
+        return false;
+    std::unordered_map<qint64, int> posto;
+    posto.reserve(id.size());
+    qint64 minimo = id.front();
+    qint64 massimo = id.front();
+    for (size_t i = 0; i < id.size(); ++i) {
+        posto.emplace(id[i], int(i));
+        minimo = qMin(minimo, id[i]);
+        massimo = qMax(massimo, id[i]);
+    }
+    if (posto.size() != id.size())
+        return false;
+
+    const int visibili = int(def.colonne.size());
+    const size_t passo = size_t(visibili + 1);
+    p.inizi.assign(id.size() * passo, 0);
+    qsizetype usati = 0;
+    p.blocco.resize(qsizetype(id.size()) * (byteRiga > 0 ? byteRiga + byteRiga / 8 + 1 : 16 * qMax(visibili, 1)));
+    size_t trovate = 0;
+    {
+        Istruzione q(db, QStringLiteral("select ") + def.colonnaId + QStringLiteral(", ") + def.colonne.join(QStringLiteral(", "))
+                             + QStringLiteral(" from ") + def.origine + QStringLiteral(" where ") + def.colonnaId
+                             + QStringLiteral(" >= ? and ") + def.colonnaId + QStringLiteral(" <= ?"));
+        q.lega(QVariant(minimo));
+        q.lega(QVariant(massimo));
+        while (q.passo()) {
+            const auto i = posto.find(q.intero(0));
+            if (i == posto.end())
+                continue;
+            const size_t base = size_t(i->second) * passo;
+            for (int c = 0; c < visibili; ++c) {
+                p.inizi[base + size_t(c)] = int(usati);
+                usati = q.aggiungiByte(c + 1, p.blocco, usati);
+            }
+            p.inizi[base + size_t(visibili)] = int(usati);
+            ++trovate;
+        }
+    }
+    if (trovate != id.size())
+        return false;
+    p.blocco.truncate(usati);
+    p.id = std::move(id);
+    p.ultima = ultima.isEmpty() ? dopo : ultima;
+    p.fine = p.id.size() < size_t(pagina);
+    return true;
+}
+
+ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina,
+                                           qsizetype byteRiga) const
+{
+    if (pagina >= RigheDuePassi && !def.ordinamento.isEmpty() && nomeSemplice(def.origine)
+        && def.colonnaId == QLatin1String("id") && !def.colonne.isEmpty()) {
+        Pagina p;
+        if (leggiInDuePassi(def, dopo, pagina, byteRiga, p))
+            return p;
+    }
+    const int visibili = int(def.colonne.size());
+    const int chiavi = int(def.ordinamento.size()) + 1;
+    // Read straight from SQLite on the program's connection: the texts go
+    // into the rows without a QVariant each. The statement is finished
+    // before this returns.
+    Istruzione q(connessione(), istruzione(def, dopo, pagina));
+    legaValori(q, def, dopo);
 
     // The texts stay in SQLite's UTF-8 until a cell is shown.
     Pagina p;
@@ -297,10 +420,12 @@ void ModelloElenco::aggiungi(Pagina&& p, bool avvisa)
         m_blocchi.push_back(std::move(p.blocco));
         const size_t righe = m_id.size() + p.id.size();
         if (m_id.capacity() < righe) {
-            // Room for a page as large as the next one will be.
-            m_id.reserve(4 * righe);
-            m_blocco.reserve(4 * righe);
-            m_inizi.reserve(4 * (m_inizi.size() + p.inizi.size()));
+            // Room for the next page too (three times the rows read), unless
+            // this one was the last.
+            const size_t per = p.fine ? 1 : 4;
+            m_id.reserve(per * righe);
+            m_blocco.reserve(per * righe);
+            m_inizi.reserve(per * (m_inizi.size() + p.inizi.size()));
         }
         m_blocco.insert(m_blocco.end(), p.id.size(), quint32(m_blocchi.size() - 1));
         m_inizi.insert(m_inizi.end(), p.inizi.begin(), p.inizi.end());

@@ -86,6 +86,10 @@ private:
     // first when empty), about `byteRiga` bytes of text each (0: unknown).
     // Throws DbError; changes nothing.
     Pagina leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina, qsizetype byteRiga) const;
+    // leggi() for a long page of a one-table list: false when it cannot
+    // (the page is then read the plain way). Throws DbError.
+    bool leggiInDuePassi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina, qsizetype byteRiga,
+                         Pagina& p) const;
     // Appends a page read; `avvisa` tells the views of the rows added (false
     // inside a reset).
     void aggiungi(Pagina&& p, bool avvisa);
