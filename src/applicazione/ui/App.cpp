@@ -6,13 +6,13 @@
 #include <QPointer>
 #include <QStandardPaths>
 
-#include "app/TestiErrore.h"
 #include "app/ComandiApplicazione.h"
 #include "app/DbError.h"
 #include "app/FileArchivio.h"
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Schema.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/StampaListaUi.h"

@@ -5,10 +5,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "app/TestiErrore.h"
 #include "app/ApritoreModuli.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-#include "app/TestiErrore.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/ModuliStampabili.h"
 #include "lists/ElencoModuli.h"

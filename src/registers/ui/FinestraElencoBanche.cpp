@@ -2,10 +2,10 @@
 
 #include <QEvent>
 
-#include "app/TestiErrore.h"
 #include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"

@@ -4,10 +4,10 @@
 #include <QEventLoop>
 #include <QPointer>
 
-#include "app/TestiErrore.h"
 #include "app/DbError.h"
 #include "app/GlobaliBanca.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/Istanza.h"

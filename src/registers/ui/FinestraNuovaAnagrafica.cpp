@@ -4,19 +4,19 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "app/TestiErrore.h"
 #include "app/ApritoreModuli.h"
 #include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/EstensioniUtili.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
 #include "app/ui/RiempimentoAttivazione.h"
-#include "app/ui/TestoTagliato.h"
 #include "app/ui/TastiRicerca.h"
+#include "app/ui/TestoTagliato.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/ListeRegistro.h"
 #include "ui_FinestraNuovaAnagrafica.h"

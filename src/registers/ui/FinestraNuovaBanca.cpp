@@ -1,8 +1,8 @@
 #include "registers/ui/FinestraNuovaBanca.h"
 
-#include "app/TestiErrore.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/Istanza.h"

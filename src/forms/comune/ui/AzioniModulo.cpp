@@ -8,9 +8,9 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "app/TestiErrore.h"
 #include "app/GlobaliBanca.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/ui/stampa/LavoroStampa.h"
 #include "forms/comune/ui/DelegatoGriglia.h"
 #include "registers/ui/AiutoPiva.h"

@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/TestiErrore.h"
 #include "app/DbError.h"
 #include "app/EstensioniUtili.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "forms/comune/TestiModulo.h"
 #include "forms/f24/ArchivioF24.h"
