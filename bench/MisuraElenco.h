@@ -66,30 +66,52 @@ inline void misuraLista(benchmark::State& stato, const std::function<QWidget*()>
 }
 
 // Raw sqlite3 on `file`: `sql`, whose first `colonne` columns are texts and
-// whose next one is the id, read to the end.
+// whose next one is the id, read to the end. On equal terms with the
+// program's connection, which stays open for the whole run: one connection
+// kept open with the program's cache size (32 MB), its statement prepared
+// once, and one untimed read first, so that every timed read finds the pages
+// in its cache.
 inline void misuraGrezza(benchmark::State& stato, const QByteArray& file, const char* sql, int colonne,
     int righeAttese)
 {
+    struct Connessione {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        ~Connessione()
+        {
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+    };
+    static Connessione c;
+    auto leggi = [&]() {
+        sqlite3_reset(c.st);
+        long righe = 0;
+        size_t byte = 0;
+        while (sqlite3_step(c.st) == SQLITE_ROW) {
+            for (int k = 0; k < colonne; ++k) {
+                const unsigned char* testo = sqlite3_column_text(c.st, k);
+                byte += testo ? size_t(sqlite3_column_bytes(c.st, k)) : 0;
+            }
+            benchmark::DoNotOptimize(sqlite3_column_int64(c.st, colonne));
+            ++righe;
+        }
+        benchmark::DoNotOptimize(byte);
+        return righe;
+    };
+    if (!c.db) {
+        if (sqlite3_open_v2(file.constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+            || sqlite3_exec(c.db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v2(c.db, sql, -1, &c.st, nullptr) != SQLITE_OK) {
+            stato.SkipWithError("sqlite3 non ha aperto il file");
+            return;
+        }
+        leggi();
+    }
     for (auto _ : stato) {
         QElapsedTimer t;
         t.start();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        long righe = 0;
-        size_t byte = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < colonne; ++c) {
-                const unsigned char* testo = sqlite3_column_text(st, c);
-                byte += testo ? size_t(sqlite3_column_bytes(st, c)) : 0;
-            }
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, colonne));
-            ++righe;
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(byte);
+        const long righe = leggi();
         if (righe != righeAttese) {
             stato.SkipWithError("sqlite3 non ha letto tutte le righe");
             break;

@@ -1,7 +1,8 @@
 // Opening the taxpayer list on a file of 100,000 taxpayers and scrolling it
 // to its last row (every row read, as a user dragging the scroll bar to the
 // bottom), against raw sqlite3 reading the same 100,000 rows with the same
-// columns in the same order on the same file. Also shown: the time to the
+// columns in the same order on the same file, through a warm connection with
+// the program's cache size, as the program's own connection is. Also shown: the time to the
 // list's first paint and the resident memory it took. The last line is
 // "rapporto <list over raw sqlite3>", medians of interleaved runs.
 //

@@ -1,7 +1,8 @@
 // Opening the list of stored ordinary F24 forms on a file of 100,000 stored
 // forms and scrolling it to its last row, against raw sqlite3 reading the same
 // rows (date, taxpayer's surname, notes, id; the same join, the same order) on
-// the same file. The last line is "rapporto <list over raw sqlite3>", medians
+// the same file through a warm connection with the program's cache size, as
+// the program's own connection is. The last line is "rapporto <list over raw sqlite3>", medians
 // of interleaved runs.
 //
 //   ./bench_elenco_moduli [--benchmark_repetitions=9]

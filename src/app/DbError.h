@@ -13,7 +13,22 @@ public:
     // locked), to tell a file held by another program from a damaged one.
     const QString& codice() const { return m_codice; }
 
+    // A whole sentence of the program's own (a tax code already stored, ids
+    // run out), shown as it is; the engine's texts are shown after the
+    // sentence of the action that failed.
+    static DbError frasePropria(const QString& testo)
+    {
+        DbError e(testo);
+        e.m_proprio = true;
+        return e;
+    }
+    bool proprio() const { return m_proprio; }
+
+protected:
+    void segnaProprio() { m_proprio = true; }
+
 private:
     QString m_testo;
     QString m_codice;
+    bool m_proprio = false;
 };

@@ -1,6 +1,9 @@
 #include "app/ModelloElenco.h"
 
 #include <QSqlDriver>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <sqlite3.h>
 
 #include "app/DbError.h"
@@ -17,14 +20,14 @@ int ModelloElenco::righeProssimaPagina() const
     return lette <= RighePerPagina ? RighePerPagina : 3 * lette;
 }
 
-QString ModelloElenco::istruzione(const QVariantList& ultima, int righe) const
+QString ModelloElenco::istruzione(const DefinizioneElenco& def, const QVariantList& ultima, int righe)
 {
-    const QStringList chiavi = m_def.ordinamento + QStringList { m_def.colonnaId };
-    QString sql = QStringLiteral("select ") + (m_def.colonne + chiavi).join(QStringLiteral(", "))
-        + QStringLiteral(" from ") + m_def.origine;
+    const QStringList chiavi = def.ordinamento + QStringList { def.colonnaId };
+    QString sql = QStringLiteral("select ") + (def.colonne + chiavi).join(QStringLiteral(", "))
+        + QStringLiteral(" from ") + def.origine;
     QStringList condizioni;
-    if (!m_def.condizione.isEmpty())
-        condizioni << QLatin1Char('(') + m_def.condizione + QLatin1Char(')');
+    if (!def.condizione.isEmpty())
+        condizioni << QLatin1Char('(') + def.condizione + QLatin1Char(')');
     if (!ultima.isEmpty()) {
         bool conNull = false;
         for (const QVariant& v : ultima)
@@ -62,11 +65,21 @@ QString ModelloElenco::istruzionePagina(bool dopoUnaRiga) const
     if (dopoUnaRiga)
         for (int i = 0; i <= m_def.ordinamento.size(); ++i)
             ultima << QVariant(0);
-    return istruzione(ultima, RighePerPagina);
+    return istruzione(m_def, ultima, RighePerPagina);
 }
 
 void ModelloElenco::imposta(const DefinizioneElenco& d)
 {
+    // The first page is read before anything shown is dropped: a read that
+    // fails leaves the rows shown as they were.
+    Pagina p;
+    try {
+        p = leggi(d, {}, RighePerPagina, 0);
+    } catch (const DbError&) {
+        if (m_id.empty())
+            prepara(d);
+        throw;
+    }
     beginResetModel();
     m_def = d;
     m_blocchi.clear();
@@ -75,17 +88,7 @@ void ModelloElenco::imposta(const DefinizioneElenco& d)
     m_id.clear();
     m_ultima.clear();
     m_completo = false;
-    try {
-        leggiPagina(false);
-    } catch (const DbError&) {
-        m_blocchi.clear();
-        m_blocco.clear();
-        m_inizi.clear();
-        m_id.clear();
-        m_completo = true;
-        endResetModel();
-        throw;
-    }
+    aggiungi(std::move(p), false);
     endResetModel();
 }
 
@@ -151,12 +154,18 @@ public:
         throw DbError(errore());
     }
 
-    // Appends the UTF-8 bytes of column `c` (nothing for NULL) to `byte`.
-    void aggiungiByte(int c, QByteArray& byte) const
+    // Appends the UTF-8 bytes of column `c` (nothing for NULL) at `usati` in
+    // `byte`, which grows by doubling; returns the bytes now used.
+    qsizetype aggiungiByte(int c, QByteArray& byte, qsizetype usati) const
     {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
-        if (t)
-            byte.append(t, sqlite3_column_bytes(m_st, c));
+        if (!t)
+            return usati;
+        const qsizetype n = sqlite3_column_bytes(m_st, c);
+        if (usati + n > byte.size())
+            byte.resize(qMax(2 * byte.size(), usati + n + 4096));
+        std::memcpy(byte.data() + usati, t, size_t(n));
+        return usati + n;
     }
 
     // Appends the text of column `c` (nothing for NULL) to `testo`.
@@ -212,83 +221,228 @@ sqlite3* connessione()
     const QSqlDatabase db = appoggioSQLite::db();
     const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("Archivio non disponibile"));
+        throw DbError::frasePropria(QStringLiteral("Archivio non disponibile"));
     sqlite3* c = *static_cast<sqlite3* const*>(h.data());
     if (!c)
-        throw DbError(QStringLiteral("Archivio non disponibile"));
+        throw DbError::frasePropria(QStringLiteral("Archivio non disponibile"));
     return c;
 }
 
 } // namespace
 
-void ModelloElenco::leggiPagina(bool avvisa)
+namespace
 {
-    const int visibili = int(m_def.colonne.size());
-    const int chiavi = int(m_def.ordinamento.size()) + 1;
-    const int pagina = righeProssimaPagina();
+
+// Binds the list's own values, then the keys of the row the page starts
+// after. The bind order follows the text: the row-value form takes every key
+// once; the NULL-aware form takes the non-NULL ones as "k > ?" and every key
+// but the last again as "k is ?".
+void legaValori(Istruzione& q, const DefinizioneElenco& def, const QVariantList& dopo)
+{
+    for (const QVariant& v : def.valori)
+        q.lega(v);
+    bool conNull = false;
+    for (const QVariant& v : dopo)
+        conNull = conNull || v.isNull();
+    if (!conNull) {
+        for (const QVariant& v : dopo)
+            q.lega(v);
+    } else {
+        for (int i = 0; i < dopo.size(); ++i) {
+            if (!dopo.at(i).isNull())
+                q.lega(dopo.at(i));
+            if (i + 1 < dopo.size())
+                q.lega(dopo.at(i));
+        }
+    }
+}
+
+// Rows from which a page is read in two steps (see leggiInDuePassi()).
+constexpr int RigheDuePassi = 16384;
+
+bool nomeSemplice(const QString& n)
+{
+    return !n.isEmpty() && std::all_of(n.begin(), n.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || c == QLatin1Char('_');
+    });
+}
+
+// A read transaction around the two statements of a page, so that both see
+// one state of the file (a savepoint: it nests in a transaction already open).
+class LetturaUnica
+{
+public:
+    explicit LetturaUnica(sqlite3* db)
+        : m_db(db)
+    {
+        if (sqlite3_exec(db, "SAVEPOINT brivon_pagina", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db))));
+    }
+    ~LetturaUnica() { sqlite3_exec(m_db, "RELEASE brivon_pagina", nullptr, nullptr, nullptr); }
+    LetturaUnica(const LetturaUnica&) = delete;
+    LetturaUnica& operator=(const LetturaUnica&) = delete;
+
+private:
+    sqlite3* m_db;
+};
+
+} // namespace
+
+bool ModelloElenco::leggiInDuePassi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina,
+                                    qsizetype byteRiga, Pagina& p) const
+{
+    // A long page of a list of one table sorted by other columns than its
+    // id: read in index order, each row is a jump into the table. First the
+    // ids in list order (from the sort index alone), then the rows in the
+    // table's own order, each put in its place: the same rows, read
+    // sequentially.
+    sqlite3* db = connessione();
+    LetturaUnica lettura(db);
+    const int chiavi = int(def.ordinamento.size()) + 1;
+    DefinizioneElenco soloChiavi = def;
+    soloChiavi.colonne.clear();
+    std::vector<qint64> id;
+    id.reserve(size_t(pagina));
+    QVariantList ultima;
+    {
+        Istruzione q(db, istruzione(soloChiavi, dopo, pagina));
+        legaValori(q, def, dopo);
+        while (q.passo()) {
+            id.push_back(q.intero(chiavi - 1));
+            if (int(id.size()) == pagina)
+                for (int k = 0; k < chiavi; ++k)
+                    ultima << q.valore(k);
+        }
+    }
+    if (id.empty())
+        return false;
+    std::unordered_map<qint64, int> posto;
+    posto.reserve(id.size());
+    qint64 minimo = id.front();
+    qint64 massimo = id.front();
+    for (size_t i = 0; i < id.size(); ++i) {
+        posto.emplace(id[i], int(i));
+        minimo = qMin(minimo, id[i]);
+        massimo = qMax(massimo, id[i]);
+    }
+    if (posto.size() != id.size())
+        return false;
+
+    const int visibili = int(def.colonne.size());
+    const size_t passo = size_t(visibili + 1);
+    p.inizi.assign(id.size() * passo, 0);
+    qsizetype usati = 0;
+    p.blocco.resize(qsizetype(id.size()) * (byteRiga > 0 ? byteRiga + byteRiga / 8 + 1 : 16 * qMax(visibili, 1)));
+    size_t trovate = 0;
+    {
+        Istruzione q(db, QStringLiteral("select ") + def.colonnaId + QStringLiteral(", ") + def.colonne.join(QStringLiteral(", "))
+                             + QStringLiteral(" from ") + def.origine + QStringLiteral(" where ") + def.colonnaId
+                             + QStringLiteral(" >= ? and ") + def.colonnaId + QStringLiteral(" <= ?"));
+        q.lega(QVariant(minimo));
+        q.lega(QVariant(massimo));
+        while (q.passo()) {
+            const auto i = posto.find(q.intero(0));
+            if (i == posto.end())
+                continue;
+            const size_t base = size_t(i->second) * passo;
+            for (int c = 0; c < visibili; ++c) {
+                p.inizi[base + size_t(c)] = int(usati);
+                usati = q.aggiungiByte(c + 1, p.blocco, usati);
+            }
+            p.inizi[base + size_t(visibili)] = int(usati);
+            ++trovate;
+        }
+    }
+    if (trovate != id.size())
+        return false;
+    p.blocco.truncate(usati);
+    p.id = std::move(id);
+    p.ultima = ultima.isEmpty() ? dopo : ultima;
+    p.fine = p.id.size() < size_t(pagina);
+    return true;
+}
+
+ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina,
+                                           qsizetype byteRiga) const
+{
+    if (pagina >= RigheDuePassi && !def.ordinamento.isEmpty() && nomeSemplice(def.origine)
+        && def.colonnaId == QLatin1String("id") && !def.colonne.isEmpty()) {
+        Pagina p;
+        if (leggiInDuePassi(def, dopo, pagina, byteRiga, p))
+            return p;
+    }
+    const int visibili = int(def.colonne.size());
+    const int chiavi = int(def.ordinamento.size()) + 1;
     // Read straight from SQLite on the program's connection: the texts go
     // into the rows without a QVariant each. The statement is finished
     // before this returns.
-    Istruzione q(connessione(), istruzione(m_ultima, pagina));
-    for (const QVariant& v : m_def.valori)
-        q.lega(v);
-    // The bind order follows the text: the row-value form takes every key
-    // once; the NULL-aware form takes the non-NULL ones as "k > ?" and every
-    // key but the last again as "k is ?".
-    bool conNull = false;
-    for (const QVariant& v : m_ultima)
-        conNull = conNull || v.isNull();
-    if (!conNull) {
-        for (const QVariant& v : m_ultima)
-            q.lega(v);
-    } else {
-        for (int i = 0; i < m_ultima.size(); ++i) {
-            if (!m_ultima.at(i).isNull())
-                q.lega(m_ultima.at(i));
-            if (i + 1 < m_ultima.size())
-                q.lega(m_ultima.at(i));
-        }
-    }
+    Istruzione q(connessione(), istruzione(def, dopo, pagina));
+    legaValori(q, def, dopo);
 
     // The texts stay in SQLite's UTF-8 until a cell is shown.
-    QByteArray blocco;
-    std::vector<int> inizi;
-    std::vector<qint64> id;
-    inizi.reserve(size_t(pagina) * size_t(visibili + 1));
-    id.reserve(size_t(pagina));
-    QVariantList ultima;
+    Pagina p;
+    p.inizi.reserve(size_t(pagina) * size_t(visibili + 1));
+    p.id.reserve(size_t(pagina));
+    qsizetype usati = 0;
+    // Room for the texts as long as the rows read so far, and a little more:
+    // one block, rarely grown or shrunk.
+    p.blocco.resize(qsizetype(pagina) * (byteRiga > 0 ? byteRiga + byteRiga / 8 + 1 : 16 * qMax(visibili, 1)));
     while (q.passo()) {
         for (int c = 0; c < visibili; ++c) {
-            inizi.push_back(int(blocco.size()));
-            q.aggiungiByte(c, blocco);
+            p.inizi.push_back(int(usati));
+            usati = q.aggiungiByte(c, p.blocco, usati);
         }
-        inizi.push_back(int(blocco.size()));
-        id.push_back(q.intero(visibili + chiavi - 1));
-        if (int(id.size()) == pagina) {
+        p.inizi.push_back(int(usati));
+        p.id.push_back(q.intero(visibili + chiavi - 1));
+        if (int(p.id.size()) == pagina) {
             for (int k = 0; k < chiavi; ++k)
-                ultima << q.valore(visibili + k);
+                p.ultima << q.valore(visibili + k);
         }
     }
-    if (!id.empty() && ultima.isEmpty()) {
+    if (!p.id.empty() && p.ultima.isEmpty()) {
         // The last page: its last row's keys are not needed again.
-        ultima = m_ultima;
+        p.ultima = dopo;
     }
+    p.blocco.truncate(usati);
+    p.fine = p.id.size() < size_t(pagina);
+    return p;
+}
 
-    const bool fine = id.size() < size_t(pagina);
-    if (!id.empty()) {
+void ModelloElenco::aggiungi(Pagina&& p, bool avvisa)
+{
+    if (!p.id.empty()) {
         const int primo = int(m_id.size());
         if (avvisa)
-            beginInsertRows({}, primo, primo + int(id.size()) - 1);
-        blocco.squeeze();
-        m_blocchi.push_back(std::move(blocco));
-        m_blocco.insert(m_blocco.end(), id.size(), quint32(m_blocchi.size() - 1));
-        m_inizi.insert(m_inizi.end(), inizi.begin(), inizi.end());
-        m_id.insert(m_id.end(), id.begin(), id.end());
-        m_ultima = ultima;
+            beginInsertRows({}, primo, primo + int(p.id.size()) - 1);
+        if (p.blocco.capacity() - p.blocco.size() > p.blocco.size() / 8)
+            p.blocco.squeeze();
+        m_blocchi.push_back(std::move(p.blocco));
+        const size_t righe = m_id.size() + p.id.size();
+        if (m_id.capacity() < righe) {
+            // Room for the next page too (three times the rows read), unless
+            // this one was the last.
+            const size_t per = p.fine ? 1 : 4;
+            m_id.reserve(per * righe);
+            m_blocco.reserve(per * righe);
+            m_inizi.reserve(per * (m_inizi.size() + p.inizi.size()));
+        }
+        m_blocco.insert(m_blocco.end(), p.id.size(), quint32(m_blocchi.size() - 1));
+        m_inizi.insert(m_inizi.end(), p.inizi.begin(), p.inizi.end());
+        m_id.insert(m_id.end(), p.id.begin(), p.id.end());
+        m_ultima = p.ultima;
         if (avvisa)
             endInsertRows();
     }
-    m_completo = fine;
+    m_completo = p.fine;
+}
+
+void ModelloElenco::leggiPagina(bool avvisa)
+{
+    qsizetype byte = 0;
+    for (const QByteArray& b : m_blocchi)
+        byte += b.size();
+    aggiungi(leggi(m_def, m_ultima, righeProssimaPagina(), m_id.empty() ? 0 : byte / qsizetype(m_id.size())), avvisa);
 }
 
 void ModelloElenco::leggiTutto()

@@ -36,8 +36,9 @@ public:
     explicit ModelloElenco(QObject* padre = nullptr);
 
     // Shows the rows of `d`: every row read so far is dropped and the first
-    // page read. Throws DbError with the database's text (the list is then
-    // empty, its columns those of `d`).
+    // page read. Throws DbError with the database's text; the rows shown
+    // then stay as they were (a list that showed none gets the columns of
+    // `d` and no row).
     void imposta(const DefinizioneElenco& d);
     // Sets the columns of `d` and reads no row (until imposta() or ricarica()).
     void prepara(const DefinizioneElenco& d);
@@ -73,10 +74,28 @@ signals:
     void erroreLettura(const QString& testo);
 
 private:
-    // Reads the next page; `avvisa` tells the views of the rows added (false
-    // inside a reset). Throws DbError.
+    // One page as read, not yet shown.
+    struct Pagina {
+        QByteArray blocco;
+        std::vector<int> inizi;
+        std::vector<qint64> id;
+        QVariantList ultima;
+        bool fine = true;
+    };
+    // Reads `pagina` rows of `def` after the row with keys `dopo` (from the
+    // first when empty), about `byteRiga` bytes of text each (0: unknown).
+    // Throws DbError; changes nothing.
+    Pagina leggi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina, qsizetype byteRiga) const;
+    // leggi() for a long page of a one-table list: false when it cannot
+    // (the page is then read the plain way). Throws DbError.
+    bool leggiInDuePassi(const DefinizioneElenco& def, const QVariantList& dopo, int pagina, qsizetype byteRiga,
+                         Pagina& p) const;
+    // Appends a page read; `avvisa` tells the views of the rows added (false
+    // inside a reset).
+    void aggiungi(Pagina&& p, bool avvisa);
+    // Reads the next page and appends it. Throws DbError.
     void leggiPagina(bool avvisa);
-    QString istruzione(const QVariantList& ultima, int righe) const;
+    static QString istruzione(const DefinizioneElenco& def, const QVariantList& ultima, int righe);
     int righeProssimaPagina() const;
 
     DefinizioneElenco m_def;

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QSqlRecord>
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 #include <sqlite3.h>
 
@@ -252,7 +253,7 @@ qint64 GetLastID(const QString& colonna, const QString& tabella, QSqlDatabase co
         return 1;
     const qint64 massimo = q.value(0).toLongLong();
     if (massimo == std::numeric_limits<qint64>::max())
-        throw DbError(testoNumerazioneEsaurita(tabella));
+        throw DbError::frasePropria(testoNumerazioneEsaurita(tabella));
     return massimo + 1;
 }
 
@@ -311,5 +312,56 @@ bool eliminaRiga(const QString& tabella, qint64 id)
     const bool eliminata = q.numRowsAffected() > 0;
     t.commit();
     return eliminata;
+}
+
+QString testoEliminazioneCambiata()
+{
+    return QStringLiteral("Il dato è stato modificato o eliminato altrove: non è stato eliminato nulla.");
+}
+
+EsitoEliminazione eliminaRigaMostrata(const QString& tabella, qint64 id, const RigaMostrata& mostrata)
+{
+    if (!Schema::tabellaValida(tabella))
+        throw DbError(QStringLiteral("Tabella non valida: ") + tabella);
+    if (mostrata.colonne.size() != mostrata.testi.size())
+        throw DbError(QStringLiteral("Colonne non valide"));
+    QStringList letture;
+    for (const QString& c : mostrata.colonne) {
+        const bool semplice = !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar x) {
+            return (x >= QLatin1Char('a') && x <= QLatin1Char('z')) || (x >= QLatin1Char('0') && x <= QLatin1Char('9'))
+                || x == QLatin1Char('_');
+        });
+        if (!semplice)
+            throw DbError(QStringLiteral("Colonna non valida: ") + c);
+        // The text the list read: SQLite's own conversion to text.
+        letture << QStringLiteral("cast(") + c + QStringLiteral(" as text)");
+    }
+    if (letture.isEmpty())
+        letture << QStringLiteral("id");
+    Transazione t(db());
+    QString sql = QStringLiteral("select ") + letture.join(QStringLiteral(", ")) + QStringLiteral(" from ") + tabella
+        + QStringLiteral(" where id = ?");
+    if (!mostrata.condizione.isEmpty())
+        sql += QStringLiteral(" and (") + mostrata.condizione + QLatin1Char(')');
+    QSqlQuery q = prepara(sql);
+    q.addBindValue(id);
+    for (const QVariant& v : mostrata.valori)
+        q.addBindValue(v);
+    esegui(q);
+    if (!q.next())
+        return EsitoEliminazione::CambiataAltrove;
+    for (int i = 0; i < mostrata.colonne.size(); ++i) {
+        const QVariant v = q.value(i);
+        if ((v.isNull() ? QString() : v.toString()) != mostrata.testi.at(i))
+            return EsitoEliminazione::CambiataAltrove;
+    }
+    q.finish();
+    QSqlQuery d = prepara(QStringLiteral("delete from ") + tabella + QStringLiteral(" where id = ?"));
+    d.addBindValue(id);
+    esegui(d);
+    if (d.numRowsAffected() != 1)
+        return EsitoEliminazione::CambiataAltrove;
+    t.commit();
+    return EsitoEliminazione::Eliminata;
 }
 } // namespace appoggioSQLite

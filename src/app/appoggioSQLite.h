@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 class QTreeWidget;
 class QWidget;
@@ -115,4 +117,22 @@ QString testoCambiataAltrove();
 // its own transaction; throws DbError with the database's text on failure.
 // Returns whether a row was deleted.
 bool eliminaRiga(const QString& tabella, qint64 id);
+
+// What a list showed of one row: some of the row's own columns (never a
+// joined one) with their texts as shown (NULL shown as the empty text), and
+// optionally the list's own filter the row must still meet ("?"
+// placeholders, with their values).
+struct RigaMostrata {
+    QStringList colonne;
+    QStringList testi;
+    QString condizione;
+    QVariantList valori;
+};
+enum class EsitoEliminazione { Eliminata, CambiataAltrove };
+// Deletes row `id` of `tabella` in one transaction, only while that row
+// still holds what the list showed; otherwise nothing is deleted. Column
+// names must be plain names (checked). Throws DbError on failure.
+EsitoEliminazione eliminaRigaMostrata(const QString& tabella, qint64 id, const RigaMostrata& mostrata);
+// What the user reads when the shown row is no longer the stored one.
+QString testoEliminazioneCambiata();
 } // namespace appoggioSQLite

@@ -367,7 +367,7 @@ private:
         if (m_prossimo == 0)
             m_prossimo = appoggioSQLite::GetLastID(QStringLiteral("id"), QStringLiteral("intestazioni"), m_connessione);
         if (m_esaurita)
-            throw DbError(appoggioSQLite::testoNumerazioneEsaurita(QStringLiteral("intestazioni")));
+            throw DbError::frasePropria(appoggioSQLite::testoNumerazioneEsaurita(QStringLiteral("intestazioni")));
         const qint64 id = m_prossimo;
         if (id == std::numeric_limits<qint64>::max())
             m_esaurita = true;

@@ -192,13 +192,14 @@ DefinizioneElenco elenco()
 
 QSqlQuery delegheF24(qint64 idIntestazione)
 {
-    return eseguita(QStringLiteral("select delegadata,totalecomplessivo,id from deleghef24 where idintestazione = ?"),
+    return eseguita(QStringLiteral("select cast(delegadata as text),cast(totalecomplessivo as text),id from deleghef24"
+                                   " where idintestazione = ?"),
         { idIntestazione });
 }
 
 QSqlQuery delegheF23(qint64 idIntestazione)
 {
-    return eseguita(QStringLiteral("select delegadata,totaleerariodebito,id from deleghef23"
+    return eseguita(QStringLiteral("select cast(delegadata as text),cast(totaleerariodebito as text),id from deleghef23"
                                    " where idintestazione = ? or idintestazione2 = ?"),
         { idIntestazione, idIntestazione });
 }

@@ -75,6 +75,7 @@ public:
     CodiceFiscalePresente()
         : DbError(messaggioCodiceFiscalePresente())
     {
+        segnaProprio();
     }
 };
 

@@ -164,3 +164,64 @@ TEST_F(ModelloElencoTest, ErroreDiLetturaLasciaLaListaVuotaConLeSueColonne)
     EXPECT_EQ(m.columnCount(), 2);
     EXPECT_FALSE(m.canFetchMore({}));
 }
+
+// Long pages of a one-table list are read in two steps (ids in list order,
+// then the rows in the table's order): the rows, their order and the place
+// the next page starts must be those of the plain statement, with NULL and
+// repeated sort keys, gaps and negative ids, a filter, and a change of the
+// rows between pages.
+TEST_F(ModelloElencoTest, PagineLungheUgualiAllaLetturaSemplice)
+{
+    sql(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000) "
+        "insert into intestazioni (id, codfisc, cognome, nome) "
+        "select case when i % 7 = 0 then -i else i * 3 end, printf('CF%05d', i), "
+        "case when i % 11 = 0 then null when i % 13 = 0 then '' else printf('C%03d', (i * 7919) % 211) end, "
+        "case when i % 5 = 0 then null else printf('N%d', i) end from n"));
+    const auto attese = [this](const QString& dove) {
+        QStringList r;
+        QSqlQuery q(appoggioSQLite::db());
+        EXPECT_TRUE(q.exec(QStringLiteral("select codfisc, cognome, nome, id from intestazioni ") + dove
+                           + QStringLiteral(" order by cognome, id")));
+        while (q.next())
+            r << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|')
+                    + q.value(2).toString() + QLatin1Char('|') + q.value(3).toString();
+        return r;
+    };
+    const auto lette = [](const ModelloElenco& m) {
+        QStringList r;
+        for (int i = 0; i < m.rowCount(); ++i)
+            r << m.testo(i, 0) + QLatin1Char('|') + m.testo(i, 1) + QLatin1Char('|') + m.testo(i, 2) + QLatin1Char('|')
+                    + QString::number(m.id(i));
+        return r;
+    };
+
+    ModelloElenco m;
+    m.imposta(ArchivioAnagrafiche::elenco());
+    m.leggiTutto();
+    // Compared whole, reported briefly (the lists are long).
+    EXPECT_TRUE(lette(m) == attese(QString())) << m.rowCount();
+
+    DefinizioneElenco filtro = ArchivioAnagrafiche::elenco();
+    filtro.condizione = QStringLiteral("nome like ?");
+    filtro.valori = QVariantList{QStringLiteral("N1%")};
+    m.imposta(filtro);
+    m.leggiTutto();
+    EXPECT_TRUE(lette(m) == attese(QStringLiteral("where nome like 'N1%'"))) << m.rowCount();
+
+    // Rows stored and deleted after the first pages were read: the next
+    // pages read the rows as they are now, after the last row read.
+    m.imposta(ArchivioAnagrafiche::elenco());
+    while (m.rowCount() < 2000 && m.canFetchMore({}))
+        m.fetchMore({});
+    const QString ultima = lette(m).last();
+    sql(QStringLiteral("delete from intestazioni where id % 2 = 0 and id > 100 and id <> %1").arg(m.id(m.rowCount() - 1)));
+    sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome, nome) values (900001, 'NUOVO', 'ZZZ', 'X')"));
+    const int lettePrima = m.rowCount();
+    m.leggiTutto();
+    const QStringList tutte = attese(QString());
+    const QStringList dopo = lette(m).mid(lettePrima);
+    ASSERT_GE(tutte.indexOf(ultima), 0);
+    EXPECT_TRUE(dopo == tutte.mid(tutte.indexOf(ultima) + 1)) << dopo.size() << " " << tutte.size();
+    EXPECT_EQ(m.rowCount(), lettePrima + int(tutte.size()) - int(tutte.indexOf(ultima)) - 1);
+}

@@ -1,3 +1,4 @@
+#include "app/TestiErrore.h"
 #include "app/ui/FinestraConfermaElimina.h"
 
 #include <QPointer>
@@ -37,6 +38,18 @@ FinestraConfermaElimina* FinestraConfermaElimina::aperta() { return corrente().d
 
 bool FinestraConfermaElimina::conferma(QWidget* padre, const QString& tabella, qint64 id)
 {
+    return chiedi(padre, tabella, id, std::nullopt);
+}
+
+bool FinestraConfermaElimina::conferma(QWidget* padre, const QString& tabella, qint64 id,
+                                       const appoggioSQLite::RigaMostrata& mostrata)
+{
+    return chiedi(padre, tabella, id, mostrata);
+}
+
+bool FinestraConfermaElimina::chiedi(QWidget* padre, const QString& tabella, qint64 id,
+                                     const std::optional<appoggioSQLite::RigaMostrata>& mostrata)
+{
     // Nothing to ask when there is no data file to delete from.
     if (!appoggioSQLite::verificaArchivio(padre))
         return false;
@@ -45,6 +58,7 @@ bool FinestraConfermaElimina::conferma(QWidget* padre, const QString& tabella, q
     const QPointer<FinestraConfermaElimina> w = new FinestraConfermaElimina(padre);
     w->IdElemento = QString::number(id);
     w->tabella = tabella;
+    w->mostrata = mostrata;
     corrente() = w.data();
     w->exec();
     corrente() = nullptr;
@@ -69,11 +83,18 @@ void FinestraConfermaElimina::PushButton2_Action()
         Interazione::corrente().messaggio(QStringLiteral("Identificativo non valido: ") + IdElemento, this);
     } else {
         try {
-            m_eliminata = appoggioSQLite::eliminaRiga(tabella, id);
+            if (mostrata) {
+                m_eliminata = appoggioSQLite::eliminaRigaMostrata(tabella, id, *mostrata)
+                    == appoggioSQLite::EsitoEliminazione::Eliminata;
+                if (!m_eliminata)
+                    Interazione::corrente().messaggio(appoggioSQLite::testoEliminazioneCambiata(), this);
+            } else {
+                m_eliminata = appoggioSQLite::eliminaRiga(tabella, id);
+            }
             if (m_eliminata)
                 FinestreModulo::chiudiSeMostra(tabella, id);
         } catch (const DbError& e) {
-            Interazione::corrente().messaggio(e.testo(), this);
+            Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::eliminazione(), e), this);
         }
     }
     done(m_eliminata ? QDialog::Accepted : QDialog::Rejected);

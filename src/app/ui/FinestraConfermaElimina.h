@@ -5,6 +5,9 @@
 // it with nothing deleted; Escape and the window's close do nothing.
 #include <QDialog>
 #include <memory>
+#include <optional>
+
+#include "app/appoggioSQLite.h"
 
 namespace Ui {
 class FinestraConfermaElimina;
@@ -16,6 +19,11 @@ public:
     // Shows the dialog modal over `padre` for row `id` of `tabella` and
     // returns once it has closed: true when the row was deleted.
     static bool conferma(QWidget* padre, const QString& tabella, qint64 id);
+    // The same for a row a list showed: deleted only while the stored row
+    // still holds what the list showed; otherwise nothing is deleted and the
+    // user is told (the caller refills its list).
+    static bool conferma(QWidget* padre, const QString& tabella, qint64 id,
+                         const appoggioSQLite::RigaMostrata& mostrata);
 
     // The dialog while it is shown (tests answer it through this), or nullptr.
     static FinestraConfermaElimina* aperta();
@@ -26,6 +34,8 @@ public:
     // One of the six tables, and the decimal id of the row to delete.
     QString tabella;
     QString IdElemento;
+    // What the list showed of the row, when the delete came from a list.
+    std::optional<appoggioSQLite::RigaMostrata> mostrata;
     bool eliminata() const { return m_eliminata; }
 
     void PushButton1_Action(); // "No"
@@ -35,6 +45,9 @@ public:
     void reject() override;
 
 private:
+    static bool chiedi(QWidget* padre, const QString& tabella, qint64 id,
+                       const std::optional<appoggioSQLite::RigaMostrata>& mostrata);
+
     std::unique_ptr<Ui::FinestraConfermaElimina> m_ui;
     bool m_eliminata = false;
 };

@@ -1,10 +1,13 @@
+#include "app/TestiErrore.h"
 #include "app/ui/ListaPigra.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "app/Interazione.h"
+#include "app/ui/TestoTagliato.h"
 
 ListaPigra::ListaPigra(QWidget* padre)
     : QTreeView(padre)
@@ -17,6 +20,8 @@ ListaPigra::ListaPigra(QWidget* padre)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_modello);
+    // A cell cut by its column shows its whole text when hovered.
+    DelegatoTestoIntero::applica(this);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListaPigra::selezioneCambiata);
     connect(this, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex& i) { emit rigaDoppioClic(i.row()); });
@@ -24,17 +29,33 @@ ListaPigra::ListaPigra(QWidget* padre)
     // the view's own handling of the scroll is over, never inside it.
     connect(
         m_modello, &ModelloElenco::erroreLettura, this,
-        [this](const QString& testo) { Interazione::corrente().messaggio(testo, window()); }, Qt::QueuedConnection);
+        [this](const QString& testo) {
+            Interazione::corrente().messaggio(TestiErrore::conMotivo(TestiErrore::letturaElenco(), testo), window());
+        }, Qt::QueuedConnection);
 }
 
 void ListaPigra::mostra(const DefinizioneElenco& d)
 {
     // The header keeps its column widths while the number of columns stays.
+    // The same rows read again are shown from the same place: as many as
+    // were needed to show it are read, so that a click lands on the same row.
+    const DefinizioneElenco& prima = m_modello->definizione();
+    const bool stesse = prima.origine == d.origine && prima.colonne == d.colonne && prima.condizione == d.condizione
+        && prima.valori == d.valori && prima.ordinamento == d.ordinamento;
+    const int posizione = stesse ? verticalScrollBar()->value() : 0;
+    const QModelIndex ultimaVisibile = indexAt(QPoint(1, viewport()->height() - 1));
+    const int servono = ultimaVisibile.isValid() ? ultimaVisibile.row() + 1 : righe();
     try {
         m_modello->imposta(d);
     } catch (...) {
         emit selezioneCambiata();
         throw;
+    }
+    if (posizione > 0) {
+        while (m_modello->rowCount() < servono && m_modello->canFetchMore({}))
+            m_modello->fetchMore({});
+        executeDelayedItemsLayout();
+        verticalScrollBar()->setValue(posizione);
     }
     emit selezioneCambiata();
 }
@@ -71,4 +92,13 @@ void ListaPigra::seleziona(int riga)
 QRect ListaPigra::rettangoloRiga(int riga) const
 {
     return visualRect(m_modello->index(riga, 0));
+}
+
+appoggioSQLite::RigaMostrata ListaPigra::mostrata(int riga, const QList<int>& colonne, const QStringList& nomi) const
+{
+    appoggioSQLite::RigaMostrata m;
+    m.colonne = nomi;
+    for (int c : colonne)
+        m.testi << m_modello->testo(riga, c);
+    return m;
 }

@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "app/ModelloElenco.h"
+#include "app/appoggioSQLite.h"
 
 class ListaPigra : public QTreeView
 {
@@ -34,6 +35,9 @@ public:
     QList<int> righeSelezionate() const;
     // Selects row `riga` (and makes it current); -1 clears the selection.
     void seleziona(int riga);
+    // What row `riga` shows in `colonne`, to be checked against the stored
+    // columns `nomi` (one name per column) before a delete.
+    appoggioSQLite::RigaMostrata mostrata(int riga, const QList<int>& colonne, const QStringList& nomi) const;
     // Where row `riga` is drawn, in the viewport's coordinates.
     QRect rettangoloRiga(int riga) const;
 

@@ -12,6 +12,7 @@
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Schema.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/StampaListaUi.h"
@@ -124,7 +125,7 @@ void App::AggiornamentoDatabase()
     try {
         Schema::aggiornaDatabase(appoggioSQLite::db());
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo());
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::aggiornamentoArchivio(), e));
     }
 }
 

@@ -8,10 +8,12 @@
 #include "app/ApritoreModuli.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/RiempimentoAttivazione.h"
 #include "lists/ui/FinestraOpzioniEsportazioneF24.h"
 #include "lists/ui/StampaTutti.h"
 #include "ui_FinestraElencoModuli.h"
@@ -34,6 +36,10 @@ FinestraElencoModuli::FinestraElencoModuli(const ElencoModuli::Famiglia& famigli
                                      QSize(famiglia.larghezzaMinima, famiglia.altezzaMinima));
     m_contenuto->installEventFilter(this);
     m_ui->ListaF24->viewport()->installEventFilter(this);
+    // The rows are rebuilt from the database whenever the window becomes
+    // active, so a form stored or deleted elsewhere shows at once; the click
+    // that brings the window to the front finds the rows already rebuilt.
+    new RiempimentoAttivazione(this, {m_ui->ListaF24}, [] { return true; }, [this] { RiempiElenco(); });
 
     m_ui->ListaF24->prepara(ElencoModuli::definizione(famiglia.tabella, QString()));
     m_ui->ListaF24->setSelectionMode(famiglia.selezioneMultipla ? QAbstractItemView::ExtendedSelection
@@ -56,15 +62,6 @@ FinestraElencoModuli::FinestraElencoModuli(const ElencoModuli::Famiglia& famigli
 }
 
 FinestraElencoModuli::~FinestraElencoModuli() = default;
-
-bool FinestraElencoModuli::event(QEvent* evento)
-{
-    // The rows are rebuilt from the database whenever the window becomes
-    // active, so a form stored or deleted elsewhere shows at once.
-    if (evento->type() == QEvent::WindowActivate)
-        RiempiElenco();
-    return FinestraChiusura::event(evento);
-}
 
 bool FinestraElencoModuli::eventFilter(QObject* oggetto, QEvent* evento)
 {
@@ -101,11 +98,12 @@ void FinestraElencoModuli::RiempiElenco()
     if (!appoggioSQLite::disponibile())
         return;
     // Read lazily: the rows the user scrolls to, never the whole table.
+    const QString ricerca = ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text());
     try {
-        m_ui->ListaF24->mostra(
-            ElencoModuli::definizione(m_famiglia.tabella, ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text())));
+        m_ui->ListaF24->mostra(ElencoModuli::definizione(m_famiglia.tabella, ricerca));
+        m_ricercaMostrata = ricerca;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
     }
     ListaF24_Change();
 }
@@ -145,8 +143,14 @@ void FinestraElencoModuli::BottoneElimina_Action()
     if (!appoggioSQLite::verificaArchivio(this))
         return;
     const QPointer<FinestraElencoModuli> io(this);
-    if (!IdSchedaSelezionata.isEmpty())
-        FinestraConfermaElimina::conferma(this, m_famiglia.tabella, IdSchedaSelezionata.toLongLong());
+    const QList<int> selezionate = m_ui->ListaF24->righeSelezionate();
+    if (!IdSchedaSelezionata.isEmpty() && !selezionate.isEmpty()) {
+        // Deleted only while the stored form still has the date and notes
+        // shown (the taxpayer's name is another row's).
+        FinestraConfermaElimina::conferma(this, m_famiglia.tabella, IdSchedaSelezionata.toLongLong(),
+                                          m_ui->ListaF24->mostrata(selezionate.first(), {0, 2},
+                                                                   {QStringLiteral("delegadata"), QStringLiteral("annotazioni")}));
+    }
     if (!io)
         return;
     RiempiElenco();
@@ -167,7 +171,9 @@ void FinestraElencoModuli::BottoneVedi11_Action()
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
-    StampaTutti::esegui(this, m_famiglia.tabella, ElencoModuli::testoRicerca(m_ui->CamppoRicerca->text()));
+    // The rows the list shows: those of the search it was last filled with,
+    // not of a text typed in the field since.
+    StampaTutti::esegui(this, m_famiglia.tabella, m_ricercaMostrata, {}, esecutoreStampa);
 }
 
 void FinestraElencoModuli::ProceduraEsportazioneFlusso()
@@ -178,7 +184,7 @@ void FinestraElencoModuli::ProceduraEsportazioneFlusso()
         try {
             ElencoModuli::esiste(m_famiglia.tabella, lista->id(riga));
         } catch (const DbError& e) {
-            Interazione::corrente().messaggio(e.testo(), this);
+            Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::caricamento(), e), this);
         }
     }
 }

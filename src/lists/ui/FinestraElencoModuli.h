@@ -8,6 +8,7 @@
 
 #include "app/ui/FinestraChiusura.h"
 #include "lists/ElencoModuli.h"
+#include "lists/ui/StampaTutti.h"
 
 namespace Ui {
 class FinestraElencoModuli;
@@ -24,6 +25,8 @@ public:
 
     // The id of the stored form in the (first) selected row, empty when none.
     QString IdSchedaSelezionata;
+    // How "Stampa tutti" runs each job: the printer when empty (tests record).
+    StampaTutti::Esecutore esecutoreStampa;
 
     void ListaF24_DoubleClick();
     void ListaF24_Change();
@@ -38,7 +41,6 @@ public:
     void ProceduraEsportazioneFlusso();
 
 protected:
-    bool event(QEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
@@ -47,6 +49,8 @@ private:
     const ElencoModuli::Famiglia& m_famiglia;
     std::unique_ptr<Ui::FinestraElencoModuli> m_ui;
     QWidget* m_contenuto = nullptr;
+    // The search the shown rows were read with.
+    QString m_ricercaMostrata;
 };
 
 class FinestraElencoF24 : public FinestraElencoModuli {

@@ -7,6 +7,7 @@
 #include "app/DbError.h"
 #include "app/Immagini.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/ModuliStampabili.h"
 #include "app/stampa/TitoloStampa.h"
@@ -42,7 +43,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
     try {
         righe = ElencoModuli::righe(tabella, ricerca);
     } catch (const DbError& e) {
-        ui.messaggio(e.testo(), padre);
+        ui.messaggio(TestiErrore::perUtente(TestiErrore::stampa(), e), padre);
         r.stato = Risultato::Interrotto;
         return r;
     }

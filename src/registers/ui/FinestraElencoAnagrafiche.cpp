@@ -3,12 +3,15 @@
 #include <QPointer>
 #include <QEvent>
 
+#include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/RiempimentoAttivazione.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
 #include "registers/ui/ListeRegistro.h"
@@ -43,6 +46,12 @@ FinestraElencoAnagrafiche::FinestraElencoAnagrafiche()
     m_ui->ListaF24->prepara(ArchivioAnagrafiche::elenco());
     ListeRegistro::colonneUguali(m_ui->ListaF24);
     ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
+    // Rows read before a change made elsewhere (another window, an import, a
+    // restore) are read again when the window comes back to the front.
+    new RiempimentoAttivazione(
+        this, {m_ui->ListaF24},
+        [this] { return ContatoreModifiche::valore() != m_letteA && appoggioSQLite::disponibile(); },
+        [this] { RiempiElenco(); });
 
     connect(m_ui->ListaF24, &ListaPigra::rigaDoppioClic, this, &FinestraElencoAnagrafiche::ListaF24_DoubleClick);
     connect(m_ui->ListaF24, &ListaPigra::selezioneCambiata, this, &FinestraElencoAnagrafiche::ListaF24_Change);
@@ -72,10 +81,14 @@ void FinestraElencoAnagrafiche::RiempiElenco()
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
+    // Read before the rows: a change made while they are read shows at the
+    // next activation.
+    const std::uint64_t contatore = ContatoreModifiche::valore();
     try {
         m_ui->ListaF24->mostra(ArchivioAnagrafiche::elenco());
+        m_letteA = contatore;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
     }
     ListaF24_Change();
 }
@@ -113,8 +126,10 @@ void FinestraElencoAnagrafiche::BottoneVedi_Action()
 void FinestraElencoAnagrafiche::BottoneElimina_Action()
 {
     const QPointer<FinestraElencoAnagrafiche> questa(this);
-    if (!IdSchedaSelezionata.isEmpty())
-        FinestraConfermaElimina::conferma(this, QStringLiteral("intestazioni"), IdSchedaSelezionata.toLongLong());
+    const QList<int> selezionate = m_ui->ListaF24->righeSelezionate();
+    if (!IdSchedaSelezionata.isEmpty() && !selezionate.isEmpty())
+        FinestraConfermaElimina::conferma(this, QStringLiteral("intestazioni"), IdSchedaSelezionata.toLongLong(),
+            m_ui->ListaF24->mostrata(selezionate.first(), {0, 1, 2}, QStringList{QStringLiteral("codfisc"), QStringLiteral("cognome"), QStringLiteral("nome")}));
     if (!questa)
         return;
     RiempiElenco();

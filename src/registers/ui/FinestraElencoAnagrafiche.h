@@ -2,6 +2,7 @@
 // The list of every taxpayer of the register, by surname: opens one in the
 // taxpayer entry window or deletes it.
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
@@ -36,6 +37,8 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    // The change count the rows were read at.
+    std::uint64_t m_letteA = 0;
     std::unique_ptr<Ui::FinestraElencoAnagrafiche> m_ui;
     QWidget* m_contenuto = nullptr;
 };

@@ -1,11 +1,16 @@
 #include "registers/ui/FinestraElencoBanche.h"
 
+#include <QEvent>
+
+#include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/RiempimentoAttivazione.h"
 #include "registers/ArchivioBanche.h"
 #include "registers/ui/FinestraNuovaBanca.h"
 #include "registers/ui/ListeRegistro.h"
@@ -31,6 +36,12 @@ FinestraElencoBanche::FinestraElencoBanche()
     m_ui->ListaF24->prepara(ArchivioBanche::elenco());
     ListeRegistro::colonneUguali(m_ui->ListaF24);
     ListeRegistro::deselezionaSuAreaVuota(m_ui->ListaF24);
+    // Rows read before a change made elsewhere (another window, an import, a
+    // restore) are read again when the window comes back to the front.
+    new RiempimentoAttivazione(
+        this, {m_ui->ListaF24},
+        [this] { return ContatoreModifiche::valore() != m_letteA && appoggioSQLite::disponibile(); },
+        [this] { RiempiElenco(); });
 
     connect(m_ui->ListaF24, &ListaPigra::rigaDoppioClic, this, &FinestraElencoBanche::ListaF24_DoubleClick);
     connect(m_ui->ListaF24, &ListaPigra::selezioneCambiata, this, &FinestraElencoBanche::ListaF24_Change);
@@ -47,10 +58,14 @@ void FinestraElencoBanche::RiempiElenco()
 {
     if (!appoggioSQLite::verificaArchivio(this))
         return;
+    // Read before the rows: a change made while they are read shows at the
+    // next activation.
+    const std::uint64_t contatore = ContatoreModifiche::valore();
     try {
         m_ui->ListaF24->mostra(ArchivioBanche::elenco());
+        m_letteA = contatore;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
     }
     ListaF24_Change();
 }
@@ -88,8 +103,10 @@ void FinestraElencoBanche::BottoneVedi_Action()
 void FinestraElencoBanche::BottoneElimina_Action()
 {
     const QPointer<FinestraElencoBanche> questa(this);
-    if (!IdSchedaSelezionata.isEmpty())
-        FinestraConfermaElimina::conferma(this, QStringLiteral("banche"), IdSchedaSelezionata.toLongLong());
+    const QList<int> selezionate = m_ui->ListaF24->righeSelezionate();
+    if (!IdSchedaSelezionata.isEmpty() && !selezionate.isEmpty())
+        FinestraConfermaElimina::conferma(this, QStringLiteral("banche"), IdSchedaSelezionata.toLongLong(),
+            m_ui->ListaF24->mostrata(selezionate.first(), {0, 1}, QStringList{QStringLiteral("nome"), QStringLiteral("agenzia")}));
     if (!questa)
         return;
     RiempiElenco();

@@ -2,6 +2,7 @@
 // The list of every bank of the register, by name: opens one in the bank
 // entry window or deletes it.
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
@@ -33,5 +34,7 @@ public:
     void RiempiElenco();
 
 private:
+    // The change count the rows were read at.
+    std::uint64_t m_letteA = 0;
     std::unique_ptr<Ui::FinestraElencoBanche> m_ui;
 };

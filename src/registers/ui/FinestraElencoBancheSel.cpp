@@ -7,6 +7,7 @@
 #include "app/DbError.h"
 #include "app/GlobaliBanca.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/Istanza.h"
@@ -62,7 +63,7 @@ void FinestraElencoBancheSel::RiempiElenco(const QString& filtro)
     try {
         m_ui->ListaF24->mostra(ArchivioBanche::cerca(filtro));
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
     }
     ListaF24_Change();
 }

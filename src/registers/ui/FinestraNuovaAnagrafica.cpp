@@ -5,14 +5,18 @@
 #include <QKeyEvent>
 
 #include "app/ApritoreModuli.h"
+#include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/EstensioniUtili.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraConfermaElimina.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/RiempimentoAttivazione.h"
 #include "app/ui/TastiRicerca.h"
+#include "app/ui/TestoTagliato.h"
 #include "registers/ArchivioAnagrafiche.h"
 #include "registers/ui/ListeRegistro.h"
 #include "ui_FinestraNuovaAnagrafica.h"
@@ -48,7 +52,16 @@ FinestraNuovaAnagrafica::FinestraNuovaAnagrafica()
         l->header()->setSectionResizeMode(QHeaderView::Stretch);
         l->header()->setSectionsMovable(false);
         ListeRegistro::deselezionaSuAreaVuota(l);
+        DelegatoTestoIntero::applica(l);
     }
+
+    // The lists of stored forms are read again when the window comes back to
+    // the front after a change made elsewhere (another window, an import, a
+    // restore), so that no row shown is another form than the stored one.
+    new RiempimentoAttivazione(
+        this, {m_ui->ListaF24, m_ui->ListaF23},
+        [this] { return m_idListe != 0 && ContatoreModifiche::valore() != m_listeA && appoggioSQLite::disponibile(); },
+        [this] { riempiListe(m_idListe); });
 
     // Tab is seen here before the focus moves on.
     m_ui->codfisc->installEventFilter(this);
@@ -122,7 +135,7 @@ void FinestraNuovaAnagrafica::codfisc_Tab()
         if (const auto a = ArchivioAnagrafiche::cerca(frammento))
             mostra(*a);
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::ricerca(), e), this);
     }
 }
 
@@ -144,7 +157,7 @@ void FinestraNuovaAnagrafica::PushButton1_Action()
         ArchivioAnagrafiche::inserisci(leggiCampi());
     } catch (const DbError& e) {
         // Nothing was stored: the window stays as the user left it.
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::archiviazione(), e), this);
         return;
     }
     close();
@@ -174,7 +187,7 @@ void FinestraNuovaAnagrafica::PushButton2_Action()
         }
         m_impronta = *scritta;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::modifica(), e), this);
     }
 }
 
@@ -194,7 +207,7 @@ void FinestraNuovaAnagrafica::RecuperoDatiDaDB(const QString& id)
         if (ok)
             a = ArchivioAnagrafiche::carica(valore);
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::caricamento(), e), this);
         return;
     }
     if (!a) {
@@ -213,12 +226,16 @@ void FinestraNuovaAnagrafica::riempiListe(qint64 idIntestazione)
     } liste[] = { { m_ui->ListaF24, &ArchivioAnagrafiche::delegheF24 },
         { m_ui->ListaF23, &ArchivioAnagrafiche::delegheF23 } };
     const QPointer<FinestraNuovaAnagrafica> questa(this);
+    m_idListe = idIntestazione;
+    m_listeA = ContatoreModifiche::valore();
     for (const auto& l : liste) {
         try {
             QSqlQuery q = l.query(idIntestazione);
             ListeRegistro::riempi(l.lista, q);
         } catch (const DbError& e) {
-            Interazione::corrente().messaggio(e.testo(), this);
+            // Tried again at the next activation.
+            m_listeA = ContatoreModifiche::valore() - 1;
+            Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::letturaElenco(), e), this);
             if (!questa)
                 return;
         }
@@ -278,17 +295,35 @@ void FinestraNuovaAnagrafica::BottoneVediF23_Action()
 
 void FinestraNuovaAnagrafica::BottoneEliminaF24_Action()
 {
-    const QPointer<FinestraNuovaAnagrafica> questa(this);
-    FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef24"), IdF24Selezionato.toLongLong());
-    // Only the lists are read again: what the user typed in the fields stays.
-    if (questa)
-        riempiListe(IdIntestazione);
+    eliminaModulo(m_ui->ListaF24, QStringLiteral("deleghef24"), IdF24Selezionato);
 }
 
 void FinestraNuovaAnagrafica::BottoneEliminaF23_Action()
 {
+    eliminaModulo(m_ui->ListaF23, QStringLiteral("deleghef23"), IdF23Selezionato);
+}
+
+void FinestraNuovaAnagrafica::eliminaModulo(QTreeWidget* lista, const QString& tabella, const QString& id)
+{
+    const QList<QTreeWidgetItem*> sel = lista->selectedItems();
+    if (id.isEmpty() || sel.isEmpty())
+        return;
+    // Deleted only while the stored form still has the date and total shown
+    // and still belongs to the taxpayer whose forms the list shows.
+    appoggioSQLite::RigaMostrata mostrata;
+    mostrata.colonne = QStringList{QStringLiteral("delegadata"),
+        tabella == QLatin1String("deleghef23") ? QStringLiteral("totaleerariodebito") : QStringLiteral("totalecomplessivo")};
+    mostrata.testi = QStringList{sel.first()->text(0), sel.first()->text(1)};
+    if (tabella == QLatin1String("deleghef23")) {
+        mostrata.condizione = QStringLiteral("idintestazione = ? or idintestazione2 = ?");
+        mostrata.valori = QVariantList{m_idListe, m_idListe};
+    } else {
+        mostrata.condizione = QStringLiteral("idintestazione = ?");
+        mostrata.valori = QVariantList{m_idListe};
+    }
     const QPointer<FinestraNuovaAnagrafica> questa(this);
-    FinestraConfermaElimina::conferma(this, QStringLiteral("deleghef23"), IdF23Selezionato.toLongLong());
+    FinestraConfermaElimina::conferma(this, tabella, id.toLongLong(), mostrata);
+    // Only the lists are read again: what the user typed in the fields stays.
     if (questa)
-        riempiListe(IdIntestazione);
+        riempiListe(m_idListe);
 }

@@ -3,12 +3,14 @@
 // up by its tax code, stored, changed, and shown with its stored F24 and F23
 // forms.
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "app/ui/FinestraChiusura.h"
 #include "registers/ArchivioAnagrafiche.h"
 
 class QLineEdit;
+class QTreeWidget;
 namespace Ui
 {
 class FinestraNuovaAnagrafica;
@@ -57,6 +59,13 @@ private:
     Anagrafica leggiCampi() const;
     void mostra(const Anagrafica& a);
     void riempiListe(qint64 idIntestazione);
+    // Deletes the selected form of `lista` (a form table) after asking.
+    void eliminaModulo(QTreeWidget* lista, const QString& tabella, const QString& id);
+
+    // The taxpayer whose forms the lists show, and the change count they
+    // were read at.
+    qint64 m_idListe = 0;
+    std::uint64_t m_listeA = 0;
 
     std::unique_ptr<Ui::FinestraNuovaAnagrafica> m_ui;
 };

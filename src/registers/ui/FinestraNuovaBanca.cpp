@@ -2,6 +2,7 @@
 
 #include "app/DbError.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/Istanza.h"
@@ -67,7 +68,7 @@ void FinestraNuovaBanca::PushButton1_Action()
         ArchivioBanche::inserisci(leggiCampi());
     } catch (const DbError& e) {
         // Nothing was stored: the window stays as the user left it.
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::archiviazione(), e), this);
         return;
     }
     IdIntestazione = 0;
@@ -98,7 +99,7 @@ void FinestraNuovaBanca::PushButton2_Action()
         }
         m_impronta = *scritta;
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::modifica(), e), this);
     }
 }
 
@@ -115,7 +116,7 @@ void FinestraNuovaBanca::RecuperoDatiDaDB(const QString& id)
     try {
         b = ArchivioBanche::carica(id);
     } catch (const DbError& e) {
-        Interazione::corrente().messaggio(e.testo(), this);
+        Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::caricamento(), e), this);
         return;
     }
     if (!b) {

@@ -170,7 +170,8 @@ TEST_F(ConfermaEliminaTest, ErroreDelDatabaseMostratoENienteChiuso)
     });
     EXPECT_FALSE(e.restavaAperta);
     EXPECT_FALSE(e.eliminata);
-    EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("banca in uso")});
+    // The sentence of the failed delete first, then the engine's text.
+    EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("Eliminazione non riuscita: banca in uso")});
     EXPECT_EQ(banche(), QStringLiteral("1,2,3"));
     EXPECT_TRUE(modulo.isVisible());
 }

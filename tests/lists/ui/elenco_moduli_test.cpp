@@ -294,3 +294,97 @@ TEST_F(ElencoModuliFinestra, BatchPrintingLeavesTheUnsavedTypingOfTheFormWindowA
     EXPECT_EQ(codfisc->text(), QStringLiteral("DIGITATO NON SALVATO"));
     EXPECT_EQ(seam->messaggi.last(), QStringLiteral("Stampe completate"));
 }
+
+TEST_F(ElencoModuliFinestra, StampaTuttiPrintsTheRowsTheListShowsNotTheTextTypedSince)
+{
+    registraFamigliaDiProva();
+    modulo(QStringLiteral("deleghef23"), 1, 1, QStringLiteral("01012022"));
+    modulo(QStringLiteral("deleghef23"), 2, 1, QStringLiteral("02012023"));
+    FinestraElencoF23* w = FinestraElencoF23::istanza();
+    w->show();
+    QStringList stampati;
+    w->esecutoreStampa = [&stampati](const LavoroStampa::Lavoro& l, const LavoroStampa::Opzioni&) {
+        DisegnoRegistrato d;
+        l.disegna(d);
+        stampati << d.testi(1).value(0).testo;
+        return LavoroStampa::Esito::Stampato;
+    };
+    const struct {
+        const char* cercato; // searched with "Ricerca"
+        const char* digitato; // typed afterwards, not searched
+        QStringList attesi;
+    } casi[] = {
+        {"2022", "2023", {QStringLiteral("01012022")}},
+        {"", "2022", {QStringLiteral("01012022"), QStringLiteral("02012023")}},
+        {"2023", "", {QStringLiteral("02012023")}},
+    };
+    for (const auto& c : casi) {
+        cerca(w, QString::fromUtf8(c.cercato));
+        controllo<QLineEdit>(w, "CamppoRicerca")->setText(QString::fromUtf8(c.digitato));
+        stampati.clear();
+        QTest::mouseClick(controllo<QPushButton>(w, "BottoneVedi11"), Qt::LeftButton);
+        EXPECT_EQ(stampati, c.attesi) << c.cercato;
+    }
+}
+
+TEST_F(ElencoModuliFinestra, AFailedReadKeepsTheRowsShownAndSaysWhy)
+{
+    modulo(QStringLiteral("deleghef23"), 1, 1, QStringLiteral("01012022"));
+    modulo(QStringLiteral("deleghef23"), 2, 2, QStringLiteral("02012022"));
+    FinestraElencoF23* w = FinestraElencoF23::istanza();
+    w->show();
+    w->RiempiElenco();
+    ListaPigra* lista = controllo<ListaPigra>(w, "ListaF24");
+    const QStringList prima = righe(lista);
+    ASSERT_EQ(prima.size(), 2);
+    lista->seleziona(1);
+
+    // The taxpayers' table the list joins is gone: its read fails.
+    sql(QStringLiteral("alter table intestazioni rename to altrove"));
+    seam->messaggi.clear();
+    cerca(w, QStringLiteral("2022"));
+    EXPECT_EQ(righe(lista), prima);
+    EXPECT_EQ(w->IdSchedaSelezionata, QStringLiteral("2"));
+    ASSERT_EQ(seam->messaggi.size(), 1);
+    // What failed in Italian first, then SQLite's own text.
+    EXPECT_TRUE(seam->messaggi.first().startsWith(QStringLiteral("Lettura dell'elenco non riuscita: ")))
+        << seam->messaggi.first().toStdString();
+    EXPECT_TRUE(seam->messaggi.first().contains(QStringLiteral("intestazioni"))) << seam->messaggi.first().toStdString();
+    sql(QStringLiteral("alter table altrove rename to intestazioni"));
+    cerca(w, QStringLiteral("0101"));
+    EXPECT_EQ(righe(lista), QStringList{prima.first()});
+}
+
+TEST_F(ElencoModuliFinestra, TheClickThatBringsTheListBackSelectsTheRowUnderIt)
+{
+    for (int i = 1; i <= 4; ++i)
+        modulo(QStringLiteral("deleghef23"), i, 1, QStringLiteral("0%1012022").arg(i));
+    FinestraElencoF23* w = FinestraElencoF23::istanza();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ListaPigra* lista = controllo<ListaPigra>(w, "ListaF24");
+    ASSERT_EQ(lista->righe(), 4);
+
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        // Another window in front; meanwhile a form is stored elsewhere.
+        QWidget altra;
+        altra.show();
+        QApplication::setActiveWindow(&altra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+        modulo(QStringLiteral("deleghef23"), 10 + volta, 2, QStringLiteral("01012030"));
+
+        // The click on the third row comes before the activation it causes,
+        // as a window manager delivers them.
+        const int riga = 2 - volta;
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->rettangoloRiga(riga).center());
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(lista->righe(), 5 + volta); // rebuilt: the new form shows
+        EXPECT_EQ(w->IdSchedaSelezionata, QString::number(riga + 1));
+        EXPECT_TRUE(controllo<QPushButton>(w, "BottoneVedi")->isEnabled());
+    }
+}

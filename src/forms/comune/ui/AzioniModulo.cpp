@@ -10,6 +10,7 @@
 
 #include "app/GlobaliBanca.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/ui/stampa/LavoroStampa.h"
 #include "forms/comune/ui/DelegatoGriglia.h"
 #include "registers/ui/AiutoPiva.h"
@@ -106,7 +107,7 @@ std::optional<ValoriF24> scegliBanca(
     try {
         return leggi(scelta.toLongLong());
     } catch (const DbError& e) {
-        avvisa(finestra, e.testo());
+        avvisa(finestra, TestiErrore::perUtente(TestiErrore::caricamento(), e));
         return std::nullopt;
     }
 }

@@ -11,6 +11,7 @@
 
 #include "app/DbError.h"
 #include "app/EstensioniUtili.h"
+#include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
 #include "forms/comune/TestiModulo.h"
 #include "forms/f24/ArchivioF24.h"
@@ -66,7 +67,7 @@ auto cercaContribuente(QWidget* finestra, const QString& testo, Leggi leggi) -> 
     try {
         return leggi();
     } catch (const DbError& e) {
-        avvisa(finestra, e.testo());
+        avvisa(finestra, TestiErrore::perUtente(TestiErrore::ricerca(), e));
         return std::nullopt;
     }
 }
@@ -113,7 +114,7 @@ auto leggiDelega(QWidget* finestra, const QString& id, Carica carica) -> decltyp
         if (numero)
             d = carica(n);
     } catch (const DbError& e) {
-        avvisa(finestra, e.testo());
+        avvisa(finestra, TestiErrore::perUtente(TestiErrore::caricamento(), e));
         return std::nullopt;
     }
     if (!d)
@@ -139,7 +140,7 @@ void archivia(Finestra* finestra, Scrivi scrivi)
         esito = scrivi(copia);
     } catch (const DbError& e) {
         // Nothing was written.
-        avvisa(finestra, e.testo());
+        avvisa(finestra, TestiErrore::perUtente(TestiErrore::archiviazione(), e));
         return;
     }
     if (esito.stato == Esito::CodiceFiscaleMancante) {
@@ -173,7 +174,7 @@ bool modifica(QWidget* finestra, Scrivi scrivi, Stato cambiata, const QString& t
     try {
         esito = scrivi();
     } catch (const DbError& e) {
-        avvisa(finestra, e.testo());
+        avvisa(finestra, TestiErrore::perUtente(TestiErrore::modifica(), e));
         return false;
     }
     if (esito.stato == Esito::CodiceFiscaleMancante) {

@@ -13,6 +13,7 @@
 #include "app/Importi.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/TitoloStampa.h"
+#include "app/ui/FinestreModulo.h"
 #include "app/ui/Istanza.h"
 #include "forms/comune/ui/AzioniModulo.h"
 #include "forms/f24/ArchivioF24.h"
@@ -74,6 +75,9 @@ FinestraNuovoF24EI::FinestraNuovoF24EI()
     collegaGestori();
     // The first keystrokes go to the tax code, not to the read-only total.
     campo(QStringLiteral("codfisc"))->setFocus();
+    // Known to the restore (asks about it, closes it) and to the delete of
+    // the form it shows, like the other form windows.
+    FinestreModulo::registra(this, QStringLiteral("deleghef24eid"), [this] { return IdDelegaInModifica; });
 }
 
 FinestraNuovoF24EI::~FinestraNuovoF24EI() = default;

@@ -253,7 +253,7 @@ TEST_F(ComportamentoF23, CodiceFiscaleVuotoOErroreTengonoLaFinestra)
     const Stato conCodice = stato(*f);
     sql(s("create temp trigger blocca before insert on deleghef23 begin select raise(abort, 'guasto di prova'); end"));
     QTest::mouseClick(f->BottoneArchivia(), Qt::LeftButton);
-    EXPECT_EQ(seam->messaggi.last(), s("guasto di prova"));
+    EXPECT_EQ(seam->messaggi.last(), s("Archiviazione non riuscita: guasto di prova"));
     EXPECT_FALSE(chiusa());
     EXPECT_EQ(stato(*f), conCodice);
     EXPECT_EQ(conta(s("intestazioni")), 0);

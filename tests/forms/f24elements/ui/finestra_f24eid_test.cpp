@@ -24,6 +24,7 @@
 #include "app/stampa/DisegnoRegistrato.h"
 #include "app/stampa/ModuliStampabili.h"
 #include "app/stampa/TestoPdf.h"
+#include "app/ui/FinestreModulo.h"
 #include "common/Fixture.h"
 #include "forms/f24/ui/InterazionePdf.h"
 #include "forms/f24elements/StampaF24EI.h"
@@ -576,4 +577,21 @@ TEST_F(FinestraF24EI, Schermate)
         const QString file = QDir(cartella).filePath(QStringLiteral("f24eid_tab%1.png").arg(i + 1));
         EXPECT_TRUE(f->contenuto()->grab().save(file)) << file.toStdString();
     }
+}
+
+TEST_F(FinestraF24EI, RegistrataTraLeFinestreDeiModelli)
+{
+    // Known to the restore, which asks about the open form windows and
+    // closes them.
+    EXPECT_TRUE(FinestreModulo::aperte().contains(QPointer<QWidget>(f)));
+
+    // Deleting the form it shows closes it; deleting another leaves it open.
+    sql(s("insert into deleghef24eid (id, idintestazione) values (7, 0), (8, 0)"));
+    f->RecuperoDatiDaDB(s("7"));
+    ASSERT_EQ(f->IdDelegaInModifica, 7);
+    FinestreModulo::chiudiSeMostra(s("deleghef24eid"), 8);
+    FinestreModulo::chiudiSeMostra(s("deleghef24"), 7);
+    EXPECT_FALSE(chiusa());
+    FinestreModulo::chiudiSeMostra(s("deleghef24eid"), 7);
+    EXPECT_TRUE(chiusa());
 }
