@@ -31,4 +31,12 @@ inline QString importazione() { return QStringLiteral("Importazione non eseguita
 inline QString stampa() { return QStringLiteral("Stampa non eseguita:"); }
 inline QString aggiornamentoArchivio() { return QStringLiteral("Aggiornamento dell'archivio non riuscito:"); }
 
+// The support database and the version check.
+inline QString controlloVersione() { return QStringLiteral("Controllo della nuova versione non riuscito:"); }
+inline QString letturaRichieste() { return QStringLiteral("Lettura delle richieste di assistenza non riuscita:"); }
+inline QString letturaRichiesta() { return QStringLiteral("Lettura della richiesta di assistenza non riuscita:"); }
+inline QString segnaLetto() { return QStringLiteral("Aggiornamento del messaggio letto non riuscito:"); }
+inline QString invioRichiesta() { return QStringLiteral("Invio della richiesta non riuscito:"); }
+inline QString invioRisposta() { return QStringLiteral("Invio della risposta non riuscito:"); }
+
 } // namespace TestiErrore

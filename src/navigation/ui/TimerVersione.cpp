@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/Versione.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "support/ControlloVersione.h"
@@ -56,7 +57,7 @@ void TimerVersione::mostraEsito(const ControlloVersione::Risultato& r)
     case Esito::Aggiornata:
         return;
     case Esito::ErroreLettura:
-        ui.messaggio(r.errore, padre);
+        ui.messaggio(TestiErrore::conMotivo(TestiErrore::controlloVersione(), r.errore), padre);
         return;
     case Esito::NonTrovata:
         ui.messaggio(testoNonTrovata(), padre);

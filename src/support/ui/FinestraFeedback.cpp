@@ -18,6 +18,7 @@
 #include "app/DbError.h"
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/ui/Istanza.h"
 #include "support/LavoratoreSupporto.h"
 #include "support/LinguaSupporto.h"
@@ -261,7 +262,8 @@ void FinestraFeedback::caricaTicket(bool apertura)
             BottoneNuovaRichiesta->setEnabled(true);
             BottoneNuovaRisposta->setEnabled(false);
             if (!e.errore.isEmpty()) {
-                Interazione::corrente().messaggio(e.errore, this);
+                Interazione::corrente().messaggio(
+                    TestiErrore::conMotivo(TestiErrore::letturaRichieste(), e.errore), this);
                 return;
             }
             {
@@ -322,14 +324,14 @@ void FinestraFeedback::LetturaTicket()
                 return;
             }
             if (!letto->erroreRichiesta.isEmpty()) {
-                ui.messaggio(letto->erroreRichiesta, this);
+                ui.messaggio(TestiErrore::conMotivo(TestiErrore::letturaRichiesta(), letto->erroreRichiesta), this);
                 if (!io)
                     return;
             } else if (letto->richiesta) {
                 RichiestaIniziale->setPlainText(*letto->richiesta);
             }
             if (!e.errore.isEmpty()) {
-                ui.messaggio(e.errore, this);
+                ui.messaggio(TestiErrore::conMotivo(TestiErrore::letturaRichiesta(), e.errore), this);
                 return;
             }
             {
@@ -356,7 +358,7 @@ void FinestraFeedback::AggiornaLettoTicket()
             if (!e.connesso)
                 Interazione::corrente().messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
             else if (!e.errore.isEmpty())
-                Interazione::corrente().messaggio(e.errore, this);
+                Interazione::corrente().messaggio(TestiErrore::conMotivo(TestiErrore::segnaLetto(), e.errore), this);
         });
 }
 
@@ -408,7 +410,7 @@ void FinestraFeedback::BottoneNuovaRisposta_Action()
             if (!e.connesso)
                 ui.messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
             else if (!e.errore.isEmpty())
-                ui.messaggio(e.errore, this);
+                ui.messaggio(TestiErrore::conMotivo(TestiErrore::letturaRichiesta(), e.errore), this);
             else if (chiuso->value_or(false)) {
                 ui.messaggio(LinguaSupporto::f_MessaggioTicketChiuso(), this);
                 return;

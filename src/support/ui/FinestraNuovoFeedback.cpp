@@ -6,6 +6,7 @@
 
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/ui/FinestraMessaggio.h"
 #include "app/ui/Istanza.h"
 #include "support/InvioMailGlob.h"
@@ -56,7 +57,7 @@ void FinestraNuovoFeedback::invia(const QString& testo)
                 return;
             }
             if (!e.errore.isEmpty()) {
-                ui.messaggio(e.errore, this);
+                ui.messaggio(TestiErrore::conMotivo(TestiErrore::invioRichiesta(), e.errore), this);
                 return;
             }
             if (FinestraFeedback* storico = FinestraFeedback::aperta())

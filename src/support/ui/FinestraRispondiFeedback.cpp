@@ -5,6 +5,7 @@
 
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
+#include "app/TestiErrore.h"
 #include "app/ui/Istanza.h"
 #include "support/InvioMailGlob.h"
 #include "support/LinguaSupporto.h"
@@ -61,7 +62,7 @@ void FinestraRispondiFeedback::invia(const QString& testo)
                 return;
             }
             if (!e.errore.isEmpty()) {
-                ui.messaggio(e.errore, this);
+                ui.messaggio(TestiErrore::conMotivo(TestiErrore::invioRisposta(), e.errore), this);
                 return;
             }
             if (!*salvata) {

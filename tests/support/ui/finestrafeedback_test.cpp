@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Impostazioni.h"
+#include "app/TestiErrore.h"
 #include "app/ui/FinestraMessaggio.h"
 #include "common/Fixture.h"
 #include "navigation/FGSourceListItem.h"
@@ -294,17 +295,20 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
         const char* finestra;
         std::function<FinestraTestoFeedback*()> apri;
         std::function<QWidget*()> aperta;
+        QString frase;
     };
     const Caso casi[] = {
         { "nuova richiesta", [] { return FinestraNuovoFeedback::istanza(); },
-            [] { return static_cast<QWidget*>(FinestraNuovoFeedback::aperta()); } },
+            [] { return static_cast<QWidget*>(FinestraNuovoFeedback::aperta()); },
+            QStringLiteral("Invio della richiesta non riuscito: ") },
         { "risposta",
             [aperto] {
                 FinestraRispondiFeedback* r = FinestraRispondiFeedback::istanza();
                 r->IdTicket = QString::number(aperto);
                 return r;
             },
-            [] { return static_cast<QWidget*>(FinestraRispondiFeedback::aperta()); } },
+            [] { return static_cast<QWidget*>(FinestraRispondiFeedback::aperta()); },
+            QStringLiteral("Invio della risposta non riuscito: ") },
     };
     for (const Caso& c : casi) {
         seam->messaggi.clear();
@@ -312,6 +316,8 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
         w->show();
         invia(w, QStringLiteral("testo da non perdere"));
         ASSERT_EQ(seam->messaggi.size(), 1) << c.finestra;
+        // what failed in Italian first, then the server's own words
+        EXPECT_TRUE(seam->messaggi.front().startsWith(c.frase)) << seam->messaggi.front().toStdString();
         EXPECT_TRUE(seam->messaggi.front().contains(QStringLiteral("inserimento rifiutato dal server"))) << c.finestra;
         EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty()) << c.finestra;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -321,6 +327,63 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
         w->close();
     }
     EXPECT_EQ(pg.valore(QStringLiteral("SELECT count(*) FROM assistenza_text")).toInt(), 0);
+}
+
+TEST_F(TicketProva, UnaLetturaFallitaDiceCheCosaNonERiuscitoPoiIlTestoDelServer)
+{
+    const qint64 id = ticket(chiave, QStringLiteral("2023-02-01 08:00:00"), QStringLiteral("aperto"));
+    const qint64 risposta = messaggio(id, QString(), QStringLiteral("risposta"), true);
+    pg.sql(QStringLiteral("CREATE FUNCTION rifiuta() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                          "'aggiornamento rifiutato dal server'; END $$ LANGUAGE plpgsql"));
+
+    struct Caso {
+        const char* cosa;
+        bool primaDiAprire; // the history cannot even be listed
+        QString rompi;
+        QString ripara;
+        std::function<void(FinestraFeedback*)> azione;
+        QString frase;
+        QString delServer;
+    };
+    const Caso casi[] = {
+        { "elenco", true, QStringLiteral("ALTER TABLE assistenza RENAME TO assistenza_guasta"),
+            QStringLiteral("ALTER TABLE assistenza_guasta RENAME TO assistenza"), nullptr,
+            TestiErrore::letturaRichieste(), QStringLiteral("assistenza") },
+        { "messaggi", false, QStringLiteral("ALTER TABLE assistenza_text RENAME TO assistenza_text_guasta"),
+            QStringLiteral("ALTER TABLE assistenza_text_guasta RENAME TO assistenza_text"),
+            [](FinestraFeedback* f) { f->LetturaTicket(); }, TestiErrore::letturaRichiesta(),
+            QStringLiteral("assistenza_text") },
+        { "segna letto", false,
+            QStringLiteral("CREATE TRIGGER r1 BEFORE UPDATE ON assistenza_text FOR EACH ROW EXECUTE FUNCTION rifiuta()"),
+            QStringLiteral("DROP TRIGGER r1 ON assistenza_text"),
+            [risposta](FinestraFeedback* f) {
+                f->IdRispostaSelezionats = QString::number(risposta);
+                f->AggiornaLettoTicket();
+            },
+            TestiErrore::segnaLetto(), QStringLiteral("aggiornamento rifiutato dal server") },
+        { "nuova risposta", false, QStringLiteral("ALTER TABLE assistenza RENAME COLUMN ticketchiuso TO chiuso_guasto"),
+            QStringLiteral("ALTER TABLE assistenza RENAME COLUMN chiuso_guasto TO ticketchiuso"),
+            [](FinestraFeedback* f) { QTest::mouseClick(f->BottoneNuovaRisposta, Qt::LeftButton); },
+            TestiErrore::letturaRichiesta(), QStringLiteral("ticketchiuso") },
+    };
+    for (const Caso& c : casi) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FinestraFeedback* f = c.primaDiAprire ? nullptr : apri();
+        seam->messaggi.clear();
+        pg.sql(c.rompi);
+        if (f)
+            c.azione(f);
+        else
+            f = apri();
+        attendi(f);
+        ASSERT_EQ(seam->messaggi.size(), 1) << c.cosa << ": " << seam->messaggi.join(QLatin1Char('|')).toStdString();
+        const QString m = seam->messaggi.front();
+        EXPECT_TRUE(m.startsWith(c.frase + QLatin1Char(' '))) << c.cosa << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains(c.delServer)) << c.cosa << ": " << m.toStdString();
+        pg.sql(c.ripara);
+    }
 }
 
 TEST_F(TicketProva, ServerMutoLaFinestraSiApreSubitoEPoiLoDice)
