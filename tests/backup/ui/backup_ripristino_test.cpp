@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/appoggioSQLite.h"
@@ -101,6 +102,68 @@ TEST_F(BackupRipristinoFinestre, BackupRefusesEmptyAndUnsafeNamesThenWritesTheCo
     EXPECT_TRUE(QFile::exists(QDir(scrivania).filePath(QStringLiteral("Brivon_17-12-25.backup"))));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!w || !w->isVisible());
+}
+
+TEST_F(BackupRipristinoFinestre, AFailedBackupSaysSoInItalianFirstThenGivesTheReason)
+{
+    const QString nomeBlocco = QStringLiteral("altro-programma");
+    struct Caso {
+        const char* cosa;
+        std::function<void()> guasta;
+        std::function<void()> ripara;
+        QString motivo; // the engine's or the system's own text, after the sentence
+    };
+    const Caso casi[] = {
+        // another program holds the data file: SQLite's own words after ours
+        { "archivio bloccato",
+            [&] {
+                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeBlocco);
+                c.setDatabaseName(appoggioSQLite::dbfile());
+                ASSERT_TRUE(c.open());
+                QSqlQuery q(c);
+                ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            },
+            [&] {
+                {
+                    QSqlDatabase c = QSqlDatabase::database(nomeBlocco, false);
+                    QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+                    c.close();
+                }
+                QSqlDatabase::removeDatabase(nomeBlocco);
+            },
+            QStringLiteral("database is locked") },
+        // a file where the desktop folder should be
+        { "scrivania non creabile",
+            [&] {
+                ASSERT_TRUE(QDir(scrivania).removeRecursively());
+                QFile f(scrivania);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            },
+            [&] {
+                QFile::remove(scrivania);
+                QDir().mkpath(scrivania);
+            },
+            QStringLiteral("impossibile creare la cartella") },
+    };
+    QPointer<EseguiBackUp> w = EseguiBackUp::istanza();
+    w->show();
+    w->findChild<QLineEdit*>(QStringLiteral("NomeFileBackUp"))->setText(QStringLiteral("copia.backup"));
+    for (const Caso& c : casi) {
+        seam->messaggi.clear();
+        seam->beeps = 0;
+        c.guasta();
+        premi(w, "PushButton2");
+        c.ripara();
+        ASSERT_EQ(seam->messaggi.size(), 1) << c.cosa;
+        EXPECT_TRUE(seam->messaggi.first().startsWith(QStringLiteral("Copia di sicurezza non eseguita: ")))
+            << seam->messaggi.first().toStdString();
+        EXPECT_TRUE(seam->messaggi.first().contains(c.motivo)) << seam->messaggi.first().toStdString();
+        EXPECT_EQ(seam->beeps, 1) << c.cosa;
+        ASSERT_TRUE(w && w->isVisible()) << c.cosa;
+        EXPECT_FALSE(QFile::exists(QDir(scrivania).filePath(QStringLiteral("copia.backup")))) << c.cosa;
+    }
+    // nothing of a failed copy is left on the desktop
+    EXPECT_TRUE(QDir(scrivania).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(BackupRipristinoFinestre, BackupAsksBeforeReplacingAFileOfTheSameName)
