@@ -216,8 +216,11 @@ void FinestraFeedback::resizeEvent(QResizeEvent* e)
 
 void FinestraFeedback::larghezzeColonne()
 {
-    ListaRichieste->header()->resizeSection(0, ListaRichieste->viewport()->width() / 5);
-    Listarisposte->header()->resizeSection(0, Listarisposte->viewport()->width() / 10);
+    // From the list's own width: while the window is being shown its lists'
+    // viewports still have the size they were made with.
+    const auto interno = [](const QTreeWidget* l) { return l->width() - 2 * l->frameWidth(); };
+    ListaRichieste->header()->resizeSection(0, interno(ListaRichieste) / 5);
+    Listarisposte->header()->resizeSection(0, interno(Listarisposte) / 10);
 }
 
 void FinestraFeedback::Apertura(bool, const QString&)

@@ -608,6 +608,24 @@ TEST(NumeroTicket, InizioDelTesto)
 namespace
 {
 
+TEST(ListeTicket, LeColonneHannoLaLoroParteDellaLarghezzaGiaAllApertura)
+{
+    // As the window opens, never resized by the user: the date a fifth of
+    // the ticket list, the sender a tenth of the message list.
+    FinestraFeedback f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::qWait(20);
+    const struct {
+        QTreeWidget* lista;
+        int parti;
+    } casi[] = { { f.ListaRichieste, 5 }, { f.Listarisposte, 10 } };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.parti);
+        EXPECT_NEAR(c.lista->header()->sectionSize(0), c.lista->viewport()->width() / c.parti, 3);
+    }
+}
+
 TEST(ListeTicket, UnaCellaTagliataMostraTuttoIlTestoComeTestoSemplice)
 {
     FinestraFeedback f;
