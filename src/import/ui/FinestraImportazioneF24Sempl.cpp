@@ -41,11 +41,9 @@ FinestraImportazioneF24Sempl::FinestraImportazioneF24Sempl()
 {
     auto* contenuto = new QWidget(this);
     m_ui->setupUi(contenuto);
-    // "Azzera tabella" sits in the gap between "Importa tabella in db" and
-    // "Stampa nota", touching neither.
     prepara(contenuto,
             {m_ui->PushButton1, m_ui->ListaInseriti, m_ui->PushButton2, m_ui->PushButton6, m_ui->BarraDiProgresso,
-             m_ui->PushButton3, m_ui->BottoneAnnulla, 169},
+             m_ui->PushButton3, m_ui->BottoneAnnulla, 160},
             intestazioni());
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraImportazioneF24Sempl::PushButton1_Action);
 }

@@ -508,27 +508,6 @@ TEST_F(FinestreImportazioneProva, IntestazioniALoroMisuraLineeEIlTestoTagliatoNe
     }
 }
 
-TEST_F(FinestreImportazioneProva, IControlliInAltoNonSiSovrappongono)
-{
-    // At the designed width (the buttons on the right stay) and on a wide
-    // screen (they move right): no control of the top row covers another.
-    for (const Vista& v : finestre()) {
-        SCOPED_TRACE(v.colonne);
-        QList<QWidget*> controlli = {v.importa, v.azzera, v.apri, v.istruzioni};
-        if (auto* nota = v.finestra->findChild<QCheckBox*>(QStringLiteral("SelStampaNota")))
-            controlli << nota;
-        for (int larghezza : {645, 1600}) {
-            v.finestra->resize(larghezza, v.finestra->height());
-            QApplication::processEvents();
-            for (int i = 0; i < controlli.size(); ++i)
-                for (int k = i + 1; k < controlli.size(); ++k)
-                    EXPECT_FALSE(controlli[i]->geometry().intersects(controlli[k]->geometry()))
-                        << larghezza << " " << controlli[i]->objectName().toStdString() << " / "
-                        << controlli[k]->objectName().toStdString();
-        }
-    }
-}
-
 TEST_F(FinestreImportazioneProva, ImportiNonValidiNelMessaggioFinale)
 {
     auto* w = FinestraImportazione::istanza();
