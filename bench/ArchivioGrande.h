@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -110,5 +111,14 @@ public:
     bool dialogoStampa(QPrinter&, QWidget*) override { return false; }
     bool dialogoFormatoPagina(QPrinter&, QWidget*) override { return false; }
 };
+
+// Puts a Risposte behind the program's message seam and returns it.
+inline Risposte* rispondiAiMessaggi()
+{
+    auto risposte = std::make_unique<Risposte>();
+    Risposte* r = risposte.get();
+    Interazione::imposta(std::move(risposte));
+    return r;
+}
 
 } // namespace ArchivioGrande

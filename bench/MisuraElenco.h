@@ -131,10 +131,7 @@ inline int confrontaElenco(int argc, char** argv, const std::function<void()>& p
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     prepara();
-    std::vector<char*> argomenti = argomentiConDefault(argc, argv, 9);
-    int n = int(argomenti.size()) - 1;
-    benchmark::Initialize(&n, argomenti.data());
-    if (benchmark::ReportUnrecognizedArguments(n, argomenti.data()))
+    if (!inizializzaBenchmark(argc, argv, 9))
         return 1;
     Resoconto resoconto;
     benchmark::RunSpecifiedBenchmarks(&resoconto);

@@ -64,3 +64,13 @@ inline std::vector<char*> argomentiConDefault(int argc, char** argv, int ripetiz
     a.push_back(nullptr);
     return a;
 }
+
+// Google Benchmark set up from the command line with this project's defaults;
+// false when the command line holds something it does not understand.
+inline bool inizializzaBenchmark(int argc, char** argv, int ripetizioni)
+{
+    std::vector<char*> argomenti = argomentiConDefault(argc, argv, ripetizioni);
+    int n = int(argomenti.size()) - 1;
+    benchmark::Initialize(&n, argomenti.data());
+    return !benchmark::ReportUnrecognizedArguments(n, argomenti.data());
+}

@@ -85,13 +85,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    auto risposte = std::make_unique<ArchivioGrande::Risposte>();
-    g_risposte = risposte.get();
-    Interazione::imposta(std::move(risposte));
-    std::vector<char*> argomenti = argomentiConDefault(argc, argv, 9);
-    int n = int(argomenti.size()) - 1;
-    benchmark::Initialize(&n, argomenti.data());
-    if (benchmark::ReportUnrecognizedArguments(n, argomenti.data()))
+    g_risposte = ArchivioGrande::rispondiAiMessaggi();
+    if (!inizializzaBenchmark(argc, argv, 9))
         return 1;
     if (!ArchivioGrande::prepara()) {
         std::fprintf(stderr, "impossibile preparare l'archivio di prova\n");

@@ -199,10 +199,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    std::vector<char*> argomenti = argomentiConDefault(argc, argv, 9);
-    int n = int(argomenti.size()) - 1;
-    benchmark::Initialize(&n, argomenti.data());
-    if (benchmark::ReportUnrecognizedArguments(n, argomenti.data()))
+    if (!inizializzaBenchmark(argc, argv, 9))
         return 1;
     StampaF24::verificaImmagini(); // decodes the three page images once
     Resoconto resoconto;

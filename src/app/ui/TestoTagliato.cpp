@@ -21,7 +21,7 @@ bool DelegatoTestoIntero::tagliato(const QStyleOptionViewItem& opzione, const QM
     o.text = testo.toString();
     if (o.text.isEmpty())
         return false;
-    if (o.text.contains(QLatin1Char('\n')))
+    if (o.text.contains(QLatin1Char('\n')) || o.text.contains(QChar::LineSeparator))
         return true;
     const QVariant carattere = indice.data(Qt::FontRole);
     if (carattere.canConvert<QFont>())

@@ -14,12 +14,12 @@
 #include "app/FileTypes.h"
 #include "app/Interazione.h"
 #include "app/LavoroInSfondo.h"
+#include "app/ui/TestoTagliato.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/LavoroSuArchivio.h"
 #include "import/LettoreImportazione.h"
 #include "import/ModelloImportazione.h"
 #include "import/ui/AiutoImportazione.h"
-#include "import/ui/DelegatoCelleTagliate.h"
 
 namespace
 {
@@ -67,7 +67,7 @@ void FinestraImportazioneComune::prepara(QWidget* contenuto, const Controlli& c,
     m_modello = new ModelloImportazione(intestazioni, this);
     QTableView* l = m_c.lista;
     l->setModel(m_modello);
-    l->setItemDelegate(new DelegatoCelleTagliate(l));
+    DelegatoTestoIntero::applica(l);
     l->setShowGrid(true);
     l->setWordWrap(false);
     l->verticalHeader()->hide();
@@ -188,15 +188,23 @@ void FinestraImportazioneComune::leggi(const QString& percorso)
     m_timer.start();
 }
 
-void FinestraImportazioneComune::fineLettura()
+std::shared_ptr<FinestraImportazioneComune::Risultato> FinestraImportazioneComune::concludi(Stato stato)
 {
-    if (m_stato != Stato::Lettura || !m_lavoro || !m_lavoro->isFinished())
-        return;
+    // Only the end of the work under way, once its thread has finished.
+    if (m_stato != stato || !m_lavoro || !m_lavoro->isFinished())
+        return nullptr;
     m_timer.stop();
     m_lavoro->deleteLater();
     m_lavoro = nullptr;
-    const std::shared_ptr<Risultato> r = std::move(m_risultato);
     m_stato = Stato::Fermo;
+    return std::move(m_risultato);
+}
+
+void FinestraImportazioneComune::fineLettura()
+{
+    const std::shared_ptr<Risultato> r = concludi(Stato::Lettura);
+    if (!r)
+        return;
     abilita(true);
     // The bar goes back to what the store left in it.
     m_c.barra->setMaximum(m_massimoBarra);
@@ -336,13 +344,9 @@ void FinestraImportazioneComune::archivia(Importa importa)
 
 void FinestraImportazioneComune::fineArchiviazione(bool conMessaggi)
 {
-    if (m_stato != Stato::Archiviazione || !m_lavoro || !m_lavoro->isFinished())
+    const std::shared_ptr<Risultato> r = concludi(Stato::Archiviazione);
+    if (!r)
         return;
-    m_timer.stop();
-    m_lavoro->deleteLater();
-    m_lavoro = nullptr;
-    const std::shared_ptr<Risultato> r = std::move(m_risultato);
-    m_stato = Stato::Fermo;
     LavoroSuArchivio::termina();
     abilita(true);
     m_c.barra->setValue(0);

@@ -81,6 +81,9 @@ private:
     void abilita(bool si);
     void dimensionaColonne(int da);
     void aggiorna();
+    // Ends the work of kind `stato` when it is the one under way and its
+    // thread has finished: its result, or nothing.
+    std::shared_ptr<Risultato> concludi(Stato stato);
     void fineLettura();
     void fineArchiviazione(bool conMessaggi);
     void annullaEAttendi();

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/Interazione.h"
+#include "app/ui/TestoTagliato.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
 #include "navigation/ui/FinestraPrincipale.h"
@@ -86,7 +87,7 @@ QString suggerimentoTestoSemplice(const QString& testo)
 {
     if (testo.isEmpty())
         return {};
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + testo.toHtmlEscaped() + QStringLiteral("</p>");
+    return DelegatoTestoIntero::testoSemplice(testo);
 }
 
 void Event_ServerError(quint64 lotto, const QString& testo)

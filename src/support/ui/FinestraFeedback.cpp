@@ -1,9 +1,6 @@
 #include "support/ui/FinestraFeedback.h"
 
 #include <QHeaderView>
-#include <QHelpEvent>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +17,7 @@
 #include "app/Interazione.h"
 #include "app/TestiErrore.h"
 #include "app/ui/Istanza.h"
+#include "app/ui/TestoTagliato.h"
 #include "support/LavoratoreSupporto.h"
 #include "support/LinguaSupporto.h"
 #include "support/ui/BarraSezione.h"
@@ -30,46 +28,6 @@ namespace
 {
 
 constexpr int ColonnaId = 2;
-
-// A cell whose text the column cuts (or that holds more than one line) shows
-// the whole text as its tooltip, as plain text; a cell shown whole shows none.
-class DelegatoTestoIntero : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    bool helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& opzioni,
-        const QModelIndex& indice) override
-    {
-        if (e->type() != QEvent::ToolTip || !vista)
-            return QStyledItemDelegate::helpEvent(e, vista, opzioni, indice);
-        const QString testo = indice.data(Qt::DisplayRole).toString();
-        if (tagliato(vista, opzioni, indice, testo)) {
-            QToolTip::showText(e->globalPos(),
-                QStringLiteral("<p style=\"white-space:pre-wrap\">") + testo.toHtmlEscaped() + QStringLiteral("</p>"),
-                vista->viewport(), opzioni.rect);
-        } else {
-            QToolTip::hideText();
-        }
-        return true;
-    }
-
-    bool tagliato(const QAbstractItemView* vista, const QStyleOptionViewItem& opzioni, const QModelIndex& indice,
-        const QString& testo) const
-    {
-        if (testo.isEmpty())
-            return false;
-        if (testo.contains(QLatin1Char('\n')) || testo.contains(QChar::LineSeparator))
-            return true;
-        QStyleOptionViewItem o = opzioni;
-        initStyleOption(&o, indice);
-        const QStyle* stile = vista->style();
-        const QRect area = stile->subElementRect(QStyle::SE_ItemViewItemText, &o, vista);
-        // the margin the style keeps on both sides of an item's text
-        const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
-        return o.fontMetrics.horizontalAdvance(testo) > area.width() - 2 * margine;
-    }
-};
 
 QTreeWidget* nuovaLista(const QString& titoli, QWidget* parent)
 {
@@ -92,7 +50,7 @@ QTreeWidget* nuovaLista(const QString& titoli, QWidget* parent)
     l->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     l->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     l->setAttribute(Qt::WA_MacShowFocusRect, false);
-    l->setItemDelegate(new DelegatoTestoIntero(l));
+    DelegatoTestoIntero::applica(l);
     return l;
 }
 

@@ -30,7 +30,7 @@
 #include "common/Fixture.h"
 #include "import/Importazione.h"
 #include "import/ModelloImportazione.h"
-#include "import/ui/DelegatoCelleTagliate.h"
+#include "app/ui/TestoTagliato.h"
 #include "lists/ui/FinestraElencoModuli.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
@@ -500,7 +500,7 @@ TEST_F(FinestreImportazioneProva, IntestazioniALoroMisuraLineeEIlTestoTagliatoNe
             QApplication::sendEvent(v.lista->viewport(), &e);
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
-        EXPECT_EQ(suggerimento(1), DelegatoCelleTagliate::testoSuggerimento(lungo));
+        EXPECT_EQ(suggerimento(1), DelegatoTestoIntero::testoSemplice(lungo));
         EXPECT_TRUE(suggerimento(1).contains(QStringLiteral("&lt;b&gt;Rossi&lt;/b&gt; &amp; Bianchi")));
         EXPECT_EQ(suggerimento(2), QString());
         QToolTip::hideText();
