@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   libqt6opengl6-dev libgl-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libpq-dev
   libsqlite3-dev sqlite3
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -29,9 +29,16 @@ bash scripts/test-services.sh start
 # shellcheck disable=SC1091
 source "$SERVICES_DIR/env"
 
+# Every test but those labelled "seriale" side by side, then those alone: they
+# bound real time (a quit that must not wait), which a loaded machine blurs.
+run_ctest() {
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 300 -LE seriale </dev/null
+  ctest --output-on-failure --timeout 300 -L seriale --no-tests=ignore </dev/null
+}
+
 cd "$ROOT/build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 </dev/null
+run_ctest
 
 # The same tests under the sanitizers: any report fails its test.
 cd "$ROOT/build-asan"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 </dev/null
+run_ctest
