@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
+#include "app/LavoroInSfondo.h"
 #include "app/Versione.h"
 #include "app/ui/InterazioneQt.h"
 #include "applicazione/ui/App.h"
@@ -27,5 +30,12 @@ int main(int argc, char** argv)
         return 0;
     const int esito = QApplication::exec();
     app->Event_Close();
+    // Work told to stop may still run (a reading held by a share that no
+    // longer answers): the program ends without waiting for it, nothing of
+    // it stored, and without running the destructors it may still need.
+    if (LavoroInSfondo::attivi() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(esito);
+    }
     return esito;
 }

@@ -1,44 +1,80 @@
 #pragma once
-// Long local work on a thread of its own (reading a file, an import): the
-// window that started it reads its progress when it likes, may ask it to
-// stop, and hears of its end through QThread::finished, queued to its own
-// thread. Destroying it asks the work to stop and waits for it.
+// Long local work on a thread of its own (reading a file, an import). The
+// thread is detached: it has no parent, deletes itself once it has finished
+// and is never waited for. The window that started it holds only the shared
+// Segnale: it reads the progress when it likes, asks the work to stop, and
+// hears of its end through QThread::finished, queued to its own thread (a
+// window that has gone hears nothing, and the late result is dropped).
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class LavoroInSfondo : public QThread {
     Q_OBJECT
 public:
-    // `compito` runs on the new thread; it reads annullato() and reports
-    // with segna().
-    using Compito = std::function<void(LavoroInSfondo&)>;
+    // What the work and its window share; it outlives whichever ends first.
+    class Segnale {
+    public:
+        void annulla() { m_annulla.store(true, std::memory_order_relaxed); }
+        bool annullato() const { return m_annulla.load(std::memory_order_relaxed); }
+        void segna(qint64 fatto, qint64 totale = -1)
+        {
+            if (totale >= 0)
+                m_totale.store(totale, std::memory_order_relaxed);
+            m_fatto.store(fatto, std::memory_order_relaxed);
+        }
+        qint64 fatto() const { return m_fatto.load(std::memory_order_relaxed); }
+        qint64 totale() const { return m_totale.load(std::memory_order_relaxed); }
 
-    explicit LavoroInSfondo(Compito compito, QObject* padre = nullptr)
-        : QThread(padre), m_compito(std::move(compito)) {}
-    ~LavoroInSfondo() override
+    private:
+        std::atomic<bool> m_annulla{false};
+        std::atomic<qint64> m_fatto{0};
+        std::atomic<qint64> m_totale{0};
+    };
+
+    // `compito` runs on the new thread; it reads Segnale::annullato() and
+    // reports with Segnale::segna(). It catches what it can report itself:
+    // whatever else escapes it ends the work, never the program.
+    using Compito = std::function<void(Segnale&)>;
+
+    // Starts `compito` at once and gives back what it shares; `allaFine`
+    // runs on the thread of `contesto` once the work has ended, unless
+    // `contesto` has gone. The thread deletes itself when it ends.
+    static std::shared_ptr<Segnale> avvia(Compito compito, QObject* contesto, std::function<void()> allaFine)
     {
-        annulla();
-        wait();
+        auto* l = new LavoroInSfondo(std::move(compito));
+        connect(l, &QThread::finished, l, &QObject::deleteLater);
+        if (contesto && allaFine)
+            connect(l, &QThread::finished, contesto, std::move(allaFine), Qt::QueuedConnection);
+        std::shared_ptr<Segnale> s = l->m_segnale;
+        s_attivi.fetch_add(1);
+        l->start();
+        return s;
     }
 
-    void annulla() { m_annulla.store(true, std::memory_order_relaxed); }
-    bool annullato() const { return m_annulla.load(std::memory_order_relaxed); }
-    void segna(qint64 fatto, qint64 totale = -1)
-    {
-        if (totale >= 0)
-            m_totale.store(totale, std::memory_order_relaxed);
-        m_fatto.store(fatto, std::memory_order_relaxed);
-    }
-    qint64 fatto() const { return m_fatto.load(std::memory_order_relaxed); }
-    qint64 totale() const { return m_totale.load(std::memory_order_relaxed); }
+    // Works started and not yet ended (a reading held in the kernel among
+    // them): the program's end does not wait for them.
+    static int attivi() { return s_attivi.load(); }
 
 protected:
-    void run() override { m_compito(*this); }
+    void run() override
+    {
+        try {
+            m_compito(*m_segnale);
+        } catch (...) {
+            // The work's own outcome says what failed; nothing escapes the thread.
+        }
+        // Dropped here, on this thread: what the work captured goes with it.
+        m_compito = nullptr;
+        s_attivi.fetch_sub(1);
+    }
 
 private:
+    explicit LavoroInSfondo(Compito compito)
+        : m_compito(std::move(compito)), m_segnale(std::make_shared<Segnale>()) {}
+
     Compito m_compito;
-    std::atomic<bool> m_annulla{false};
-    std::atomic<qint64> m_fatto{0};
-    std::atomic<qint64> m_totale{0};
+    std::shared_ptr<Segnale> m_segnale;
+    static inline std::atomic<int> s_attivi{0};
 };

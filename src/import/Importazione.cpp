@@ -17,6 +17,7 @@
 #include <QThread>
 #include <atomic>
 #include <limits>
+#include <new>
 
 namespace Importazione {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using RigheImportazione::Anagrafica;
 
 std::atomic<int> g_guasto{0};
+std::atomic<bool> g_guastoMemoria{false};
 std::atomic<int> g_rallentamento{0};
 
 // The import runs thousands of statements: it uses the SQLite handle of its
@@ -438,8 +440,11 @@ template <typename F> Esito ciclo(const SorgenteRighe& righe, const Avanzamento&
         ++fatte;
         if (const int ms = g_rallentamento.load(); ms > 0)
             QThread::msleep(ulong(ms));
-        if (const int g = g_guasto.load(); g > 0 && fatte == g)
+        if (const int g = g_guasto.load(); g > 0 && fatte == g) {
+            if (g_guastoMemoria.load())
+                throw std::bad_alloc();
             throw DbError(QStringLiteral("Guasto simulato alla riga ") + QString::number(fatte));
+        }
         if (avanzamento && !avanzamento(fatte)) {
             e.annullata = true;
             break;
@@ -450,9 +455,25 @@ template <typename F> Esito ciclo(const SorgenteRighe& righe, const Avanzamento&
 
 QSqlDatabase oProgramma(QSqlDatabase db) { return db.isValid() ? db : appoggioSQLite::db(); }
 
+// The commit of a run that was not cancelled: through `decisione` when there
+// is one, where a cancel that came first stores nothing.
+void concludi(Esito& e, Transazione& t, Decisione* decisione)
+{
+    if (e.annullata)
+        return;
+    if (!decisione)
+        t.commit();
+    else if (!decisione->archivia(e, [&] { t.commit(); }))
+        e.annullata = true;
+}
+
 } // namespace
 
-void impostaGuastoDiProva(int riga) { g_guasto = riga; }
+void impostaGuastoDiProva(int riga, bool memoria)
+{
+    g_guastoMemoria = memoria;
+    g_guasto = riga;
+}
 void impostaRallentamentoDiProva(int ms) { g_rallentamento = ms; }
 
 qsizetype RigheTabella::righe() const { return m_t.righe(); }
@@ -467,7 +488,8 @@ void RigheTesto::cella(qsizetype r, int c, std::string& b) const
         b.clear();
 }
 
-Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSqlDatabase connessione)
+Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSqlDatabase connessione,
+                 Decisione* decisione)
 {
     connessione = oProgramma(connessione);
     Transazione t(connessione);
@@ -477,7 +499,7 @@ Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSq
     Contribuenti contribuenti(db, connessione, righe, {0, 12}, true);
     Istruzione modulo(db, "insert into deleghef23 (idintestazione, idintestazione2, erariodebito0) values (?, ?, ?)");
     std::string importo, codfisc;
-    const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, Esito& esito) {
+    Esito e = ciclo(righe, avanzamento, [&](qsizetype i, Esito& esito) {
         righe.cella(i, 0, codfisc);
         modulo.intero(1, contribuenti.id(codfisc, [&] { return RigheImportazione::anagraficaF23(celle(righe, i, 25), 0); }));
         righe.cella(i, 12, codfisc);
@@ -488,8 +510,7 @@ Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSq
         contaImporto(esito, i, importo);
         return true;
     });
-    if (!e.annullata)
-        t.commit();
+    concludi(e, t, decisione);
     return e;
 }
 
@@ -499,7 +520,7 @@ Esito importaF23(const QList<QStringList>& righe, const Avanzamento& avanzamento
 }
 
 Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzamento& avanzamento,
-                      QSqlDatabase connessione)
+                      QSqlDatabase connessione, Decisione* decisione)
 {
     connessione = oProgramma(connessione);
     Transazione t(connessione);
@@ -513,7 +534,7 @@ Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzam
     Istruzione modulo(db, sql.constData());
     // The cells of the row being stored, each bound where it is.
     std::vector<std::string> valori(12);
-    const Esito e = ciclo(righe, avanzamento, [&](qsizetype i, Esito& esito) {
+    Esito e = ciclo(righe, avanzamento, [&](qsizetype i, Esito& esito) {
         std::string& codfisc = valori[0];
         righe.cella(i, 0, codfisc);
         // A row without a tax code stores nothing.
@@ -539,8 +560,7 @@ Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzam
         contaImporto(esito, i, valori[9]);
         return true;
     });
-    if (!e.annullata)
-        t.commit();
+    concludi(e, t, decisione);
     return e;
 }
 

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,20 +60,70 @@ struct Esito {
 // cancels the import (everything is rolled back).
 using Avanzamento = std::function<bool(int fatte)>;
 
+// Decides, under one lock, between the import's commit and a cancel from
+// another thread (the window's "Annulla", the quit): once annulla() has said
+// true nothing of the import is ever stored, and once it has said false the
+// import is stored and its outcome is here.
+class Decisione {
+public:
+    // True when the import will store nothing (it had not committed yet).
+    bool annulla()
+    {
+        const std::lock_guard<std::mutex> blocca(m_mutex);
+        if (m_archiviata)
+            return false;
+        m_annullata.store(true, std::memory_order_relaxed);
+        return true;
+    }
+    bool annullata() const { return m_annullata.load(std::memory_order_relaxed); }
+    // The import's side: runs `commit` unless a cancel came first; true
+    // when it ran (`esito` is then kept). A commit that throws stored nothing.
+    template <typename F> bool archivia(const Esito& esito, F commit)
+    {
+        const std::lock_guard<std::mutex> blocca(m_mutex);
+        if (m_annullata.load(std::memory_order_relaxed))
+            return false;
+        commit();
+        m_esito = esito;
+        m_archiviata = true;
+        return true;
+    }
+    bool archiviata() const
+    {
+        const std::lock_guard<std::mutex> blocca(m_mutex);
+        return m_archiviata;
+    }
+    Esito esito() const
+    {
+        const std::lock_guard<std::mutex> blocca(m_mutex);
+        return m_esito;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::atomic<bool> m_annullata{false};
+    bool m_archiviata = false;
+    Esito m_esito;
+};
+
 // F23 rows (25 fields): two taxpayers and the amount of the first tax row.
 // Runs on `db` (the program's connection when not given). Throws DbError
-// with the database's text; nothing is then stored.
-Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSqlDatabase db);
+// with the database's text; nothing is then stored. With `decisione`, the
+// commit is made through it (a cancel there stores nothing).
+Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSqlDatabase db,
+                 Decisione* decisione = nullptr);
 Esito importaF23(const QList<QStringList>& righe, const Avanzamento& avanzamento = {});
 
 // Simplified F24 rows (18 fields); `stampaNota` is the print-note flag of
 // every form stored. A row with a blank tax code stores nothing.
-Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzamento& avanzamento, QSqlDatabase db);
+Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzamento& avanzamento, QSqlDatabase db,
+                      Decisione* decisione = nullptr);
 Esito importaF24Sempl(const QList<QStringList>& righe, bool stampaNota, const Avanzamento& avanzamento = {});
 
 // For tests: the import fails at row `riga` (counted from 1), after that
-// row's statements ran; 0 turns the failure off.
-void impostaGuastoDiProva(int riga);
+// row's statements ran, with a DbError, or with std::bad_alloc when
+// `memoria`; 0 turns the failure off.
+void impostaGuastoDiProva(int riga, bool memoria = false);
 // For tests: every row takes at least `ms` milliseconds more; 0 turns it off.
 void impostaRallentamentoDiProva(int ms);
 

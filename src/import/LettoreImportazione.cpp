@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <mutex>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,12 +23,19 @@ QString nonTesto(const QString& perche)
 // but TAB, LF and CR, and DEL. NUL is one too, and refuses a file by itself.
 bool controllo(unsigned char b) { return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F; }
 
+QString nonImportabile(const QString& perche)
+{
+    return QStringLiteral("Il file scelto non può essere importato: ") + perche
+        + QStringLiteral(". Nessuna riga è stata letta.");
+}
+
 // Splits bytes into lines as they come, piece after piece, and keeps the
 // count of control characters.
 class Divisore {
 public:
-    explicit Divisore(qint64 previsti)
+    Divisore(qint64 previsti, const Limiti& limiti)
         : m_blocco(std::make_shared<BloccoRighe>())
+        , m_limiti(limiti)
     {
         // Reserved, not touched: only what the lines fill takes memory.
         m_blocco->byte.reserve(qsizetype(previsti));
@@ -39,6 +47,7 @@ public:
     {
         if (m_letti < 8)
             m_testa.append(dati, std::min<qsizetype>(n, 8 - m_letti));
+        const qint64 base = m_letti;
         m_letti += n;
         // The bytes of a line go into the block in runs, up to each line end.
         qsizetype run = 0;
@@ -47,11 +56,16 @@ public:
             if (b == '\n' || b == '\r') {
                 m_blocco->byte.append(dati + run, i - run);
                 run = i + 1;
+                if (!campoEntro(base + i))
+                    return false;
+                m_inizioCampo = base + i + 1;
                 if (b == '\n' && m_dopoCr) {
                     m_dopoCr = false;
                     continue;
                 }
                 chiudiRiga();
+                ++m_numeroRiga;
+                m_campo = 1;
                 m_dopoCr = b == '\r';
                 continue;
             }
@@ -68,18 +82,31 @@ public:
                 m_campi = 1;
                 m_vuota = true;
             }
-            if (b == '\t')
+            if (b == '\t') {
                 ++m_campi;
-            else if (m_vuota && !MacRoman::spazio(b))
+                if (!campoEntro(base + i))
+                    return false;
+                m_inizioCampo = base + i + 1;
+                if (++m_campo > m_limiti.campi) {
+                    m_motivo = nonImportabile(QStringLiteral("la riga %1 ha più di %2 campi")
+                                                  .arg(m_numeroRiga)
+                                                  .arg(m_limiti.campi));
+                    return false;
+                }
+            } else if (m_vuota && !MacRoman::spazio(b)) {
                 m_vuota = false;
+            }
         }
         m_blocco->byte.append(dati + run, n - run);
-        return firmaValida();
+        // A field still open at the end of the piece may already be too long.
+        return campoEntro(m_letti) && firmaValida();
     }
 
     // After the last piece: the lines, or false with motivo().
     bool concludi()
     {
+        if (!campoEntro(m_letti))
+            return false;
         chiudiRiga();
         if (!firmaValida())
             return false;
@@ -99,6 +126,20 @@ public:
     qint64 letti() const { return m_letti; }
 
 private:
+    // Whether the field being read, which ends (or reaches) at `fine`, keeps
+    // within its bound.
+    bool campoEntro(qint64 fine)
+    {
+        const qsizetype massimo = m_campo == m_limiti.campoLungo ? m_limiti.lungo : m_limiti.campo;
+        if (fine - m_inizioCampo <= massimo)
+            return true;
+        m_motivo = nonImportabile(QStringLiteral("il campo %1 della riga %2 è più lungo di %3 caratteri")
+                                      .arg(m_campo)
+                                      .arg(m_numeroRiga)
+                                      .arg(massimo));
+        return false;
+    }
+
     void chiudiRiga()
     {
         if (m_inizioRiga < 0)
@@ -133,6 +174,10 @@ private:
     }
 
     std::shared_ptr<BloccoRighe> m_blocco;
+    Limiti m_limiti;
+    qint64 m_numeroRiga = 1;  // the line being read, as an editor counts it
+    int m_campo = 1;          // its field being read, from 1
+    qint64 m_inizioCampo = 0; // where that field starts among the bytes read
     QByteArray m_testa; // the first bytes, for the signatures
     QString m_motivo;
     qint64 m_letti = 0;
@@ -148,13 +193,28 @@ QString errno_()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+std::mutex g_letturaMutex;
+std::shared_ptr<const Lettura> g_lettura;
+
+std::shared_ptr<const Lettura> letturaDiProva()
+{
+    const std::lock_guard<std::mutex> blocca(g_letturaMutex);
+    return g_lettura;
+}
+
 } // namespace
 
 QString decodificaMacRoman(const QByteArray& byte) { return MacRoman::decodifica(byte); }
 
-std::shared_ptr<BloccoRighe> blocco(const QByteArray& contenuto, QString* motivo)
+void impostaLetturaDiProva(Lettura lettura)
 {
-    Divisore d(contenuto.size());
+    const std::lock_guard<std::mutex> blocca(g_letturaMutex);
+    g_lettura = lettura ? std::make_shared<const Lettura>(std::move(lettura)) : nullptr;
+}
+
+std::shared_ptr<BloccoRighe> blocco(const QByteArray& contenuto, QString* motivo, const Limiti& limiti)
+{
+    Divisore d(contenuto.size(), limiti);
     if (d.aggiungi(contenuto.constData(), contenuto.size()) && d.concludi())
         return d.blocco();
     if (motivo)
@@ -162,10 +222,10 @@ std::shared_ptr<BloccoRighe> blocco(const QByteArray& contenuto, QString* motivo
     return std::make_shared<BloccoRighe>();
 }
 
-QString motivoRifiuto(const QByteArray& contenuto)
+QString motivoRifiuto(const QByteArray& contenuto, const Limiti& limiti)
 {
     QString motivo;
-    blocco(contenuto, &motivo);
+    blocco(contenuto, &motivo, limiti);
     return motivo;
 }
 
@@ -185,7 +245,7 @@ QList<QStringList> righe(const QByteArray& contenuto)
     return risultato;
 }
 
-Esito leggiFile(const QString& percorso, const Avanzamento& avanzamento)
+Esito leggiFile(const QString& percorso, const Avanzamento& avanzamento, const Limiti& limiti)
 {
     Esito e;
     e.blocco = std::make_shared<BloccoRighe>();
@@ -225,11 +285,13 @@ Esito leggiFile(const QString& percorso, const Avanzamento& avanzamento)
     if (flag >= 0)
         ::fcntl(fd, F_SETFL, flag & ~O_NONBLOCK);
 
-    Divisore d(totale);
+    const std::shared_ptr<const Lettura> prova = letturaDiProva();
+    Divisore d(totale, limiti);
     constexpr qsizetype Pezzo = 1 << 20;
     const std::unique_ptr<char[]> buffer(new char[Pezzo]);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.get(), size_t(Pezzo));
+        const ssize_t n = prova ? ssize_t((*prova)(fd, buffer.get(), size_t(Pezzo)))
+                                : ::read(fd, buffer.get(), size_t(Pezzo));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -260,6 +322,15 @@ Esito leggiFile(const QString& percorso, const Avanzamento& avanzamento)
     }
     if (!d.concludi()) {
         e.errore = d.motivo();
+        return e;
+    }
+    // Another program wrote it meanwhile: what was read is neither the old
+    // file nor the new one (a last row cut, rows missing).
+    struct stat fine {};
+    if (::fstat(fd, &fine) != 0 || fine.st_size != st.st_size || fine.st_mtim.tv_sec != st.st_mtim.tv_sec
+        || fine.st_mtim.tv_nsec != st.st_mtim.tv_nsec || d.letti() != qint64(st.st_size)) {
+        e.errore = QStringLiteral("Il file scelto è cambiato mentre veniva letto: nessuna riga è stata letta. "
+                                  "Riprova quando il programma che lo scrive avrà finito.");
         return e;
     }
     e.blocco = d.blocco();

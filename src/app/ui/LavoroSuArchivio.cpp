@@ -3,20 +3,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QList>
-#include <QMainWindow>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
-#include "app/Interazione.h"
 #include "app/ui/BarraMenu1.h"
+#include "app/ui/FinestraChiusura.h"
 
 namespace LavoroSuArchivio {
 namespace {
 
+// The marks the areas put on their windows.
+constexpr char SenzaDati[] = "brivonSenzaDati";
+constexpr char ParteConDati[] = "brivonParteConDati";
+
 struct Stato {
     bool attivo = false;
     QPointer<QWidget> finestra;
-    std::function<void()> annullaEAttendi;
+    std::function<void(bool)> ferma;
+    QString avvisoUscita;
     QList<QPointer<QWidget>> disabilitate;
     QList<QPointer<QAction>> azioni;
     bool collegato = false;
@@ -26,12 +31,6 @@ Stato& stato()
 {
     static Stato s;
     return s;
-}
-
-// Windows that hold no data: they stay usable.
-bool senzaDati(const QWidget* w)
-{
-    return w->inherits("AiutoImportazione") || w->inherits("AiutoPiva") || w->inherits("FinestraInfo");
 }
 
 void disabilita(QWidget* w)
@@ -44,31 +43,40 @@ void disabilita(QWidget* w)
 
 } // namespace
 
-void inizia(QWidget* finestra, std::function<void()> annullaEAttendi)
+void segnaSenzaDati(QWidget* finestra)
+{
+    if (finestra)
+        finestra->setProperty(SenzaDati, true);
+}
+
+void segnaParteConDati(QWidget* finestra, QWidget* parte)
+{
+    if (finestra)
+        finestra->setProperty(ParteConDati, QVariant::fromValue(static_cast<QObject*>(parte)));
+}
+
+void inizia(QWidget* finestra, std::function<void(bool)> ferma, const QString& avvisoUscita)
 {
     Stato& s = stato();
     s.attivo = true;
     s.finestra = finestra;
-    s.annullaEAttendi = std::move(annullaEAttendi);
+    s.ferma = std::move(ferma);
+    s.avvisoUscita = avvisoUscita;
     if (!s.collegato && qApp) {
-        // However the program ends, the work ends first.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
-            if (stato().attivo && stato().annullaEAttendi)
-                stato().annullaEAttendi();
-        });
+        // However the program ends, the work is told to stop first (and is
+        // not waited for: nothing of it is stored).
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { LavoroSuArchivio::ferma(false); });
         s.collegato = true;
     }
     const QWidget* propria = finestra ? finestra->window() : nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == propria || senzaDati(w))
+        if (w == propria || w->property(SenzaDati).toBool())
             continue;
-        if (w->inherits("FinestraPrincipale")) {
-            // Its menu stays (quit, about); the navigation does not.
-            if (auto* m = qobject_cast<QMainWindow*>(w))
-                disabilita(m->centralWidget());
-        } else if (w->inherits("FinestraBase")) {
+        const QVariant parte = w->property(ParteConDati);
+        if (parte.isValid())
+            disabilita(qobject_cast<QWidget*>(parte.value<QObject*>()));
+        else if (qobject_cast<FinestraBase*>(w))
             disabilita(w);
-        }
     }
     for (const char* nome : {"BackUpRipristinoEseguireBackup", "BackUpRipristinoEseguireripristino"}) {
         QAction* a = BarraMenu1::azione(QString::fromLatin1(nome));
@@ -82,41 +90,31 @@ void inizia(QWidget* finestra, std::function<void()> annullaEAttendi)
 void termina()
 {
     Stato& s = stato();
-    for (const QPointer<QWidget>& w : std::as_const(s.disabilitate))
-        if (w)
-            w->setEnabled(true);
-    for (const QPointer<QAction>& a : std::as_const(s.azioni))
-        if (a)
-            a->setEnabled(true);
-    s.disabilitate.clear();
-    s.azioni.clear();
+    const QList<QPointer<QWidget>> disabilitate = std::exchange(s.disabilitate, {});
+    const QList<QPointer<QAction>> azioni = std::exchange(s.azioni, {});
     s.attivo = false;
     s.finestra = nullptr;
-    s.annullaEAttendi = nullptr;
+    s.ferma = nullptr;
+    s.avvisoUscita.clear();
+    for (const QPointer<QWidget>& w : disabilitate)
+        if (w)
+            w->setEnabled(true);
+    for (const QPointer<QAction>& a : azioni)
+        if (a)
+            a->setEnabled(true);
 }
 
 bool inCorso() { return stato().attivo; }
 
-QString testoUscita() { return QStringLiteral("È in corso un'importazione. Vuoi chiudere Brivon?"); }
+QString avvisoUscita() { return inCorso() ? stato().avvisoUscita : QString(); }
 
-QString spiegazioneUscita()
+void ferma(bool conMessaggi)
 {
-    return QStringLiteral("L'importazione verrà annullata: nessun modulo sarà archiviato.");
-}
-
-bool chiediPerUscire(QWidget* padre)
-{
-    if (!inCorso())
-        return true;
-    const int scelta = Interazione::corrente().domanda(testoUscita(), spiegazioneUscita(),
-                                                       {QStringLiteral("Esci"), QStringLiteral("Annulla")}, 1, 1,
-                                                       padre, Interazione::Icona::Avviso);
-    if (scelta != 0)
-        return false;
-    // The work may have ended while the question was open.
-    if (inCorso() && stato().annullaEAttendi)
-        stato().annullaEAttendi();
-    return true;
+    // The work's own step ends it (and calls termina()).
+    if (inCorso() && stato().ferma) {
+        const std::function<void(bool)> f = stato().ferma;
+        f(conMessaggi);
+    }
 }
 
 } // namespace LavoroSuArchivio

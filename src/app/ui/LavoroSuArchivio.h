@@ -4,7 +4,9 @@
 // disabled, not filtered: the main window's navigation, the lists, the form
 // and register windows, backup and restore (their menu items too). Every
 // other window (a message box, support, the instructions) keeps working.
-// Quitting meanwhile asks first, then stops the work: nothing of it stored.
+// The areas above say which of their windows hold no data, and the work says
+// what the quit question adds about it; quitting stops the work at once and
+// never waits for it.
 #include <QString>
 #include <functional>
 
@@ -12,19 +14,22 @@ class QWidget;
 
 namespace LavoroSuArchivio {
 
-// `finestra` (the one that runs the work) stays usable. `annullaEAttendi`
-// stops the work and returns once it has ended.
-void inizia(QWidget* finestra, std::function<void()> annullaEAttendi);
+// `finestra` holds no data (instructions, help): it stays usable.
+void segnaSenzaDati(QWidget* finestra);
+// Of `finestra`, only `parte` is disabled (a window whose menu stays usable).
+void segnaParteConDati(QWidget* finestra, QWidget* parte);
+
+// `finestra` (the one that runs the work) stays usable. `ferma` stops the
+// work without waiting for it (with `conMessaggi` it may tell how it ended);
+// `avvisoUscita` is the line the quit question adds while it runs.
+void inizia(QWidget* finestra, std::function<void(bool conMessaggi)> ferma, const QString& avvisoUscita);
 // Gives back to every window what inizia() took.
 void termina();
 bool inCorso();
 
-// For the quit path: true when nothing runs, or when the user chose to quit
-// anyway (the work is then stopped and has ended); false keeps the program
-// open and the work going.
-bool chiediPerUscire(QWidget* padre);
-// The question asked.
-QString testoUscita();
-QString spiegazioneUscita();
+// The line the quit question adds while work runs; empty otherwise.
+QString avvisoUscita();
+// For the quit: stops the work under way, if any, and returns at once.
+void ferma(bool conMessaggi = true);
 
 } // namespace LavoroSuArchivio

@@ -21,19 +21,31 @@ bool RiempimentoAttivazione::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == m_finestra) {
         if (evento->type() == QEvent::WindowActivate) {
-            // Already read by the click that brought the window here.
-            if (m_rilettaDalClic)
+            if (!m_finestra->isEnabled()) {
+                // The data is being written: no read now, one once enabled.
+                m_inSospeso = true;
+            } else if (m_rilettaDalClic) {
+                // Already read by the click that brought the window here.
                 m_rilettaDalClic = false;
-            else if (m_serve())
-                m_riempi();
+            } else {
+                m_inSospeso = false;
+                if (m_serve())
+                    m_riempi();
+            }
         } else if (evento->type() == QEvent::WindowDeactivate) {
             m_rilettaDalClic = false;
+        } else if (evento->type() == QEvent::EnabledChange && m_inSospeso && m_finestra->isEnabled()
+                   && m_finestra->isActiveWindow()) {
+            m_inSospeso = false;
+            if (m_serve())
+                m_riempi();
         }
     } else if (evento->type() == QEvent::MouseButtonPress && !m_finestra->isActiveWindow() && !m_rilettaDalClic
                && m_aree.contains(QPointer<QObject>(oggetto))) {
         if (m_serve())
             m_riempi();
         m_rilettaDalClic = true;
+        m_inSospeso = false;
     }
     return false;
 }

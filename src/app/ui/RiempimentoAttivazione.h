@@ -2,7 +2,10 @@
 // A list read again when its window comes back to the front, before the
 // click that brings it there is handled: a press on one of its lists while
 // the window is not active reads the rows first, so that the click selects
-// the row under it and the activation that follows keeps it.
+// the row under it and the activation that follows keeps it. A disabled
+// window (another window's work writes the data) reads nothing when it is
+// activated: it reads once when it is enabled again, at once if it is the
+// active window then, otherwise when it next comes to the front.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,4 +31,5 @@ private:
     std::function<bool()> m_serve;
     std::function<void()> m_riempi;
     bool m_rilettaDalClic = false;
+    bool m_inSospeso = false; // activated while disabled: read once enabled
 };

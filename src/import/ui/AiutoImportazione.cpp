@@ -4,6 +4,7 @@
 
 #include "app/ui/Istanza.h"
 #include "app/ui/FinestraChiusura.h"
+#include "app/ui/LavoroSuArchivio.h"
 #include "ui_AiutoImportazione.h"
 
 namespace
@@ -88,6 +89,8 @@ AiutoImportazione::AiutoImportazione()
     m_contenuto->installEventFilter(this);
     m_ui->EditField1->setPlainText(testo());
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &AiutoImportazione::PushButton1_Action);
+    // Only text: it stays usable while an import stores.
+    LavoroSuArchivio::segnaSenzaDati(this);
 }
 
 AiutoImportazione::~AiutoImportazione() = default;

@@ -39,7 +39,7 @@ FinestraImportazione::FinestraImportazione()
     prepara(contenuto,
             {m_ui->PushButton1, m_ui->ListaInseriti, m_ui->PushButton2, m_ui->PushButton6, m_ui->BarraDiProgresso,
              m_ui->PushButton3, m_ui->BottoneAnnulla, 184},
-            intestazioni());
+            intestazioni(), LettoreImportazione::limitiF23());
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraImportazione::PushButton1_Action);
 }
 
@@ -48,5 +48,7 @@ FinestraImportazione::~FinestraImportazione() = default;
 void FinestraImportazione::PushButton1_Action()
 {
     archivia([](const Importazione::SorgenteRighe& righe, const Importazione::Avanzamento& avanzamento,
-                QSqlDatabase db) { return Importazione::importaF23(righe, avanzamento, db); });
+                QSqlDatabase db, Importazione::Decisione* decisione) {
+        return Importazione::importaF23(righe, avanzamento, db, decisione);
+    });
 }

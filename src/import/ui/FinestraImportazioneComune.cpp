@@ -9,11 +9,12 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTableView>
+#include <atomic>
+#include <new>
 
 #include "app/DbError.h"
 #include "app/FileTypes.h"
 #include "app/Interazione.h"
-#include "app/LavoroInSfondo.h"
 #include "app/ui/TestoTagliato.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/LavoroSuArchivio.h"
@@ -29,10 +30,14 @@ constexpr int AltezzaProgetto = 360;
 constexpr char16_t CodiceLargo[] = u"MWMWMW88M88M888W";
 } // namespace
 
+// The outcome of one work, shared by the worker and the window; the window
+// reads it only once the work has ended or the decision was taken.
 struct FinestraImportazioneComune::Risultato {
     LettoreImportazione::Esito lettura;
     Importazione::Esito esito;
-    QString errore;
+    QString errore;    // the database's text
+    QString messaggio; // a failure told in full (memory, the unexpected)
+    Importazione::Decisione decisione;
 };
 
 FinestraImportazioneComune::FinestraImportazioneComune()
@@ -45,17 +50,21 @@ FinestraImportazioneComune::FinestraImportazioneComune()
 
 FinestraImportazioneComune::~FinestraImportazioneComune()
 {
-    if (m_lavoro) {
-        m_lavoro->annulla();
-        m_lavoro->wait();
-    }
+    // Never waits: the work is told to stop, a store stores nothing (unless
+    // it had committed), and whatever the worker still does is its own.
+    if (m_segnale)
+        m_segnale->annulla();
+    if (m_risultato)
+        m_risultato->decisione.annulla();
     if (m_stato == Stato::Archiviazione)
         LavoroSuArchivio::termina();
 }
 
-void FinestraImportazioneComune::prepara(QWidget* contenuto, const Controlli& c, const QStringList& intestazioni)
+void FinestraImportazioneComune::prepara(QWidget* contenuto, const Controlli& c, const QStringList& intestazioni,
+                                         const LettoreImportazione::Limiti& limiti)
 {
     m_contenuto = contenuto;
+    m_limiti = limiti;
     m_c = c;
     m_intestazioni = intestazioni;
     setWindowTitle(contenuto->windowTitle());
@@ -171,39 +180,50 @@ void FinestraImportazioneComune::leggi(const QString& percorso)
         return;
     auto r = std::make_shared<Risultato>();
     m_risultato = r;
-    m_lavoro = new LavoroInSfondo(
-        [r, percorso](LavoroInSfondo& l) {
-            r->lettura = LettoreImportazione::leggiFile(percorso, [&l](qint64 letti, qint64 totale) {
-                l.segna(letti, totale);
-                return !l.annullato();
-            });
+    m_segnale = LavoroInSfondo::avvia(
+        [r, percorso, limiti = m_limiti](LavoroInSfondo::Segnale& s) {
+            try {
+                r->lettura = LettoreImportazione::leggiFile(
+                    percorso,
+                    [&s](qint64 letti, qint64 totale) {
+                        s.segna(letti, totale);
+                        return !s.annullato();
+                    },
+                    limiti);
+            } catch (const std::bad_alloc&) {
+                r->lettura.blocco.reset();
+                r->lettura.errore = QStringLiteral("Impossibile leggere il file scelto: memoria insufficiente.");
+            } catch (const std::exception& e) {
+                r->lettura.blocco.reset();
+                r->lettura.errore = QStringLiteral("Impossibile leggere il file scelto: errore inatteso (")
+                    + QString::fromLocal8Bit(e.what()) + QStringLiteral(").");
+            } catch (...) {
+                r->lettura.blocco.reset();
+                r->lettura.errore = QStringLiteral("Impossibile leggere il file scelto: errore inatteso.");
+            }
         },
-        this);
-    connect(m_lavoro, &QThread::finished, this, &FinestraImportazioneComune::fineLettura);
+        this, [this, r] { fineLettura(r); });
     m_stato = Stato::Lettura;
     abilita(false);
     m_massimoBarra = m_c.barra->maximum();
     m_c.barra->setValue(0);
-    m_lavoro->start();
     m_timer.start();
 }
 
-std::shared_ptr<FinestraImportazioneComune::Risultato> FinestraImportazioneComune::concludi(Stato stato)
+bool FinestraImportazioneComune::concludi(const std::shared_ptr<Risultato>& r)
 {
-    // Only the end of the work under way, once its thread has finished.
-    if (m_stato != stato || !m_lavoro || !m_lavoro->isFinished())
-        return nullptr;
+    if (!r || r != m_risultato)
+        return false;
     m_timer.stop();
-    m_lavoro->deleteLater();
-    m_lavoro = nullptr;
+    m_segnale.reset();
+    m_risultato.reset();
     m_stato = Stato::Fermo;
-    return std::move(m_risultato);
+    return true;
 }
 
-void FinestraImportazioneComune::fineLettura()
+void FinestraImportazioneComune::fineLettura(const std::shared_ptr<Risultato>& r)
 {
-    const std::shared_ptr<Risultato> r = concludi(Stato::Lettura);
-    if (!r)
+    if (m_stato != Stato::Lettura || !concludi(r))
         return;
     abilita(true);
     // The bar goes back to what the store left in it.
@@ -212,8 +232,11 @@ void FinestraImportazioneComune::fineLettura()
 
     if (r->lettura.annullata)
         return;
-    if (!r->lettura.errore.isEmpty()) {
-        Interazione::corrente().messaggio(r->lettura.errore, this);
+    if (!r->lettura.errore.isEmpty() || !r->lettura.blocco) {
+        Interazione::corrente().messaggio(
+            r->lettura.errore.isEmpty() ? QStringLiteral("Impossibile leggere il file scelto: memoria insufficiente.")
+                                        : r->lettura.errore,
+            this);
         return;
     }
     const int prima = m_modello->columnCount();
@@ -228,30 +251,45 @@ void FinestraImportazioneComune::PushButton3_Action()
 
 void FinestraImportazioneComune::BottoneAnnulla_Action()
 {
-    if (m_lavoro)
-        m_lavoro->annulla();
+    ferma(Avviso::Tutto);
 }
 
 void FinestraImportazioneComune::closeEvent(QCloseEvent* evento)
 {
-    // Work under way is stopped first (a store stores nothing); the window
-    // closes once it has ended.
-    if (m_stato != Stato::Fermo) {
-        annullaEAttendi();
-    }
+    // Work under way is stopped (a store stores nothing) and the window
+    // closes at once; the work ends on its own.
+    if (m_stato != Stato::Fermo)
+        ferma(Avviso::SoloArchiviata);
     FinestraChiusura::closeEvent(evento);
 }
 
-void FinestraImportazioneComune::annullaEAttendi()
+void FinestraImportazioneComune::ferma(Avviso avviso)
 {
-    if (m_lavoro) {
-        m_lavoro->annulla();
-        m_lavoro->wait();
+    const std::shared_ptr<Risultato> r = m_risultato;
+    if (!r)
+        return;
+    if (m_segnale)
+        m_segnale->annulla();
+    if (m_stato == Stato::Lettura) {
+        // What the reading gives after this is dropped.
+        concludi(r);
+        abilita(true);
+        m_c.barra->setMaximum(m_massimoBarra);
+        m_c.barra->setValue(0);
+        return;
     }
-    if (m_stato == Stato::Archiviazione)
-        fineArchiviazione(false);
-    else if (m_stato == Stato::Lettura)
-        fineLettura();
+    if (m_stato != Stato::Archiviazione)
+        return;
+    // The worker may still be running: only the decision is read.
+    Conclusione c;
+    bool dire = avviso == Avviso::Tutto;
+    if (r->decisione.annulla()) {
+        c.esito.annullata = true; // nothing will be stored, whatever the worker does now
+    } else {
+        c.esito = r->decisione.esito(); // committed already: the import ended, stored
+        dire = avviso != Avviso::Niente;
+    }
+    fineArchiviazione(r, c, dire);
 }
 
 void FinestraImportazioneComune::abilita(bool si)
@@ -265,11 +303,11 @@ void FinestraImportazioneComune::abilita(bool si)
 
 void FinestraImportazioneComune::aggiorna()
 {
-    if (!m_lavoro)
+    if (!m_segnale)
         return;
-    const qint64 fatto = m_lavoro->fatto();
+    const qint64 fatto = m_segnale->fatto();
     if (m_stato == Stato::Lettura) {
-        const qint64 totale = m_lavoro->totale();
+        const qint64 totale = m_segnale->totale();
         m_c.barra->setMaximum(100);
         m_c.barra->setValue(totale > 0 ? int(fatto * 100 / totale) : 0);
         return;
@@ -286,6 +324,11 @@ void FinestraImportazioneComune::aggiorna()
     }
 }
 
+QString FinestraImportazioneComune::avvisoUscita()
+{
+    return QStringLiteral("È in corso un'importazione: chiudendo non verrà archiviato nessun modulo.");
+}
+
 void FinestraImportazioneComune::archivia(Importa importa)
 {
     if (m_stato != Stato::Fermo || !appoggioSQLite::verificaArchivio(this))
@@ -297,9 +340,23 @@ void FinestraImportazioneComune::archivia(Importa importa)
 
     auto r = std::make_shared<Risultato>();
     m_risultato = r;
-    const QString nome = QStringLiteral("brivon-importazione-%1").arg(quintptr(this));
-    m_lavoro = new LavoroInSfondo(
-        [r, righe, importa = std::move(importa), nome](LavoroInSfondo& l) {
+    // A name of its own for every store: a store of a window already gone
+    // may still be rolling back on its connection.
+    static std::atomic<quint64> numero{0};
+    const QString nome = QStringLiteral("brivon-importazione-%1").arg(++numero);
+    m_stato = Stato::Archiviazione;
+    abilita(false);
+    LavoroSuArchivio::inizia(
+        this, [this](bool conMessaggi) { ferma(conMessaggi ? Avviso::SoloArchiviata : Avviso::Niente); },
+        avvisoUscita());
+    m_segnale = LavoroInSfondo::avvia(
+        [r, righe, importa = std::move(importa), nome](LavoroInSfondo::Segnale& s) {
+            // Whatever fails, nothing is stored (the transaction rolls back
+            // as it unwinds) and the window hears why.
+            const auto fallita = [&r](const QString& messaggio) {
+                r->messaggio = messaggio;
+                r->decisione.annulla();
+            };
             try {
                 QSqlDatabase c = appoggioSQLite::apriConnessione(nome);
                 try {
@@ -318,34 +375,47 @@ void FinestraImportazioneComune::archivia(Importa importa)
                     // Pages only read (the taxpayers looked up) need not stay.
                     q.exec(QStringLiteral("PRAGMA cache_size = -2048"));
                     q = QSqlQuery();
-                    r->esito = importa(Importazione::RigheTabella(righe),
-                                       [&l](int fatte) {
-                                           l.segna(fatte);
-                                           return !l.annullato();
-                                       },
-                                       c);
+                    r->esito = importa(
+                        Importazione::RigheTabella(righe),
+                        [&s, &r](int fatte) {
+                            s.segna(fatte);
+                            return !r->decisione.annullata();
+                        },
+                        c, &r->decisione);
                 } catch (const DbError& e) {
                     r->errore = e.testo();
+                    r->decisione.annulla();
+                } catch (const std::bad_alloc&) {
+                    fallita(QStringLiteral("Importazione non eseguita: memoria insufficiente."));
+                } catch (const std::exception& e) {
+                    fallita(QStringLiteral("Importazione non eseguita: errore inatteso (") + QString::fromLocal8Bit(e.what())
+                            + QStringLiteral(")."));
+                } catch (...) {
+                    fallita(QStringLiteral("Importazione non eseguita: errore inatteso."));
                 }
                 c = QSqlDatabase();
                 appoggioSQLite::chiudiConnessione(nome);
             } catch (const DbError& e) {
                 r->errore = e.testo();
+                r->decisione.annulla();
+            } catch (const std::bad_alloc&) {
+                fallita(QStringLiteral("Importazione non eseguita: memoria insufficiente."));
+            } catch (...) {
+                fallita(QStringLiteral("Importazione non eseguita: errore inatteso."));
             }
         },
-        this);
-    connect(m_lavoro, &QThread::finished, this, [this] { fineArchiviazione(true); });
-    m_stato = Stato::Archiviazione;
-    abilita(false);
-    LavoroSuArchivio::inizia(this, [this] { annullaEAttendi(); });
-    m_lavoro->start();
+        this, [this, r] {
+            // The worker has ended: its result is whole.
+            if (m_stato == Stato::Archiviazione)
+                fineArchiviazione(r, {r->esito, r->errore, r->messaggio}, true);
+        });
     m_timer.start();
 }
 
-void FinestraImportazioneComune::fineArchiviazione(bool conMessaggi)
+void FinestraImportazioneComune::fineArchiviazione(const std::shared_ptr<Risultato>& r, const Conclusione& c,
+                                                   bool conMessaggi)
 {
-    const std::shared_ptr<Risultato> r = concludi(Stato::Archiviazione);
-    if (!r)
+    if (!concludi(r))
         return;
     LavoroSuArchivio::termina();
     abilita(true);
@@ -355,22 +425,26 @@ void FinestraImportazioneComune::fineArchiviazione(bool conMessaggi)
         m_c.barra->setMaximum(100);
     m_c.lista->clearSelection();
 
-    const bool riuscita = r->errore.isEmpty() && !r->esito.annullata;
+    const bool riuscita = c.errore.isEmpty() && c.messaggio.isEmpty() && !c.esito.annullata;
     if (riuscita)
         m_modello->svuota();
     if (!conMessaggi)
         return;
-    if (!r->errore.isEmpty()) {
-        Interazione::corrente().messaggio(
-            QStringLiteral("Importazione non eseguita: nessun modulo è stato importato.\n\n") + r->errore, this);
+    if (!c.messaggio.isEmpty()) {
+        Interazione::corrente().messaggio(c.messaggio, this);
         return;
     }
-    if (r->esito.annullata) {
+    if (!c.errore.isEmpty()) {
+        Interazione::corrente().messaggio(
+            QStringLiteral("Importazione non eseguita: nessun modulo è stato importato.\n\n") + c.errore, this);
+        return;
+    }
+    if (c.esito.annullata) {
         Interazione::corrente().messaggio(
             QStringLiteral("Importazione annullata: nessun modulo è stato importato."), this);
         return;
     }
-    const Importazione::Esito& e = r->esito;
+    const Importazione::Esito& e = c.esito;
     QString testo = QStringLiteral("Importazione avvenuta con successo\n\nModuli archiviati: ")
         + QString::number(e.archiviati) + QStringLiteral("\nRighe saltate: ") + QString::number(e.saltate);
     if (e.importiNonValidi > 0) {

@@ -12,10 +12,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/LavoroInSfondo.h"
 #include "app/ui/FinestraChiusura.h"
 #include "import/Importazione.h"
+#include "import/LettoreImportazione.h"
 
-class LavoroInSfondo;
 class ModelloImportazione;
 class QProgressBar;
 class QPushButton;
@@ -31,10 +32,16 @@ public:
     void PushButton2_Action(); // "Azzera tabella"
     void PushButton6_Action(); // "Apri file"
     void PushButton3_Action(); // "Istruzioni"
-    void BottoneAnnulla_Action(); // stops the reading or the store under way
+    // Stops the reading or the store under way and returns at once: the
+    // work is told to stop and its late result dropped. A store that had
+    // already committed is told as stored.
+    void BottoneAnnulla_Action();
     // Headings, then the window at the left edge of the screen and as wide
     // as it.
     void Event_Open();
+
+    // The line the quit question adds while this window stores.
+    static QString avvisoUscita();
 
     // The grid's rows, cell by cell (for tests).
     QList<QStringList> righe() const;
@@ -59,13 +66,17 @@ protected:
         int xAzzera = 0;                  // where "Azzera tabella" is designed
     };
     // Stores the rows on the connection given, from the worker thread.
+    // The commit goes through the Decisione given.
     using Importa = std::function<Importazione::Esito(const Importazione::SorgenteRighe&,
-                                                      const Importazione::Avanzamento&, QSqlDatabase)>;
+                                                      const Importazione::Avanzamento&, QSqlDatabase,
+                                                      Importazione::Decisione*)>;
 
     FinestraImportazioneComune();
     // Puts the designed content in the window and connects the shared
-    // buttons; `intestazioni` are the grid's headings.
-    void prepara(QWidget* contenuto, const Controlli& c, const QStringList& intestazioni);
+    // buttons; `intestazioni` are the grid's headings, `limiti` the bounds of
+    // its file's lines.
+    void prepara(QWidget* contenuto, const Controlli& c, const QStringList& intestazioni,
+                 const LettoreImportazione::Limiti& limiti);
     // Stores the grid's rows through `importa` on a worker thread: one
     // transaction, progress every ten rows, "Annulla" rolls everything back.
     void archivia(Importa importa);
@@ -76,24 +87,38 @@ protected:
 private:
     enum class Stato { Fermo, Lettura, Archiviazione };
     struct Risultato;
+    // How a store ended, as the window tells it.
+    struct Conclusione {
+        Importazione::Esito esito;
+        QString errore;    // the database's text
+        QString messaggio; // a failure told in full
+    };
 
     void colloca();
     void abilita(bool si);
     void dimensionaColonne(int da);
     void aggiorna();
-    // Ends the work of kind `stato` when it is the one under way and its
-    // thread has finished: its result, or nothing.
-    std::shared_ptr<Risultato> concludi(Stato stato);
-    void fineLettura();
-    void fineArchiviazione(bool conMessaggi);
-    void annullaEAttendi();
+    // Ends the work under way when it is the one of `r` (a late result of
+    // a work already dropped is ignored): true when it was.
+    bool concludi(const std::shared_ptr<Risultato>& r);
+    void fineLettura(const std::shared_ptr<Risultato>& r);
+    void fineArchiviazione(const std::shared_ptr<Risultato>& r, const Conclusione& c, bool conMessaggi);
+    // What ferma() tells: everything ("Annulla"), only a store that had
+    // already committed (closing, quitting), or nothing.
+    enum class Avviso { Tutto, SoloArchiviata, Niente };
+    // Stops the work under way without waiting for it: a reading is
+    // dropped; a store is cancelled (nothing stored) unless it had already
+    // committed, and then it ended stored.
+    void ferma(Avviso avviso);
 
     QWidget* m_contenuto = nullptr;
     Controlli m_c;
     QStringList m_intestazioni;
     ModelloImportazione* m_modello = nullptr;
     Stato m_stato = Stato::Fermo;
-    LavoroInSfondo* m_lavoro = nullptr;
+    LettoreImportazione::Limiti m_limiti;
+    // The work under way: what it shares with the window, and its result.
+    std::shared_ptr<LavoroInSfondo::Segnale> m_segnale;
     std::shared_ptr<Risultato> m_risultato;
     QTimer m_timer;
     int m_ultimaSelezionata = -1;

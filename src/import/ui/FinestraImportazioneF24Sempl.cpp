@@ -44,7 +44,7 @@ FinestraImportazioneF24Sempl::FinestraImportazioneF24Sempl()
     prepara(contenuto,
             {m_ui->PushButton1, m_ui->ListaInseriti, m_ui->PushButton2, m_ui->PushButton6, m_ui->BarraDiProgresso,
              m_ui->PushButton3, m_ui->BottoneAnnulla, 160},
-            intestazioni());
+            intestazioni(), LettoreImportazione::limitiF24Sempl());
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &FinestraImportazioneF24Sempl::PushButton1_Action);
 }
 
@@ -55,5 +55,7 @@ void FinestraImportazioneF24Sempl::PushButton1_Action()
     // The check box as it stands when the store starts.
     const bool stampaNota = m_ui->SelStampaNota->isChecked();
     archivia([stampaNota](const Importazione::SorgenteRighe& righe, const Importazione::Avanzamento& avanzamento,
-                          QSqlDatabase db) { return Importazione::importaF24Sempl(righe, stampaNota, avanzamento, db); });
+                          QSqlDatabase db, Importazione::Decisione* decisione) {
+        return Importazione::importaF24Sempl(righe, stampaNota, avanzamento, db, decisione);
+    });
 }

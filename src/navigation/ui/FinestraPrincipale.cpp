@@ -72,6 +72,9 @@ FinestraPrincipale::FinestraPrincipale()
     m_contenuto->setAutoFillBackground(true);
     setCentralWidget(m_contenuto);
     m_contenuto->installEventFilter(this);
+    // While an import stores, the navigation is disabled; the menu (quit,
+    // about) stays.
+    LavoroSuArchivio::segnaParteConDati(this, m_contenuto);
 
     m_ui->Canvas1->impostaSfondo(Immagini::logobackdrop());
 
@@ -333,16 +336,26 @@ void FinestraPrincipale::TimerFinestraInvioMail_Action()
 
 bool FinestraPrincipale::Event_CancelClose(bool)
 {
-    // An import under way is asked about (and then stopped) first.
-    if (LavoroSuArchivio::inCorso())
-        return !LavoroSuArchivio::chiediPerUscire(this);
-    if (ForzaQuit)
+    if (ForzaQuit) {
+        // Nothing is asked: an import under way stops, nothing of it stored.
+        LavoroSuArchivio::ferma();
         return false;
+    }
+    // One question, with a line for an import under way and one for the
+    // notifications not yet sent.
+    QString spiegazione = spiegazioneChiusura();
+    if (const QString importazione = LavoroSuArchivio::avvisoUscita(); !importazione.isEmpty())
+        spiegazione += QLatin1Char('\n') + importazione;
+    spiegazione += avvisoMailNonInviate();
     const QStringList pulsanti = { QStringLiteral("Quit!"), QStringLiteral("Annulla") };
-    const int scelta
-        = Interazione::corrente().domanda(testoChiusura(), spiegazioneChiusura() + avvisoMailNonInviate(), pulsanti, 1,
-            -1, nullptr, Interazione::Icona::Avviso);
-    return scelta == 1;
+    const int scelta = Interazione::corrente().domanda(
+        testoChiusura(), spiegazione, pulsanti, 1, -1, nullptr, Interazione::Icona::Avviso);
+    if (scelta == 1)
+        return true;
+    // The answer acts on the state now: an import still under way stops and
+    // stores nothing; one that ended meanwhile has told it stored.
+    LavoroSuArchivio::ferma();
+    return false;
 }
 
 void FinestraPrincipale::keyPressEvent(QKeyEvent* e)

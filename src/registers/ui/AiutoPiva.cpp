@@ -1,6 +1,7 @@
 #include "registers/ui/AiutoPiva.h"
 
 #include "app/ui/Istanza.h"
+#include "app/ui/LavoroSuArchivio.h"
 #include "ui_AiutoPiva.h"
 
 AiutoPiva* AiutoPiva::istanza()
@@ -34,6 +35,8 @@ AiutoPiva::AiutoPiva()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &AiutoPiva::PushButton1_Action);
+    // Only text: it stays usable while an import stores.
+    LavoroSuArchivio::segnaSenzaDati(this);
 }
 
 AiutoPiva::~AiutoPiva() = default;
