@@ -88,10 +88,10 @@ public:
                     return false;
                 m_inizioCampo = base + i + 1;
                 if (++m_campo > m_limiti.campi) {
-                    m_motivo = nonImportabile(QStringLiteral("la riga %1 ha più di %2 campi")
-                                                  .arg(m_numeroRiga)
-                                                  .arg(m_limiti.campi));
-                    return false;
+                    return rifiutaLimite(QStringLiteral("la riga %1 ha più di %2 campi")
+                                             .arg(m_numeroRiga)
+                                             .arg(m_limiti.campi),
+                                         base + i);
                 }
             } else if (m_vuota && !MacRoman::spazio(b)) {
                 m_vuota = false;
@@ -133,10 +133,21 @@ private:
         const qsizetype massimo = m_campo == m_limiti.campoLungo ? m_limiti.lungo : m_limiti.campo;
         if (fine - m_inizioCampo <= massimo)
             return true;
-        m_motivo = nonImportabile(QStringLiteral("il campo %1 della riga %2 è più lungo di %3 caratteri")
-                                      .arg(m_campo)
-                                      .arg(m_numeroRiga)
-                                      .arg(massimo));
+        return rifiutaLimite(QStringLiteral("il campo %1 della riga %2 è più lungo di %3 caratteri")
+                                 .arg(m_campo)
+                                 .arg(m_numeroRiga)
+                                 .arg(massimo),
+                             fine);
+    }
+
+    // Refuses the content for a bound passed at `posizione`; what is not
+    // text up to there is said to be so.
+    bool rifiutaLimite(const QString& perche, qint64 posizione)
+    {
+        if (m_controllo * 100 > posizione)
+            rifiutaControlli();
+        else
+            m_motivo = nonImportabile(perche);
         return false;
     }
 

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <new>
 
 #include "app/DbError.h"
 #include "app/Schema.h"
@@ -171,6 +172,73 @@ TEST_F(ImportazioneProva, F24SemplificatoDateNotaERigheSenzaCodiceFiscale)
 
     Importazione::importaF24Sempl({rigaF24(QStringLiteral("NUOVO"), QString(), QString())}, false);
     EXPECT_EQ(valoreSql(QStringLiteral("select selstampanota from deleghef24sempl order by id desc limit 1")).toInt(), 0);
+}
+
+// The commit and a cancel from another thread are decided under one lock:
+// a cancel that wins stores nothing, whatever the import does after it; one
+// that comes after the commit is refused and finds the outcome stored.
+// Running out of memory half-way stores nothing either.
+TEST_F(ImportazioneProva, DecisioneTraCommitEAnnullamentoEMemoriaEsaurita)
+{
+    QList<QStringList> f23, f24;
+    for (int i = 0; i < 12; ++i) {
+        f23 << rigaF23(QStringLiteral("CF%1").arg(i), QString(), QStringLiteral("1,00"));
+        f24 << rigaF24(QStringLiteral("CF%1").arg(i), QStringLiteral("1/1/1990"), QStringLiteral("01012022"));
+    }
+    using Importa = std::function<Importazione::Esito(const Importazione::Avanzamento&, Importazione::Decisione*)>;
+    const struct {
+        const char* nome;
+        Importa importa;
+    } casi[] = {
+        {"F23", [&](const Importazione::Avanzamento& a, Importazione::Decisione* d) {
+             return Importazione::importaF23(Importazione::RigheTesto(f23), a, QSqlDatabase(), d);
+         }},
+        {"F24 semplificato", [&](const Importazione::Avanzamento& a, Importazione::Decisione* d) {
+             return Importazione::importaF24Sempl(Importazione::RigheTesto(f24), false, a, QSqlDatabase(), d);
+         }},
+    };
+    auto moduli = [&] {
+        return valoreSql(QStringLiteral("select (select count(*) from deleghef23) + (select count(*) from deleghef24sempl)"))
+            .toInt();
+    };
+    int attesi = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // Cancelled after the last row, before the commit: the import ran
+        // to its end and still stored nothing.
+        {
+            Importazione::Decisione d;
+            const Importazione::Esito e = c.importa(
+                [&](int fatte) {
+                    if (fatte == 12) {
+                        EXPECT_TRUE(d.annulla());
+                    }
+                    return true;
+                },
+                &d);
+            EXPECT_TRUE(e.annullata);
+            EXPECT_FALSE(d.archiviata());
+            EXPECT_EQ(moduli(), attesi);
+        }
+        // Stored: a later cancel is refused and the outcome is there.
+        {
+            Importazione::Decisione d;
+            const Importazione::Esito e = c.importa({}, &d);
+            EXPECT_FALSE(e.annullata);
+            attesi += 12;
+            EXPECT_EQ(moduli(), attesi);
+            EXPECT_FALSE(d.annulla());
+            EXPECT_TRUE(d.archiviata());
+            EXPECT_EQ(d.esito().archiviati, 12);
+        }
+        // Out of memory at row 7: std::bad_alloc comes out, nothing stored.
+        Importazione::impostaGuastoDiProva(7, true);
+        Importazione::Decisione d;
+        EXPECT_THROW(c.importa({}, &d), std::bad_alloc);
+        Importazione::impostaGuastoDiProva(0);
+        EXPECT_EQ(moduli(), attesi);
+        EXPECT_FALSE(d.archiviata());
+    }
 }
 
 TEST_F(ImportazioneProva, UnGuastoOUnAnnullamentoLascianoLArchivioComEra)

@@ -2,11 +2,12 @@
 // text; the meaning of the date and number cells.
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "import/LettoreImportazione.h"
 #include "import/RigheImportazione.h"
@@ -134,12 +135,21 @@ TEST(LettoreImportazione, PipeDispositiviFileEnormiETroppiControlliRifiutatiSubi
         {scrivi("due.txt", due), "troppi caratteri di controllo"},
         {scrivi("casuale.txt", casuale), "troppi caratteri di controllo"},
     };
+    // What is refused by what it is, before any read, is refused at once:
+    // not a byte of it is read.
+    qint64 letti = 0;
+    LettoreImportazione::impostaLetturaDiProva([&](int fd, char* b, unsigned long n) {
+        const long r = long(::read(fd, b, n));
+        letti += std::max(0L, r);
+        return r;
+    });
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.percorso.toStdString());
-        QElapsedTimer t;
-        t.start();
+        letti = 0;
         const LettoreImportazione::Esito e = LettoreImportazione::leggiFile(c.percorso);
-        EXPECT_LT(t.elapsed(), 2000);
+        if (c.percorso == fifo || c.percorso.startsWith(QLatin1String("/dev/")) || c.percorso == enorme) {
+            EXPECT_EQ(letti, 0);
+        }
         if (c.atteso) {
             EXPECT_TRUE(e.errore.contains(QString::fromUtf8(c.atteso))) << e.errore.toStdString();
             EXPECT_EQ(e.blocco->righe(), 0);
@@ -147,6 +157,140 @@ TEST(LettoreImportazione, PipeDispositiviFileEnormiETroppiControlliRifiutatiSubi
             EXPECT_TRUE(e.errore.isEmpty()) << e.errore.toStdString();
             EXPECT_EQ(e.blocco->righe(), 1);
         }
+    }
+    LettoreImportazione::impostaLetturaDiProva({});
+}
+
+// Files no user writes: a line of more fields, or a field longer, than any
+// real import file. The whole file is refused, naming its first such line
+// (counted as an editor counts them) and the reason; the reading stops there.
+TEST(LettoreImportazione, RigheECampiOltreIlimitiRifiutanoIlFile)
+{
+    using LettoreImportazione::Limiti;
+    const Limiti f23 = LettoreImportazione::limitiF23();
+    const Limiti f24 = LettoreImportazione::limitiF24Sempl();
+    auto campiDi = [](int n, const QByteArray& valore = "v") -> QByteArray {
+        QList<QByteArray> c;
+        for (int k = 0; k < n; ++k)
+            c << valore;
+        return c.join('\t');
+    };
+    // A simplified F24 line whose note (field 18) has `n` bytes.
+    auto conNota = [&](qsizetype n) -> QByteArray { return campiDi(17) + '\t' + QByteArray(n, 'n') + '\n'; };
+    struct Caso {
+        const char* nome;
+        QByteArray contenuto;
+        Limiti limiti;
+        const char* motivo; // nullptr: read
+        qint64 letturaFinoA = -1; // when refused early: at most these bytes read
+    };
+    const Caso casi[] = {
+        {"una riga di 10 MB", QByteArray(10 << 20, 'A') + '\n', f23,
+         "il campo 1 della riga 1 è più lungo di 512 caratteri", 1 << 20},
+        {"una cella oltre il limite", "a\tb\n\n" + campiDi(3) + '\t' + QByteArray(513, 'x') + "\tz\n", f23,
+         "il campo 4 della riga 3 è più lungo di 512 caratteri"},
+        {"una cella al limite", "a\t" + QByteArray(512, 'x') + "\r\n", f23, nullptr},
+        {"più campi del limite", "a\r\nb\r\n" + campiDi(257) + "\r\n", f23, "la riga 3 ha più di 256 campi"},
+        {"campi al limite", campiDi(256) + '\n', f23, nullptr},
+        {"30 milioni di TAB", 'x' + QByteArray(30'000'000, '\t') + '\n', f23, "la riga 1 ha più di 256 campi",
+         1 << 20},
+        {"la nota al suo limite", conNota(4096), f24, nullptr},
+        {"la nota oltre il suo limite", conNota(4096) + conNota(4097), f24,
+         "il campo 18 della riga 2 è più lungo di 4096 caratteri"},
+        {"la nota lunga in un file F23", conNota(4096), f23, "il campo 18 della riga 1 è più lungo di 512 caratteri"},
+        {"un altro campo lungo come la nota", QByteArray(600, 'c') + '\t' + campiDi(17) + '\n', f24,
+         "il campo 1 della riga 1 è più lungo di 512 caratteri"},
+        {"27 campi", campiDi(27) + '\n', f23, nullptr},
+    };
+    QTemporaryDir dir;
+    qint64 letti = 0;
+    LettoreImportazione::impostaLetturaDiProva([&](int fd, char* b, unsigned long n) {
+        const long r = long(::read(fd, b, n));
+        letti += std::max(0L, r);
+        return r;
+    });
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString percorso = dir.filePath(QString::fromUtf8(c.nome));
+        {
+            QFile f(percorso);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contenuto);
+        }
+        letti = 0;
+        const LettoreImportazione::Esito e = LettoreImportazione::leggiFile(percorso, {}, c.limiti);
+        if (!c.motivo) {
+            EXPECT_TRUE(e.errore.isEmpty()) << e.errore.toStdString();
+            EXPECT_GE(e.blocco->righe(), 1);
+            continue;
+        }
+        EXPECT_EQ(e.errore, QStringLiteral("Il file scelto non può essere importato: ") + QString::fromUtf8(c.motivo)
+                      + QStringLiteral(". Nessuna riga è stata letta."));
+        EXPECT_EQ(e.blocco->righe(), 0);
+        if (c.letturaFinoA >= 0) {
+            EXPECT_LE(letti, c.letturaFinoA);
+        }
+        // The same bounds hold for content given whole.
+        EXPECT_EQ(LettoreImportazione::motivoRifiuto(c.contenuto, c.limiti), e.errore);
+    }
+    LettoreImportazione::impostaLetturaDiProva({});
+}
+
+// A file another program writes while it is read is neither the old file
+// nor the new one: it is refused, whether it grew or shrank.
+TEST(LettoreImportazione, UnFileCambiatoDuranteLaLetturaVieneRifiutato)
+{
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath(QStringLiteral("cambia.txt"));
+    QByteArray b;
+    for (int i = 0; i < 100000; ++i)
+        b += "RSS" + QByteArray::number(i) + "\tRossi\tMario\n";
+    const struct {
+        const char* nome;
+        std::function<void(QFile&)> cambia; // nullptr: left alone
+    } casi[] = {
+        {"invariato", nullptr},
+        {"cresciuto", [](QFile& f) { f.write("RSS\tUltima riga tagliata"); }},
+        {"accorciato", [&](QFile& f) { f.resize(b.size() / 2); }},
+        {"riscritto uguale di lunghezza", [&](QFile& f) {
+             // The same size, a later modification time.
+             struct stat st {};
+             ::fstat(f.handle(), &st);
+             f.seek(0);
+             f.write("X");
+             f.flush();
+             const timespec t[2] = {st.st_atim, {st.st_mtim.tv_sec + 2, st.st_mtim.tv_nsec}};
+             ::futimens(f.handle(), t);
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        {
+            QFile f(percorso);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(b);
+        }
+        int chiamate = 0;
+        LettoreImportazione::impostaLetturaDiProva([&](int fd, char* buf, unsigned long n) {
+            // The other program writes after the first piece was read.
+            if (chiamate++ == 1 && c.cambia) {
+                QFile f(percorso);
+                EXPECT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Append));
+                c.cambia(f);
+            }
+            return long(::read(fd, buf, n));
+        });
+        const LettoreImportazione::Esito e = LettoreImportazione::leggiFile(percorso);
+        LettoreImportazione::impostaLetturaDiProva({});
+        EXPECT_GE(chiamate, 2);
+        if (!c.cambia) {
+            EXPECT_TRUE(e.errore.isEmpty()) << e.errore.toStdString();
+            EXPECT_EQ(e.blocco->righe(), 100000);
+            continue;
+        }
+        EXPECT_EQ(e.errore, QStringLiteral("Il file scelto è cambiato mentre veniva letto: nessuna riga è stata "
+                                           "letta. Riprova quando il programma che lo scrive avrà finito."));
+        EXPECT_EQ(e.blocco->righe(), 0);
     }
 }
 
