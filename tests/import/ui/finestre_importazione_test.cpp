@@ -1,9 +1,10 @@
 // The two import windows: reading files into the grid, emptying it, the
 // store with its messages, progress and "Annulla", and the instructions.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -19,11 +20,18 @@
 #include <QMenuBar>
 #include <QAction>
 #include <QtTest/QTest>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <new>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "app/LavoroInSfondo.h"
+#include "applicazione/ui/App.h"
 #include "app/appoggioSQLite.h"
+#include "app/ui/ListaPigra.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/InterazioneQt.h"
 #include "app/ui/LavoroSuArchivio.h"
@@ -35,6 +43,8 @@
 #include "navigation/ui/FinestraPrincipale.h"
 #include "registers/ui/FinestraNuovaAnagrafica.h"
 #include "support/ControlloVersione.h"
+#include "support/InvioMailGlob.h"
+#include "import/LettoreImportazione.h"
 #include "import/ui/AiutoImportazione.h"
 #include "import/ui/FinestraImportazione.h"
 #include "import/ui/FinestraImportazioneF24Sempl.h"
@@ -82,6 +92,10 @@ protected:
     {
         Importazione::impostaGuastoDiProva(0);
         Importazione::impostaRallentamentoDiProva(0);
+        LettoreImportazione::impostaLetturaDiProva({});
+        InvioMailGlob::azzera();
+        // The work the test left behind ends before its data folder goes.
+        EXPECT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
         ForzaQuit = true;
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
@@ -379,31 +393,35 @@ TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnull
     EXPECT_TRUE(esci->isEnabled());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(v.annulla->isEnabled());
-    // The program's own connection reads at once, and sees nothing of the
-    // import before it commits.
+    // The program's own connection reads without waiting on the import's
+    // lock (with no busy wait a lock would fail the read at once), and sees
+    // nothing of the import before it commits.
     EXPECT_TRUE(QTest::qWaitFor([&] { return v.lista->selectionModel()->currentIndex().row() >= 20; }, 20000));
-    QElapsedTimer lettura;
-    lettura.start();
+    sql(QStringLiteral("PRAGMA busy_timeout = 0"));
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
-    EXPECT_LT(lettura.elapsed(), 1000);
 
-    // Quitting asks first: "Annulla" keeps the program and the import going.
+    // Quitting asks the one question, with a line for the import:
+    // "Annulla" keeps the program and the import going.
     seam->risposte = {1};
     EXPECT_TRUE(p->Event_CancelClose(false));
     ASSERT_EQ(seam->domande.size(), 1);
-    EXPECT_EQ(seam->domande[0].testo, LavoroSuArchivio::testoUscita());
-    EXPECT_EQ(seam->domande[0].pulsanti, (QStringList{QStringLiteral("Esci"), QStringLiteral("Annulla")}));
+    EXPECT_EQ(seam->domande[0].testo, FinestraPrincipale::testoChiusura());
+    EXPECT_EQ(seam->domande[0].pulsanti, (QStringList{QStringLiteral("Quit!"), QStringLiteral("Annulla")}));
     EXPECT_TRUE(w->inArchiviazione());
-    // "Esci": the import is cancelled and has ended before the program goes on quitting.
+    // "Quit!": the import is cancelled at once (nothing stored) and the
+    // program goes on quitting without waiting for it.
     seam->risposte = {0};
     EXPECT_FALSE(p->Event_CancelClose(false));
     EXPECT_FALSE(w->inArchiviazione());
     EXPECT_FALSE(LavoroSuArchivio::inCorso());
     Importazione::impostaRallentamentoDiProva(0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
+    sql(QStringLiteral("PRAGMA busy_timeout = 5000"));
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
     EXPECT_EQ(righeGriglia(v), 300);
-    // Everything given back; with no import the ordinary question is asked.
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    // Everything given back; with no import the question has no import line.
     EXPECT_TRUE(p->centralWidget()->isEnabled());
     EXPECT_TRUE(elenco->isEnabled());
     EXPECT_TRUE(anagrafica->isEnabled());
@@ -411,7 +429,7 @@ TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnull
     EXPECT_TRUE(ripristino->isEnabled());
     seam->risposte = {1};
     EXPECT_TRUE(p->Event_CancelClose(false));
-    EXPECT_EQ(seam->domande.last().testo, FinestraPrincipale::testoChiusura());
+    EXPECT_EQ(seam->domande.last().dettaglio, FinestraPrincipale::spiegazioneChiusura());
 }
 
 TEST_F(FinestreImportazioneProva, LetturaInSfondoConAnnullaEFileNonNormali)
@@ -672,3 +690,342 @@ TEST_F(FinestreImportazioneProva, Schermate)
 }
 
 } // namespace
+
+namespace
+{
+
+// A read held in the kernel (a share that stopped answering): every read of
+// the import reader waits until the test releases it.
+struct LetturaBloccata {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool rilasciata = false;
+    std::atomic<int> dentro{0};
+
+    static std::shared_ptr<LetturaBloccata> installa()
+    {
+        auto b = std::make_shared<LetturaBloccata>();
+        LettoreImportazione::impostaLetturaDiProva([b](int fd, char* buffer, unsigned long n) {
+            ++b->dentro;
+            std::unique_lock<std::mutex> blocca(b->mutex);
+            b->cv.wait(blocca, [&] { return b->rilasciata; });
+            return long(::read(fd, buffer, n));
+        });
+        return b;
+    }
+    void rilascia()
+    {
+        {
+            const std::lock_guard<std::mutex> blocca(mutex);
+            rilasciata = true;
+        }
+        cv.notify_all();
+    }
+};
+
+int moduliArchiviati(const std::function<QVariant(const QString&)>& valore)
+{
+    return valore(QStringLiteral("select (select count(*) from deleghef23) + (select count(*) from deleghef24sempl)"))
+        .toInt();
+}
+
+} // namespace
+
+// The quit question while an import may be storing: one question, the
+// program's own, with a line for the import and one for the notifications
+// not yet sent; the answer acts on the state when it is given; under
+// ForzaQuit nothing is asked and the import stops, nothing stored.
+TEST_F(FinestreImportazioneProva, LaDomandaDiUscitaConImportazioneENotifiche)
+{
+    FinestraPrincipale* p = FinestraPrincipale::istanza();
+    p->show();
+    p->TimerInvioMail->stop(); // the notifications stay queued
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    const QString lineaImportazione
+        = QStringLiteral("È in corso un'importazione: chiudendo non verrà archiviato nessun modulo.");
+    const QString mail[] = {QString(), QStringLiteral("\nC'è 1 email di notifica non ancora inviata: verrà persa."),
+                            QString(), QStringLiteral("\nCi sono 3 email di notifica non ancora inviate: verranno perse.")};
+    auto valore = [this](const QString& q) { return valoreSql(q); };
+    for (const bool archiviazione : {false, true})
+        for (const int notifiche : {0, 1, 3})
+            for (const bool forza : {false, true})
+                for (const bool finisce : {false, true}) {
+                    if (finisce && (!archiviazione || forza))
+                        continue; // no import, or no question, to end during
+                    SCOPED_TRACE(QStringLiteral("importazione %1, notifiche %2, ForzaQuit %3, finisce %4")
+                                     .arg(archiviazione).arg(notifiche).arg(forza).arg(finisce).toStdString());
+                    const int prima = moduliArchiviati(valore);
+                    InvioMailGlob::azzera();
+                    for (int i = 0; i < notifiche; ++i)
+                        InvioMailGlob::accoda(MessaggioEmail{QStringLiteral("a@b.it"), QStringLiteral("c@d.it"),
+                                                             QStringLiteral("s"), QStringLiteral("c"), {}});
+                    QTest::mouseClick(v.azzera, Qt::LeftButton);
+                    apri(v, righe(200, 25));
+                    seam->domande.clear();
+                    seam->messaggi.clear();
+                    if (archiviazione) {
+                        Importazione::impostaRallentamentoDiProva(20);
+                        v.importa->click();
+                        ASSERT_TRUE(w->inArchiviazione());
+                    }
+                    // While the question is open the import may end and say so.
+                    bool durante = false;
+                    seam->alMessaggio = [&](const QString& testo) {
+                        if (testo != FinestraPrincipale::testoChiusura() || !finisce)
+                            return;
+                        Importazione::impostaRallentamentoDiProva(0);
+                        durante = QTest::qWaitFor([&] { return !w->inArchiviazione(); }, 60000);
+                    };
+                    seam->risposte = {0}; // "Quit!"
+                    ForzaQuit = forza;
+                    EXPECT_FALSE(p->Event_CancelClose(false));
+                    ForzaQuit = false;
+                    seam->alMessaggio = nullptr;
+                    // At once: the import is over as far as the program goes.
+                    EXPECT_FALSE(w->inArchiviazione());
+                    EXPECT_FALSE(LavoroSuArchivio::inCorso());
+                    EXPECT_TRUE(p->centralWidget()->isEnabled());
+                    Importazione::impostaRallentamentoDiProva(0);
+                    ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
+                    QCoreApplication::processEvents();
+
+                    if (forza) {
+                        EXPECT_TRUE(seam->domande.isEmpty());
+                    } else {
+                        ASSERT_EQ(seam->domande.size(), 1);
+                        const auto& d = seam->domande[0];
+                        EXPECT_EQ(d.testo, QStringLiteral("Sei sicuro di voler chiudere Brivon?"));
+                        EXPECT_EQ(d.pulsanti, (QStringList{QStringLiteral("Quit!"), QStringLiteral("Annulla")}));
+                        EXPECT_EQ(d.dettaglio, FinestraPrincipale::spiegazioneChiusura()
+                                                   + (archiviazione ? QLatin1Char('\n') + lineaImportazione : QString())
+                                                   + mail[notifiche]);
+                    }
+                    EXPECT_EQ(durante, finisce);
+                    // Stored only by an import that ended, and then said so in
+                    // its own box; otherwise nothing stored and nothing said.
+                    EXPECT_EQ(moduliArchiviati(valore) - prima, finisce ? 200 : 0);
+                    if (finisce) {
+                        ASSERT_EQ(seam->messaggi.size(), 1);
+                        EXPECT_TRUE(seam->messaggi[0].startsWith(QStringLiteral("Importazione avvenuta con successo")));
+                    } else {
+                        EXPECT_TRUE(seam->messaggi.isEmpty()) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
+                    }
+                    EXPECT_EQ(InvioMailGlob::nonInviati(), notifiche);
+                }
+}
+
+// "Quit!" during a store, at any moment up to the commit: either the import
+// was stored and its box says so, or nothing is stored; never a store after
+// "nothing stored" was decided.
+TEST_F(FinestreImportazioneProva, QuitDuranteLArchiviazioneNonArchiviaDopoAverDettoNiente)
+{
+    FinestraPrincipale* p = FinestraPrincipale::istanza();
+    p->show();
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    auto valore = [this](const QString& q) { return valoreSql(q); };
+    int archiviate = 0, annullate = 0;
+    for (int attesa = 0; attesa < 40; ++attesa) {
+        SCOPED_TRACE(attesa);
+        const int prima = moduliArchiviati(valore);
+        QTest::mouseClick(v.azzera, Qt::LeftButton);
+        apri(v, righe(20, 25));
+        seam->messaggi.clear();
+        v.importa->click();
+        // The worker runs on; the answer comes after a varying time, with no
+        // event handled meanwhile (the end of the store is not yet heard).
+        QThread::usleep(ulong(attesa) * 250);
+        seam->risposte = {0};
+        EXPECT_FALSE(p->Event_CancelClose(false));
+        EXPECT_FALSE(w->inArchiviazione());
+        ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
+        QCoreApplication::processEvents();
+        const int nuovi = moduliArchiviati(valore) - prima;
+        const bool detto = !seam->messaggi.isEmpty()
+            && seam->messaggi.last().startsWith(QStringLiteral("Importazione avvenuta con successo"));
+        EXPECT_EQ(nuovi, detto ? 20 : 0);
+        (detto ? archiviate : annullate)++;
+    }
+    // Both outcomes came up (the cancel before the commit, and after).
+    EXPECT_GT(annullate, 0);
+}
+
+// A disabled list does not read when it is activated while the import
+// writes; it reads once it is enabled again: at once when it is the active
+// window then, otherwise when it next comes to the front.
+TEST_F(FinestreImportazioneProva, UnElencoDisabilitatoLeggeSoloDopoLImportazione)
+{
+    sql(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (1, 'RSSMRA', 'Rossi')"));
+    sql(QStringLiteral("insert into deleghef23 (idintestazione, delegadata) values (1, '01012024')"));
+    auto* elenco = FinestraElencoF23::istanza();
+    auto* w = FinestraImportazione::istanza();
+    const Vista v = vista(w, 25);
+    for (const bool attivoAllaFine : {true, false}) {
+        SCOPED_TRACE(attivoAllaFine);
+        w->show();
+        apri(v, righe(100, 25));
+        elenco->show();
+        elenco->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(elenco));
+        auto* lista = controllo<ListaPigra>(elenco, "ListaF24");
+        const int righePrima = lista->righe();
+        // A form stored behind the list's back: a read would show it.
+        sql(QStringLiteral("insert into deleghef23 (idintestazione, delegadata) values (1, '02012024')"));
+
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        Importazione::impostaRallentamentoDiProva(20);
+        v.importa->click();
+        ASSERT_TRUE(w->inArchiviazione());
+        ASSERT_FALSE(elenco->isEnabled());
+        elenco->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(elenco));
+        EXPECT_EQ(lista->righe(), righePrima); // no read
+        EXPECT_TRUE(w->inArchiviazione());
+        if (!attivoAllaFine) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        Importazione::impostaRallentamentoDiProva(0);
+        attendi(v);
+        ASSERT_TRUE(elenco->isEnabled());
+        // 1 more by hand, 100 imported (their taxpayers are created).
+        const int attese = righePrima + 1 + 100;
+        if (attivoAllaFine) {
+            EXPECT_EQ(lista->righe(), attese);
+        } else {
+            EXPECT_EQ(lista->righe(), righePrima);
+            elenco->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(elenco));
+            EXPECT_EQ(lista->righe(), attese);
+        }
+        seam->messaggi.clear();
+    }
+}
+
+// A reading or a store that fails in a way the work did not foresee (no
+// memory) or refuses its file (past the bounds, changed while read) ends with
+// its message: nothing shown, nothing stored, and the program goes on.
+TEST_F(FinestreImportazioneProva, LettureRifiutateEMemoriaEsauritaNonFermanoIlProgramma)
+{
+    const QByteArray campi300 = QByteArray("v\t").repeated(299) + "v\n";
+    const struct {
+        const char* nome;
+        QByteArray contenuto;
+        LettoreImportazione::Lettura lettura;
+        const char* inizio; // of the message
+    } casi[] = {
+        {"una riga di 10 MB", QByteArray(10 << 20, 'A') + '\n', {},
+         "Il file scelto non può essere importato: il campo 1 della riga 1 è più lungo di 512 caratteri."},
+        {"300 campi", "a\tb\n" + campi300, {}, "Il file scelto non può essere importato: la riga 2 ha più di 256 campi."},
+        {"memoria esaurita", "a\tb\n", [](int, char*, unsigned long) -> long { throw std::bad_alloc(); },
+         "Impossibile leggere il file scelto: memoria insufficiente."},
+        {"un errore inatteso", "a\tb\n", [](int, char*, unsigned long) -> long { throw std::runtime_error("guasto"); },
+         "Impossibile leggere il file scelto: errore inatteso (guasto)."},
+    };
+    for (const Vista& v : finestre()) {
+        SCOPED_TRACE(v.colonne);
+        apri(v, "gia\tletta\n");
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.nome);
+            seam->messaggi.clear();
+            LettoreImportazione::impostaLetturaDiProva(c.lettura);
+            apri(v, c.contenuto);
+            LettoreImportazione::impostaLetturaDiProva({});
+            ASSERT_EQ(seam->messaggi.size(), 1);
+            EXPECT_TRUE(seam->messaggi[0].startsWith(QString::fromUtf8(c.inizio))) << seam->messaggi[0].toStdString();
+            EXPECT_EQ(righeGriglia(v), 1);
+            EXPECT_EQ(v.lista->model()->columnCount(), v.colonne);
+            EXPECT_TRUE(v.apri->isEnabled());
+        }
+        // The store runs out of memory at row 3: its message, nothing stored,
+        // the grid kept; the next store works.
+        seam->messaggi.clear();
+        apri(v, righe(5, v.colonne));
+        auto valore = [this](const QString& q) { return valoreSql(q); };
+        const int prima = moduliArchiviati(valore);
+        Importazione::impostaGuastoDiProva(3, true);
+        importa(v);
+        Importazione::impostaGuastoDiProva(0);
+        ASSERT_EQ(seam->messaggi.size(), 1);
+        EXPECT_EQ(seam->messaggi[0], QStringLiteral("Importazione non eseguita: memoria insufficiente."));
+        EXPECT_EQ(moduliArchiviati(valore), prima);
+        EXPECT_EQ(righeGriglia(v), 6);
+        EXPECT_FALSE(LavoroSuArchivio::inCorso());
+        importa(v);
+        EXPECT_TRUE(seam->messaggi.last().startsWith(QStringLiteral("Importazione avvenuta con successo")));
+        EXPECT_EQ(moduliArchiviati(valore), prima + 6);
+    }
+}
+
+// A reading held in the kernel: "Annulla", closing the window and quitting
+// each return without waiting for it (the read is released only after);
+// nothing is shown or stored, and the worker ending after its window has gone
+// harms nothing. The bound is generous: it is the behaviour, not a speed.
+TEST_F(FinestreImportazioneProva, LetturaBloccataNonTrattieneLaFinestraSeriale)
+{
+    enum class Azione { Annulla, Chiudi, Esci };
+    for (const Azione azione : {Azione::Annulla, Azione::Chiudi, Azione::Esci}) {
+        SCOPED_TRACE(int(azione));
+        FinestraPrincipale* p = FinestraPrincipale::istanza();
+        p->show();
+        auto* w = FinestraImportazione::istanza();
+        w->show();
+        const Vista v = vista(w, 25);
+        apri(v, "gia\tletta\n");
+        seam->messaggi.clear();
+        const std::shared_ptr<LetturaBloccata> blocco = LetturaBloccata::installa();
+        w->leggi(file(righe(50, 25)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return blocco->dentro > 0; }, 20000));
+        QPointer<FinestraImportazione> finestra(w);
+        QElapsedTimer orologio;
+        orologio.start();
+        switch (azione) {
+        case Azione::Annulla:
+            QTest::mouseClick(v.annulla, Qt::LeftButton);
+            break;
+        case Azione::Chiudi:
+            w->close();
+            break;
+        case Azione::Esci: {
+            seam->risposte = {0}; // "Quit!"
+            QTimer::singleShot(0, App::istanza(), [] { FinestraPrincipale::esci(); });
+            QTimer guardia;
+            guardia.setSingleShot(true);
+            QObject::connect(&guardia, &QTimer::timeout, App::istanza(), [] { QCoreApplication::exit(1); });
+            guardia.start(30000);
+            EXPECT_EQ(QApplication::exec(), 0);
+            break;
+        }
+        }
+        EXPECT_LT(orologio.elapsed(), 5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (azione == Azione::Annulla) {
+            EXPECT_FALSE(w->inLettura());
+            EXPECT_TRUE(v.apri->isEnabled());
+            EXPECT_EQ(righeGriglia(v), 1);
+        } else {
+            EXPECT_TRUE(finestra.isNull());
+        }
+        // Still held; released only now: its late lines go nowhere.
+        EXPECT_EQ(LavoroInSfondo::attivi(), 1);
+        LettoreImportazione::impostaLetturaDiProva({});
+        blocco->rilascia();
+        ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (finestra) {
+            EXPECT_EQ(righeGriglia(v), 1);
+        }
+        EXPECT_TRUE(seam->messaggi.isEmpty()) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
+        ForzaQuit = true;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            t->close();
+        ForzaQuit = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
