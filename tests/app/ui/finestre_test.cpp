@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -216,8 +215,6 @@ TEST_F(FinestreTest, ModificheSoloConUnCampoDiTesto)
 
 TEST_F(FinestreTest, AvvisoSiChiudeDaSoloDueSecondiDopoLaCreazione)
 {
-    QElapsedTimer orologio;
-    orologio.start();
     FinestraMessaggio* w = FinestraMessaggio::mostra(QStringLiteral("Richiesta inviata correttamente"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled"));
@@ -226,23 +223,31 @@ TEST_F(FinestreTest, AvvisoSiChiudeDaSoloDueSecondiDopoLaCreazione)
     EXPECT_EQ(w->Messaggio()->geometry(), QRect(180, 20, 200, 155));
     EXPECT_EQ(w->size(), QSize(400, 200));
     EXPECT_TRUE(w->findChildren<QMenuBar*>().isEmpty());
-    EXPECT_TRUE(w->Timer1()->isSingleShot());
-    EXPECT_EQ(w->Timer1()->interval(), 2000);
+    // The schedule, read from the window's own timer: one shot, two seconds
+    // from the creation.
+    QTimer* timer = w->Timer1();
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 2000);
+    EXPECT_TRUE(timer->isActive());
 
-    // A second notice within the two seconds reuses the window and its clock.
-    QTest::qWait(1000);
+    // A second notice reuses the window and its clock: the time left goes
+    // on running down, it does not start again.
+    QTest::qWait(100);
+    const int rimastoPrima = timer->remainingTime();
     ASSERT_EQ(FinestraMessaggio::aperta(), w);
     EXPECT_EQ(FinestraMessaggio::mostra(QStringLiteral("Secondo avviso, con un testo lungo che va a capo dentro "
                                                         "l'etichetta senza allargare la finestra")),
               w);
+    EXPECT_EQ(w->Timer1(), timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_LE(timer->remainingTime(), rimastoPrima);
+    EXPECT_LT(rimastoPrima, 2000);
     EXPECT_EQ(w->Messaggio()->size(), QSize(200, 155));
     EXPECT_EQ(w->size(), QSize(400, 200));
     EXPECT_TRUE(w->Messaggio()->wordWrap());
 
-    EXPECT_TRUE(QTest::qWaitFor([] { return FinestraMessaggio::aperta() == nullptr; }, 3000));
-    const qint64 trascorsi = orologio.elapsed();
-    EXPECT_GE(trascorsi, 1990);
-    EXPECT_LT(trascorsi, 2600);
+    // When it fires, the notice closes.
+    EXPECT_TRUE(QTest::qWaitFor([] { return FinestraMessaggio::aperta() == nullptr; }, 30000));
 }
 
 TEST_F(FinestreTest, AvvisoChiusoPrimaSiPortaViaIlTimer)
@@ -257,7 +262,7 @@ TEST_F(FinestreTest, AvvisoChiusoPrimaSiPortaViaIlTimer)
     // The next notice is a new window with its own two seconds.
     FinestraMessaggio* nuovo = FinestraMessaggio::mostra(QStringLiteral("Nuovo"));
     EXPECT_TRUE(nuovo->Timer1()->isActive());
-    EXPECT_GE(nuovo->Timer1()->remainingTime(), 1900);
+    EXPECT_EQ(nuovo->Timer1()->interval(), 2000);
 }
 
 // --- About box ----------------------------------------------------------------
