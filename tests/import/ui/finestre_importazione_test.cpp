@@ -1,6 +1,7 @@
 // The two import windows: reading files into the grid, emptying it, the
 // store with its messages, progress and "Annulla", and the instructions.
 #include <QApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <new>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "app/LavoroInSfondo.h"
@@ -1027,5 +1029,62 @@ TEST_F(FinestreImportazioneProva, LetturaBloccataNonTrattieneLaFinestraSeriale)
             t->close();
         ForzaQuit = false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The program itself quits at once while its import reads a file whose read
+// never returns, or while it stores: it ends without waiting for the work,
+// nothing is stored and the data file is whole. The bound is generous: it is
+// the behaviour, not a speed.
+TEST_F(FinestreImportazioneProva, IlProgrammaEsceSenzaAttendereIlLavoroSeriale)
+{
+    for (const char* modo : {"lettura", "archiviazione"}) {
+        SCOPED_TRACE(modo);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), cartellaDati());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), cartellaConfig());
+        env.insert(QStringLiteral("BRIVON_PILOTA_IMPORTAZIONE"), QString::fromLatin1(modo));
+        env.insert(QStringLiteral("BRIVON_PILOTA_FILE"), file(righe(200, 25)));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(BRIVON_PILOTATO_IMPORTAZIONE), {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QByteArray uscita;
+        bool lavoro = false;
+        QElapsedTimer attesa;
+        attesa.start();
+        while (uscita.isEmpty() && p.state() == QProcess::Running && attesa.elapsed() < 60000) {
+            p.waitForReadyRead(100);
+            while (p.canReadLine()) {
+                const QByteArray riga = p.readLine().trimmed();
+                if (riga == modo)
+                    lavoro = true;
+                if (riga.startsWith("uscita "))
+                    uscita = riga.mid(7);
+            }
+        }
+        if (uscita.isEmpty()) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        ASSERT_FALSE(uscita.isEmpty()) << "il programma non è arrivato alla domanda di uscita";
+        EXPECT_TRUE(lavoro) << "il lavoro non era in corso all'uscita";
+        const bool finito = p.waitForFinished(20000);
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        const qint64 ms = (static_cast<qint64>(t.tv_sec) * 1000000000LL + t.tv_nsec - uscita.toLongLong()) / 1000000;
+        if (!finito) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        ASSERT_TRUE(finito) << "il programma aspetta il lavoro";
+        EXPECT_LT(ms, 10000);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        // Nothing stored, and the data file whole.
+        EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
+        EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
+        EXPECT_EQ(valoreSql(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
     }
 }

@@ -1,0 +1,119 @@
+// Linked into Brivon's own main for the quit test of the import: with
+// BRIVON_PILOTA_IMPORTAZIONE set to "lettura" or "archiviazione" and
+// BRIVON_PILOTA_FILE to an import file, once the main window is up it opens
+// the F23 import window and either reads the file through a read that never
+// returns (a share that stopped answering) or stores its rows slowly; while
+// that work runs it chooses "Quit!" in the quit question. Just before
+// pressing "Quit!" it writes on standard output the work under way
+// ("lettura" or "archiviazione") and "uscita <CLOCK_MONOTONIC in ns>".
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "app/appoggioSQLite.h"
+#include "import/Importazione.h"
+#include "import/LettoreImportazione.h"
+#include "import/ui/FinestraImportazione.h"
+#include "navigation/ui/FinestraPrincipale.h"
+
+namespace
+{
+
+std::atomic<bool> g_inLettura{false};
+
+void premiQuit()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        QTimer::singleShot(20, qApp, &premiQuit);
+        return;
+    }
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == QStringLiteral("Quit!")) {
+            timespec t {};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::printf("uscita %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+            std::fflush(stdout);
+            b->click();
+            return;
+        }
+    }
+    // Another box first (a message of the start-up): answered as it comes.
+    if (!box->buttons().isEmpty())
+        box->buttons().constFirst()->click();
+    QTimer::singleShot(20, qApp, &premiQuit);
+}
+
+void esci()
+{
+    QTimer::singleShot(20, qApp, &premiQuit);
+    FinestraPrincipale::esci();
+}
+
+// Waits for `pronto`, then runs `poi`.
+void quando(std::function<bool()> pronto, std::function<void()> poi)
+{
+    if (pronto()) {
+        poi();
+        return;
+    }
+    QTimer::singleShot(20, qApp, [pronto = std::move(pronto), poi = std::move(poi)]() mutable {
+        quando(std::move(pronto), std::move(poi));
+    });
+}
+
+void pilota()
+{
+    FinestraPrincipale* principale = FinestraPrincipale::aperta();
+    if (!principale || !principale->isVisible() || !appoggioSQLite::db().isOpen()) {
+        QTimer::singleShot(50, qApp, &pilota);
+        return;
+    }
+    const QString modo = qEnvironmentVariable("BRIVON_PILOTA_IMPORTAZIONE");
+    const QString file = qEnvironmentVariable("BRIVON_PILOTA_FILE");
+    FinestraImportazione* w = FinestraImportazione::istanza();
+    w->show();
+    if (modo == QLatin1String("lettura")) {
+        // The read never returns.
+        LettoreImportazione::impostaLetturaDiProva([](int, char*, unsigned long) -> long {
+            g_inLettura = true;
+            static std::mutex m;
+            static std::condition_variable mai;
+            std::unique_lock<std::mutex> blocca(m);
+            mai.wait(blocca, [] { return false; });
+            return 0;
+        });
+        w->leggi(file);
+        quando([] { return g_inLettura.load(); }, [] {
+            std::printf("lettura\n");
+            std::fflush(stdout);
+            esci();
+        });
+        return;
+    }
+    w->leggi(file);
+    quando([w] { return !w->inLettura(); }, [w] {
+        Importazione::impostaRallentamentoDiProva(200);
+        w->PushButton1_Action();
+        quando([w] { return w->inArchiviazione(); }, [] {
+            std::printf("archiviazione\n");
+            std::fflush(stdout);
+            QTimer::singleShot(500, qApp, &esci);
+        });
+    });
+}
+
+void installa()
+{
+    if (qEnvironmentVariableIsSet("BRIVON_PILOTA_IMPORTAZIONE"))
+        QTimer::singleShot(0, qApp, &pilota);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installa)
