@@ -405,9 +405,18 @@ void FinestraImportazioneComune::archivia(Importa importa)
             }
         },
         this, [this, r] {
-            // The worker has ended: its result is whole.
-            if (m_stato == Stato::Archiviazione)
-                fineArchiviazione(r, {r->esito, r->errore, r->messaggio}, true);
+            if (m_stato != Stato::Archiviazione)
+                return;
+            // The worker has ended: its result is whole. What was committed
+            // is stored, whatever failed after it; what was not, is not.
+            Conclusione c;
+            if (r->decisione.archiviata()) {
+                c.esito = r->decisione.esito();
+            } else {
+                c = {r->esito, r->errore, r->messaggio};
+                c.esito.annullata = c.esito.annullata || (c.errore.isEmpty() && c.messaggio.isEmpty());
+            }
+            fineArchiviazione(r, c, true);
         });
     m_timer.start();
 }
