@@ -925,10 +925,28 @@ Esito rimettiConservato(const QString& conservato, const std::function<QString(c
                 + motivo + QStringLiteral("). Il file resta dov'è."),
             conservato };
     }
-    if (!sincronizzaFile(temporaneo) || !rinominaSenzaSostituire(temporaneo, percorso, &errore))
+    struct stat messa {};
+    if (!sincronizzaFile(temporaneo) || ::stat(QFile::encodeName(temporaneo).constData(), &messa) != 0
+        || !rinominaSenzaSostituire(temporaneo, percorso, &errore))
         return fallito(errore.isEmpty() ? QStringLiteral("impossibile scrivere la copia sul disco") : errore);
     sincronizzaCartella(QFileInfo(percorso).absolutePath());
     Esito e = apriFile(percorso);
+    if (e.stato != Esito::Aperto && e.stato != Esito::GiaInEsecuzione) {
+        // Our copy does not open: it goes (the kept file stays as it is), so
+        // that the next start finds the data path empty and offers the kept
+        // data again.
+        appoggioSQLite::chiudi();
+        struct stat ora {};
+        if (::stat(QFile::encodeName(percorso).constData(), &ora) == 0 && ora.st_dev == messa.st_dev
+            && ora.st_ino == messa.st_ino) {
+            QFile::remove(percorso);
+            for (const char* s : {"-journal", "-wal", "-shm"})
+                QFile::remove(percorso + QLatin1String(s));
+            sincronizzaCartella(QFileInfo(percorso).absolutePath());
+        }
+        e.messaggio += QStringLiteral(" I dati di ") + QDir::toNativeSeparators(conservato)
+            + QStringLiteral(" restano dove sono.");
+    }
     return e;
 }
 
