@@ -304,11 +304,11 @@ Verdetto verifica(const QString& percorso, QString* dettaglio, Controllo control
     if (!haColonneBrivon(c.db()))
         return esito(Verdetto::NonValido, QStringLiteral("mancano le tabelle di Brivon"));
     if (controllo == Controllo::Completo) {
-        QSqlQuery q(c.db());
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-            return esito(Verdetto::Danneggiato, Transazione::testoErrore(q.lastError()));
-        if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-            return esito(Verdetto::Danneggiato, q.value(0).toString());
+        sqlite3* h = SQLiteDiretto::manigliaOppureNulla(c.db());
+        if (!h)
+            return esito(Verdetto::NonValido, QStringLiteral("archivio non leggibile"));
+        if (const QString difetto = SQLiteDiretto::difettoIntegrita(h); !difetto.isEmpty())
+            return esito(Verdetto::Danneggiato, difetto);
     }
     return esito(Verdetto::Valido, {});
 }
