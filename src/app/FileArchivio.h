@@ -3,7 +3,8 @@
 // beside it), a new file made under a temporary name and renamed into place
 // only once its six tables are committed, and what is found at the data path
 // checked before it is used. Nothing found at the data path is ever removed
-// or replaced.
+// or replaced (only a copy of kept data this program put there and could not
+// open goes again).
 #include <QString>
 #include <QStringList>
 #include <functional>
