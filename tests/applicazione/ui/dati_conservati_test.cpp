@@ -218,8 +218,18 @@ TEST_F(DatiConservati, NessunaSequenzaPerdeIDatiOCambiaUnFileConservato)
         // that failed: a later restore may remove a kept file only once a
         // newer kept file holds the data that replaced it.
         QStringList primaDellUltimo;
+        // After every step: a kept file never changes (a second name of the
+        // data file would change with every write).
+        const auto invariati = [&] {
+            for (const auto& [k, b] : byte) {
+                if (QFileInfo::exists(k)) {
+                    EXPECT_EQ(impronta(k), b) << k.toStdString();
+                }
+            }
+        };
         int ripristini = 0;
         for (const Passo& p : c.passi) {
+            invariati();
             if (const auto* a = std::get_if<Avvio>(&p)) {
                 FileArchivio::termina();
                 seam->domande.clear();
@@ -236,6 +246,13 @@ TEST_F(DatiConservati, NessunaSequenzaPerdeIDatiOCambiaUnFileConservato)
                 } else {
                     ASSERT_TRUE(appoggioSQLite::disponibile());
                     EXPECT_EQ(righe(file()).join(QLatin1Char(',')), QString::fromLatin1(a->dati));
+                }
+                // A kept file put back stays where it is, as it was.
+                for (const Conservato& k : c.accanto) {
+                    if (k.cognomi.join(QLatin1Char(',')) == QString::fromLatin1(a->dati)) {
+                        EXPECT_TRUE(QFileInfo::exists(conservato(k.quando))) << k.quando;
+                        EXPECT_EQ(impronta(conservato(k.quando)), byte[conservato(k.quando)]) << k.quando;
+                    }
                 }
             } else if (const auto* s = std::get_if<Scrivi>(&p)) {
                 QSqlQuery q(appoggioSQLite::db());
@@ -294,11 +311,7 @@ TEST_F(DatiConservati, NessunaSequenzaPerdeIDatiOCambiaUnFileConservato)
             });
             EXPECT_TRUE(trovato) << insieme.join(QLatin1Char(',')).toStdString();
         }
-        for (const auto& [k, b] : byte) {
-            if (QFileInfo::exists(k)) {
-                EXPECT_EQ(impronta(k), b) << k.toStdString();
-            }
-        }
+        invariati();
         // Damaged and refused kept files are never removed either.
         for (const Conservato& k : c.accanto) {
             if (k.stato != Stato::Intero) {
