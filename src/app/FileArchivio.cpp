@@ -10,7 +10,7 @@
 #include <vector>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QUuid>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,8 +28,11 @@
 
 #include "app/DbError.h"
 #include "app/Schema.h"
+#include "app/Impostazioni.h"
+#include "app/SQLiteDiretto.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
+#include <sqlite3.h>
 
 namespace FileArchivio
 {
@@ -180,6 +183,16 @@ bool rinominaSenzaSostituire(const QString& origine, const QString& destinazione
     return false;
 }
 
+bool sincronizzaFile(const QString& percorso)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 void sincronizzaCartella(const QString& cartella)
 {
     const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
@@ -292,25 +305,48 @@ Esito apriEsistente(const QString& percorso, bool vuoto)
     return {};
 }
 
+// The program's temporary files beside the data file end in one of these
+// followed by a UUID: a form no user picks, matched exactly.
 const QString SuffissoNuovo = QStringLiteral(".nuovo-");
 // A kept file being copied where links are refused: renamed once complete.
-const QString SuffissoParziale = QStringLiteral(".parziale");
-// Beside a kept file the user was told to rename: no restore removes it.
+const QString SuffissoParziale = QStringLiteral(".parziale-");
+// Beside a kept file the user was told to rename (made by earlier versions;
+// still honoured): no restore removes it.
 const QString SuffissoProtetto = QStringLiteral(".da-rinominare");
+// The settings key of the kept files the program must never remove.
+const QString ChiaveProtetti = QStringLiteral("Archivio/ConservatiDaTenere");
 
-// What a start killed half-way through making a new file left beside it
-// (the temporary file and its journal). Only run while holding the lock, so
-// no other copy is making one now; the names are ours alone.
+const QString FormaUuid = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+
+QString nuovoUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+// What a start killed half-way through making a new file (or putting kept
+// data back) left beside it: the temporary file and its journals. Only run
+// while holding the lock, so no other copy is making one now; only names of
+// the program's exact form, letter case included.
 void togliAvanziDiCreazione(const QString& percorso)
 {
     const QFileInfo fi(percorso);
-    const QString inizio = fi.fileName() + SuffissoNuovo;
+    const QRegularExpression nostro(QLatin1Char('^') + QRegularExpression::escape(fi.fileName() + SuffissoNuovo)
+                                    + FormaUuid + QStringLiteral("(-journal|-wal|-shm)?$"));
     QDirIterator it(fi.absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (it.hasNext()) {
         it.next();
-        if (it.fileName().startsWith(inizio, Qt::CaseInsensitive))
+        if (nostro.match(it.fileName()).hasMatch())
             QFile::remove(it.filePath());
     }
+}
+
+qint64& spazioDiProva()
+{
+    static qint64 s = -1;
+    return s;
+}
+
+bool& datiAlPosto()
+{
+    static bool d = false;
+    return d;
 }
 
 } // namespace
@@ -361,7 +397,7 @@ Creazione creaNuovo(const QString& percorso, QString* errore)
     // Owner-only from its first byte; never a name that is already taken.
     QFile f;
     for (int i = 0; i < 16 && !f.isOpen(); ++i) {
-        f.setFileName(percorso + SuffissoNuovo + QString::number(QRandomGenerator::global()->generate64(), 36));
+        f.setFileName(percorso + SuffissoNuovo + nuovoUuid());
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, SoloProprietario) && f.error() != QFileDevice::OpenError)
             break;
     }
@@ -460,12 +496,32 @@ void togliAvanziDiRipristino(const QString& percorso)
 {
     const QString risolto = percorsoRisolto(percorso);
     QFile::remove(copiaRipristino(risolto));
+    for (const char* s : {"-journal", "-wal", "-shm"})
+        QFile::remove(copiaRipristino(risolto) + QLatin1String(s));
     QDirIterator it(QFileInfo(risolto).absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    const QString inizio = prefissoConservato(QFileInfo(risolto).fileName());
+    const QRegularExpression parziale(
+        QLatin1Char('^') + QRegularExpression::escape(prefissoConservato(QFileInfo(risolto).fileName()))
+        + QStringLiteral("\\d{8}-\\d{9}(-\\d{1,4})?") + QRegularExpression::escape(SuffissoParziale) + FormaUuid
+        + QLatin1Char('$'));
     while (it.hasNext()) {
         it.next();
-        if (it.fileName().startsWith(inizio) && it.fileName().endsWith(SuffissoParziale))
+        if (parziale.match(it.fileName()).hasMatch())
             QFile::remove(it.filePath());
+    }
+}
+
+// A kept name that is the very file at the data path (a swap cut short
+// between its link and its rename): the data never left the data path, so
+// the second name is dropped and the kept file is not taken for a copy.
+void togliSecondiNomi(const QString& percorso)
+{
+    struct stat dati {};
+    if (::stat(QFile::encodeName(percorso).constData(), &dati) != 0)
+        return;
+    for (const QString& k : fileConservati(percorsoRisolto(percorso))) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(k).constData(), &st) == 0 && st.st_dev == dati.st_dev && st.st_ino == dati.st_ino)
+            ::unlink(QFile::encodeName(k).constData());
     }
 }
 
@@ -494,14 +550,20 @@ Esito apriFile(const QString& percorso)
             appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);
             return { Esito::NonDisponibile, QStringLiteral("Database non creato") };
         }
+        // Nothing was kept beside it: whatever the user stores here is theirs.
+        datiAlPosto() = true;
         return {};
     }
     if (fi.isDir())
         return nonDisponibile(QStringLiteral("Al posto del file di archivio ") + QDir::toNativeSeparators(percorso)
             + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
+    togliSecondiNomi(percorso);
     Esito e = apriEsistente(percorso, fi.isFile() && fi.size() == 0);
-    if (e.stato == Esito::Aperto)
+    if (e.stato == Esito::Aperto) {
         togliAvanziDiRipristino(percorso);
+        // The file opened at a start holds the user's data.
+        datiAlPosto() = true;
+    }
     return e;
 }
 
@@ -533,6 +595,7 @@ Esito avviaBlocco()
 {
     AvvioInDueTempi& a = inDueTempi();
     a = {};
+    datiAlPosto() = false;
     a.percorso = appoggioSQLite::dbfile();
     appoggioSQLite::impostaMotivoNonDisponibile(QString());
     const Esito preso = prendiBlocco(a.percorso);
@@ -648,17 +711,35 @@ QStringList fileConservati(const QString& dati)
     return r;
 }
 
+namespace
+{
+QString chiaveConservato(const QString& conservato) { return QFileInfo(conservato).absoluteFilePath(); }
+} // namespace
+
 void proteggiConservato(const QString& conservato)
 {
-    QFile f(conservato + SuffissoProtetto);
-    if (f.open(QIODevice::WriteOnly, SoloProprietario))
-        f.write("Dati di prima di un ripristino: rinominare il file accanto in \"brivon.sdb\".\n");
+    QStringList protetti = Impostazioni::valore(ChiaveProtetti).toStringList();
+    const QString k = chiaveConservato(conservato);
+    if (protetti.contains(k))
+        return;
+    protetti << k;
+    Impostazioni::imposta(ChiaveProtetti, protetti);
+}
+
+void proteggiConservati(const QString& dati)
+{
+    for (const QString& k : fileConservati(percorsoRisolto(dati)))
+        proteggiConservato(k);
 }
 
 bool conservatoProtetto(const QString& conservato)
 {
-    return QFileInfo::exists(conservato + SuffissoProtetto);
+    return QFileInfo::exists(conservato + SuffissoProtetto)
+        || Impostazioni::valore(ChiaveProtetti).toStringList().contains(chiaveConservato(conservato));
 }
+
+bool datiAttualiDaConservare() { return datiAlPosto(); }
+void impostaDatiAttualiDaConservare(bool reali) { datiAlPosto() = reali; }
 
 namespace
 {
@@ -677,8 +758,7 @@ bool collegaOCopia(const QString& da, const QString& a, QString* errore)
         *errore = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    const QString parziale = a + SuffissoParziale;
-    QFile::remove(parziale);
+    const QString parziale = a + SuffissoParziale + nuovoUuid();
     if (!copiaSuDisco(da, parziale, errore))
         return false;
     if (!rinominaSenzaSostituire(parziale, a, errore)) {
@@ -688,6 +768,10 @@ bool collegaOCopia(const QString& da, const QString& a, QString* errore)
     return true;
 }
 } // namespace
+
+QString testoSpazioEsaurito() { return QStringLiteral("spazio su disco esaurito"); }
+
+void impostaSpazioLiberoDiProva(qint64 byte) { spazioDiProva() = byte; }
 
 bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const std::function<void()>& dopoIlPrimoBlocco)
 {
@@ -706,8 +790,12 @@ bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const st
     bool primo = true;
     // In the kernel where the file system can (no trip through this
     // process's memory); block by block otherwise.
-    bool nelKernel = true;
-    while (ok) {
+    bool nelKernel = spazioDiProva() < 0;
+    qint64 scritti = 0;
+    const auto motivoScrittura = [&](int e) {
+        return e == ENOSPC || e == EDQUOT ? testoSpazioEsaurito() : QString::fromLocal8Bit(std::strerror(e));
+    };
+    while (ok && nelKernel) {
         const ssize_t n = ::copy_file_range(sorgente.handle(), nullptr, destinazione.handle(), nullptr, 8 << 20, 0);
         if (n == 0)
             break;
@@ -715,7 +803,7 @@ bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const st
             if (primo && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
                 nelKernel = false;
             else
-                motivo = QString::fromLocal8Bit(std::strerror(errno));
+                motivo = motivoScrittura(errno);
             ok = !nelKernel;
             break;
         }
@@ -725,16 +813,27 @@ bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const st
     }
     while (ok && !nelKernel && !sorgente.atEnd()) {
         const QByteArray blocco = sorgente.read(4 << 20);
-        if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError)
+        if (blocco.isEmpty() && sorgente.error() != QFileDevice::NoError) {
             ok = false;
-        else if (destinazione.write(blocco) != blocco.size())
+        } else if (spazioDiProva() >= 0 && scritti + blocco.size() > spazioDiProva()) {
+            // The test's full disk: what fits is written, then ENOSPC.
+            destinazione.write(blocco.left(spazioDiProva() - scritti));
+            motivo = motivoScrittura(ENOSPC);
             ok = false;
+        } else {
+            errno = 0;
+            if (destinazione.write(blocco) != blocco.size()) {
+                motivo = errno != 0 ? motivoScrittura(errno) : QString();
+                ok = false;
+            }
+            scritti += blocco.size();
+        }
         if (ok && primo && dopoIlPrimoBlocco)
             dopoIlPrimoBlocco();
         primo = false;
     }
     if (ok && ::fsync(destinazione.handle()) != 0) {
-        motivo = QString::fromLocal8Bit(std::strerror(errno));
+        motivo = motivoScrittura(errno);
         ok = false;
     }
     ok = ok && destinazione.size() == sorgente.size();
@@ -761,28 +860,102 @@ bool collegaOCopiaConservato(const QString& da, const QString& a, QString* error
 
 void sincronizzaCartellaDi(const QString& percorso) { sincronizzaCartella(QFileInfo(percorso).absolutePath()); }
 
-Esito rimettiConservato(const QString& conservato)
+namespace
+{
+// A copy of SQLite file `percorso` (its journals copied beside it first)
+// brought to the rollback journal: a hot journal is rolled back, a WAL is
+// checkpointed into the file, and what the file's own journals left is
+// removed. The original is never opened.
+bool inDiarioClassico(const QString& percorso, QString* errore)
+{
+    sqlite3* c = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &c, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_db_config(c, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(c, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        ok = sqlite3_exec(c, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (!ok && errore)
+        *errore = c ? SQLiteDiretto::ultimoErrore(c) : QStringLiteral("impossibile aprire la copia");
+    sqlite3_close(c);
+    for (const char* s : {"-journal", "-wal", "-shm"})
+        QFile::remove(percorso + QLatin1String(s));
+    return ok;
+}
+} // namespace
+
+bool portaInDiarioClassico(const QString& copia, QString* errore) { return inDiarioClassico(copia, errore); }
+
+Esito rimettiConservato(const QString& conservato, const std::function<QString(const QString&)>& difetto)
 {
     const QString percorso = appoggioSQLite::dbfile();
     inDueTempi().inAttesa = false;
-    QString errore;
-    // Its journal files first: a data file must never be met without them.
-    for (const char* s : { "-journal", "-wal", "-shm" }) {
-        const QString suffisso = QString::fromLatin1(s);
-        if (QFileInfo::exists(conservato + suffisso) && !collegaOCopia(conservato + suffisso, percorso + suffisso, &errore))
-            return nonDisponibile(QStringLiteral("Impossibile rimettere al loro posto i dati di ")
-                + QDir::toNativeSeparators(conservato) + QStringLiteral(": ") + errore);
-    }
-    if (!collegaOCopia(conservato, percorso, &errore))
+    const QString temporaneo = percorso + SuffissoNuovo + nuovoUuid();
+    const auto togli = [&] {
+        QFile::remove(temporaneo);
+        for (const char* s : {"-journal", "-wal", "-shm"})
+            QFile::remove(temporaneo + QLatin1String(s));
+    };
+    const auto fallito = [&](const QString& motivo) {
+        togli();
         return nonDisponibile(QStringLiteral("Impossibile rimettere al loro posto i dati di ")
-            + QDir::toNativeSeparators(conservato) + QStringLiteral(": ") + errore);
+            + QDir::toNativeSeparators(conservato) + QStringLiteral(": ") + motivo
+            + QStringLiteral(". Il file resta dov'è."));
+    };
+    // A copy, never a second name: the kept file never changes. Its journals
+    // go with it, so that the copy is what the kept file holds.
+    QString errore;
+    for (const char* s : {"-journal", "-wal", "-shm"}) {
+        const QString suffisso = QString::fromLatin1(s);
+        if (QFileInfo(conservato + suffisso).isFile() && !copiaSuDisco(conservato + suffisso, temporaneo + suffisso, &errore))
+            return fallito(errore);
+    }
+    if (!copiaSuDisco(conservato, temporaneo, &errore))
+        return fallito(errore);
+    // Checked as a restore checks a backup, on the copy brought to the
+    // rollback journal.
+    QString motivo;
+    if (!inDiarioClassico(temporaneo, &motivo) || !(motivo = difetto ? difetto(temporaneo) : QString()).isEmpty()) {
+        togli();
+        appoggioSQLite::chiudi();
+        return { Esito::ConservatoNonUsabile,
+            QStringLiteral("I dati di ") + QDir::toNativeSeparators(conservato)
+                + QStringLiteral(" non possono essere rimessi al loro posto: il file è danneggiato o non è un archivio "
+                                 "di Brivon (")
+                + motivo + QStringLiteral("). Il file resta dov'è."),
+            conservato };
+    }
+    struct stat messa {};
+    if (!sincronizzaFile(temporaneo) || ::stat(QFile::encodeName(temporaneo).constData(), &messa) != 0
+        || !rinominaSenzaSostituire(temporaneo, percorso, &errore))
+        return fallito(errore.isEmpty() ? QStringLiteral("impossibile scrivere la copia sul disco") : errore);
     sincronizzaCartella(QFileInfo(percorso).absolutePath());
-    return apriFile(percorso);
+    Esito e = apriFile(percorso);
+    if (e.stato != Esito::Aperto && e.stato != Esito::GiaInEsecuzione) {
+        // Our copy does not open: it goes (the kept file stays as it is), so
+        // that the next start finds the data path empty and offers the kept
+        // data again.
+        appoggioSQLite::chiudi();
+        struct stat ora {};
+        if (::stat(QFile::encodeName(percorso).constData(), &ora) == 0 && ora.st_dev == messa.st_dev
+            && ora.st_ino == messa.st_ino) {
+            QFile::remove(percorso);
+            for (const char* s : {"-journal", "-wal", "-shm"})
+                QFile::remove(percorso + QLatin1String(s));
+            sincronizzaCartella(QFileInfo(percorso).absolutePath());
+        }
+        e.messaggio += QStringLiteral(" I dati di ") + QDir::toNativeSeparators(conservato)
+            + QStringLiteral(" restano dove sono.");
+    }
+    return e;
 }
 
 Esito creaArchivioVuoto()
 {
     inDueTempi().inAttesa = false;
+    // An empty file beside kept data holds nothing of the user's yet: a
+    // restore over it keeps it but removes no kept file.
+    datiAlPosto() = false;
     QString errore;
     if (!appoggioSQLite::creaDatabase(&errore)) {
         appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);

@@ -3,7 +3,8 @@
 // beside it), a new file made under a temporary name and renamed into place
 // only once its six tables are committed, and what is found at the data path
 // checked before it is used. Nothing found at the data path is ever removed
-// or replaced.
+// or replaced (only a copy of kept data this program put there and could not
+// open goes again).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,6 +26,9 @@ struct Esito {
         // lies beside it: nothing is created until the user says what to do
         // (rimettiConservato() or creaArchivioVuoto()).
         DatiMancanti,
+        // rimettiConservato(): the kept file failed its check; nothing was
+        // put in place and it stays where it is (`conservato`).
+        ConservatoNonUsabile,
     };
     Esito() = default;
     Esito(Stato s, const QString& m, const QString& c = QString())
@@ -71,8 +75,10 @@ void termina();
 // ---- Data kept by a restore ----
 // A restore keeps the data file it replaces beside it as
 // "brivon.sdb.prima-del-ripristino-<moment>" (with its journal files, if
-// any). No start removes one; the next successful restore removes the older
-// ones once it has kept its own, except one the user was told to rename.
+// any). A kept file never changes and no start removes one. The next
+// successful restore removes the older ones only when it kept the file it
+// replaced and that file held the user's data (datiAttualiDaConservare());
+// never those marked in the settings (proteggiConservato()).
 
 // The data path with every link resolved (the folder's, when there is no file).
 QString percorsoRisolto(const QString& percorso);
@@ -85,10 +91,29 @@ QString nuovoNomeConservato(const QString& dati);
 QStringList fileConservati(const QString& dati);
 // The restore's copy beside `dati` (it may be partial).
 QString copiaRipristino(const QString& dati);
-// Marks the kept file `conservato` as one the user was told to rename: no
-// restore removes it.
+// Marks the kept file `conservato`, in the settings (so that the mark holds
+// in later runs and needs no write in the data folder), as one the program
+// never removes: offered at a start and not put back, or left by a restore
+// that could not put it back.
 void proteggiConservato(const QString& conservato);
+// The same for every kept file beside the data file `dati`.
+void proteggiConservati(const QString& dati);
 bool conservatoProtetto(const QString& conservato);
+
+// Whether the file now at the data path holds the user's data: the file
+// opened at a start (or made there with nothing kept beside it), or one put
+// in place by a restore or by rimettiConservato(); false after
+// creaArchivioVuoto(). Only then does a restore remove older kept files.
+bool datiAttualiDaConservare();
+void impostaDatiAttualiDaConservare(bool reali);
+
+// Brings the SQLite file `copia` (a copy the program made) to the rollback
+// journal, rolling back or checkpointing what its journals hold, and removes
+// its journal files. False, with the reason, when it cannot be opened.
+bool portaInDiarioClassico(const QString& copia, QString* errore);
+
+// The text that names a full disk in every copy's failure.
+QString testoSpazioEsaurito();
 
 // Copies `da` to the new file `a` (owner-only, never over an existing file)
 // and writes it to the disk; on failure `a` is removed and `errore` says why.
@@ -101,10 +126,13 @@ bool collegaOCopiaConservato(const QString& da, const QString& a, QString* error
 // Writes the folder holding `percorso` (its names) to the disk.
 void sincronizzaCartellaDi(const QString& percorso);
 
-// After a DatiMancanti start: puts the kept file `conservato` back at the data
-// path (a link, or a copy written to disk where links are refused; the kept
-// file stays) and opens it. Never replaces anything at the data path.
-Esito rimettiConservato(const QString& conservato);
+// After a DatiMancanti start: puts a copy of the kept file `conservato` back
+// at the data path and opens it (never a second name: the kept file stays as
+// it is). The copy is first brought to the rollback journal and checked by
+// `difetto` (empty text: usable); a copy that fails gives
+// ConservatoNonUsabile and nothing is put in place. Never replaces anything
+// at the data path.
+Esito rimettiConservato(const QString& conservato, const std::function<QString(const QString&)>& difetto);
 // After a DatiMancanti start, when the user asks for it: a new, empty data file.
 Esito creaArchivioVuoto();
 
@@ -122,6 +150,10 @@ Creazione creaNuovo(const QString& percorso, QString* errore = nullptr);
 // Creates the folders missing on the way to `cartella`, each owner-only
 // (folders already there are left as they are). Returns whether it exists.
 bool creaCartellaPrivata(const QString& cartella);
+
+// For tests: every block copy (copiaSuDisco()) finds the disk full once
+// `byte` bytes are written; -1 turns it off.
+void impostaSpazioLiberoDiProva(qint64 byte);
 
 // For tests: makes every hard link of a kept file fail as on a file system
 // that refuses links (so the kept file is a copy).

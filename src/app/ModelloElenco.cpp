@@ -1,12 +1,11 @@
 #include "app/ModelloElenco.h"
 
-#include <QSqlDriver>
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 #include <sqlite3.h>
 
 #include "app/DbError.h"
+#include "app/SQLiteDiretto.h"
 #include "app/appoggioSQLite.h"
 
 ModelloElenco::ModelloElenco(QObject* padre)
@@ -23,7 +22,7 @@ int ModelloElenco::righeProssimaPagina() const
 QString ModelloElenco::istruzione(const DefinizioneElenco& def, const QVariantList& ultima, int righe)
 {
     const QStringList chiavi = def.ordinamento + QStringList { def.colonnaId };
-    QString sql = QStringLiteral("select ") + (def.colonne + chiavi).join(QStringLiteral(", "))
+    QString sql = QStringLiteral("select ") + (def.colonne + def.nascoste + chiavi).join(QStringLiteral(", "))
         + QStringLiteral(" from ") + def.origine;
     QStringList condizioni;
     if (!def.condizione.isEmpty())
@@ -110,123 +109,9 @@ void ModelloElenco::ricarica() { imposta(DefinizioneElenco(m_def)); }
 namespace
 {
 
-// A prepared statement on the program's connection, finished however the
-// reading ends.
-class Istruzione
-{
-public:
-    Istruzione(sqlite3* db, const QString& sql)
-        : m_db(db)
-    {
-        if (sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &m_st, nullptr) != SQLITE_OK)
-            throw DbError(errore());
-    }
-    ~Istruzione() { sqlite3_finalize(m_st); }
-    Istruzione(const Istruzione&) = delete;
-    Istruzione& operator=(const Istruzione&) = delete;
+using SQLiteDiretto::Istruzione;
 
-    void lega(const QVariant& v)
-    {
-        ++m_n;
-        int esito = SQLITE_OK;
-        if (v.isNull())
-            esito = sqlite3_bind_null(m_st, m_n);
-        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt)
-            esito = sqlite3_bind_int64(m_st, m_n, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            esito = sqlite3_bind_double(m_st, m_n, v.toDouble());
-        else {
-            const QString t = v.toString();
-            esito = sqlite3_bind_text16(m_st, m_n, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-        }
-        if (esito != SQLITE_OK)
-            throw DbError(errore());
-    }
-
-    // True on a row, false at the end; throws DbError on failure.
-    bool passo()
-    {
-        const int esito = sqlite3_step(m_st);
-        if (esito == SQLITE_ROW)
-            return true;
-        if (esito == SQLITE_DONE)
-            return false;
-        throw DbError(errore());
-    }
-
-    // Appends the UTF-8 bytes of column `c` (nothing for NULL) at `usati` in
-    // `byte`, which grows by doubling; returns the bytes now used.
-    qsizetype aggiungiByte(int c, QByteArray& byte, qsizetype usati) const
-    {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
-        if (!t)
-            return usati;
-        const qsizetype n = sqlite3_column_bytes(m_st, c);
-        if (usati + n > byte.size())
-            byte.resize(qMax(2 * byte.size(), usati + n + 4096));
-        std::memcpy(byte.data() + usati, t, size_t(n));
-        return usati + n;
-    }
-
-    // Appends the text of column `c` (nothing for NULL) to `testo`.
-    void aggiungiTesto(int c, QString& testo) const
-    {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
-        if (!t)
-            return;
-        const int n = sqlite3_column_bytes(m_st, c);
-        bool ascii = true;
-        for (int i = 0; i < n && ascii; ++i)
-            ascii = (static_cast<unsigned char>(t[i]) & 0x80) == 0;
-        if (ascii)
-            testo.append(QLatin1StringView(t, n));
-        else
-            testo.append(QString::fromUtf8(t, n));
-    }
-
-    QVariant valore(int c) const
-    {
-        switch (sqlite3_column_type(m_st, c)) {
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(m_st, c)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_st, c));
-        case SQLITE_NULL:
-            return QVariant();
-        default: {
-            QString t;
-            aggiungiTesto(c, t);
-            return QVariant(t);
-        }
-        }
-    }
-
-    qint64 intero(int c) const { return sqlite3_column_int64(m_st, c); }
-
-
-
-private:
-    QString errore() const
-    {
-        return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_db)));
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_st = nullptr;
-    int m_n = 0;
-};
-
-sqlite3* connessione()
-{
-    const QSqlDatabase db = appoggioSQLite::db();
-    const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        throw DbError::frasePropria(QStringLiteral("Archivio non disponibile"));
-    sqlite3* c = *static_cast<sqlite3* const*>(h.data());
-    if (!c)
-        throw DbError::frasePropria(QStringLiteral("Archivio non disponibile"));
-    return c;
-}
+sqlite3* connessione() { return SQLiteDiretto::maniglia(appoggioSQLite::db()); }
 
 } // namespace
 
@@ -277,7 +162,7 @@ public:
         : m_db(db)
     {
         if (sqlite3_exec(db, "SAVEPOINT brivon_pagina", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw DbError(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db))));
+            throw DbError(SQLiteDiretto::ultimoErrore(db));
     }
     ~LetturaUnica() { sqlite3_exec(m_db, "RELEASE brivon_pagina", nullptr, nullptr, nullptr); }
     LetturaUnica(const LetturaUnica&) = delete;
@@ -302,6 +187,7 @@ bool ModelloElenco::leggiInDuePassi(const DefinizioneElenco& def, const QVariant
     const int chiavi = int(def.ordinamento.size()) + 1;
     DefinizioneElenco soloChiavi = def;
     soloChiavi.colonne.clear();
+    soloChiavi.nascoste.clear();
     std::vector<qint64> id;
     id.reserve(size_t(pagina));
     QVariantList ultima;
@@ -309,7 +195,7 @@ bool ModelloElenco::leggiInDuePassi(const DefinizioneElenco& def, const QVariant
         Istruzione q(db, istruzione(soloChiavi, dopo, pagina));
         legaValori(q, def, dopo);
         while (q.passo()) {
-            id.push_back(q.intero(chiavi - 1));
+            id.push_back(q.colonnaIntera(chiavi - 1));
             if (int(id.size()) == pagina)
                 for (int k = 0; k < chiavi; ++k)
                     ultima << q.valore(k);
@@ -329,20 +215,20 @@ bool ModelloElenco::leggiInDuePassi(const DefinizioneElenco& def, const QVariant
     if (posto.size() != id.size())
         return false;
 
-    const int visibili = int(def.colonne.size());
+    const int visibili = int(def.colonne.size() + def.nascoste.size());
     const size_t passo = size_t(visibili + 1);
     p.inizi.assign(id.size() * passo, 0);
     qsizetype usati = 0;
     p.blocco.resize(qsizetype(id.size()) * (byteRiga > 0 ? byteRiga + byteRiga / 8 + 1 : 16 * qMax(visibili, 1)));
     size_t trovate = 0;
     {
-        Istruzione q(db, QStringLiteral("select ") + def.colonnaId + QStringLiteral(", ") + def.colonne.join(QStringLiteral(", "))
+        Istruzione q(db, QStringLiteral("select ") + def.colonnaId + QStringLiteral(", ") + (def.colonne + def.nascoste).join(QStringLiteral(", "))
                              + QStringLiteral(" from ") + def.origine + QStringLiteral(" where ") + def.colonnaId
                              + QStringLiteral(" >= ? and ") + def.colonnaId + QStringLiteral(" <= ?"));
         q.lega(QVariant(minimo));
         q.lega(QVariant(massimo));
         while (q.passo()) {
-            const auto i = posto.find(q.intero(0));
+            const auto i = posto.find(q.colonnaIntera(0));
             if (i == posto.end())
                 continue;
             const size_t base = size_t(i->second) * passo;
@@ -372,7 +258,7 @@ ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const Q
         if (leggiInDuePassi(def, dopo, pagina, byteRiga, p))
             return p;
     }
-    const int visibili = int(def.colonne.size());
+    const int visibili = int(def.colonne.size() + def.nascoste.size());
     const int chiavi = int(def.ordinamento.size()) + 1;
     // Read straight from SQLite on the program's connection: the texts go
     // into the rows without a QVariant each. The statement is finished
@@ -394,7 +280,7 @@ ModelloElenco::Pagina ModelloElenco::leggi(const DefinizioneElenco& def, const Q
             usati = q.aggiungiByte(c, p.blocco, usati);
         }
         p.inizi.push_back(int(usati));
-        p.id.push_back(q.intero(visibili + chiavi - 1));
+        p.id.push_back(q.colonnaIntera(visibili + chiavi - 1));
         if (int(p.id.size()) == pagina) {
             for (int k = 0; k < chiavi; ++k)
                 p.ultima << q.valore(visibili + k);
@@ -466,7 +352,8 @@ int ModelloElenco::riga(qint64 id) const
 
 QString ModelloElenco::testo(int riga, int colonna) const
 {
-    const int colonne = int(m_def.colonne.size());
+    // The hidden columns follow the visible ones in each row's cells.
+    const int colonne = int(m_def.colonne.size() + m_def.nascoste.size());
     if (riga < 0 || size_t(riga) >= m_id.size() || colonna < 0 || colonna >= colonne)
         return {};
     const QByteArray& b = m_blocchi[m_blocco[size_t(riga)]];

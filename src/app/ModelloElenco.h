@@ -11,11 +11,13 @@
 #include <QVariantList>
 #include <vector>
 
-// What a list shows: SELECT colonne FROM origine [WHERE condizione]
+// What a list shows: SELECT colonne, nascoste FROM origine [WHERE condizione]
 // ORDER BY ordinamento..., colonnaId.
 struct DefinizioneElenco {
     QString origine;          // what follows FROM: a table of the program
     QStringList colonne;      // the visible columns, in order (column names or expressions)
+    QStringList nascoste;     // columns read with each row but not shown: testo() reads them
+                              // after the visible ones (column colonne.size() onwards)
     QStringList intestazioni; // their captions
     QString colonnaId;        // the row's id: an integer column, unique and never NULL
     QStringList ordinamento;  // the sort keys before the id, ascending (NULL first, as SQLite sorts)
@@ -51,7 +53,7 @@ public:
     qint64 id(int riga) const;
     // The row of `id` among those read, -1 when it is not (yet) read.
     int riga(qint64 id) const;
-    // The text of a cell; NULL reads as the empty text.
+    // The text of a cell, visible or hidden; NULL reads as the empty text.
     QString testo(int riga, int colonna) const;
     // True once the last row is read.
     bool completo() const { return m_completo; }

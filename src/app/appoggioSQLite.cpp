@@ -234,22 +234,25 @@ qint64 GetLastID(const QString& colonna, const QString& tabella, QSqlDatabase co
     if (!Schema::tabellaValida(tabella) || !Schema::colonnaValida(tabella, colonna))
         throw DbError(QStringLiteral("Nome di tabella o di colonna non valido: ") + tabella + QLatin1Char('.') + colonna);
 
-    QString sql = QStringLiteral("select max(") + colonna + QStringLiteral(") from ") + tabella;
+    // Only integer ids count: a value stored as a real or a text (a restored
+    // file may hold "1e19") would make the next id wrong or negative.
+    QString sql = QStringLiteral("select max(") + colonna + QStringLiteral(") from ") + tabella
+        + QStringLiteral(" where typeof(") + colonna + QStringLiteral(") = 'integer'");
     if (tabella == QLatin1String("intestazioni") && colonna == QLatin1String("id")) {
         sql = QStringLiteral(
             "select max(m) from ("
-            "select max(id) as m from intestazioni"
-            " union all select max(idintestazione) from deleghef24"
-            " union all select max(idintestazione) from deleghef24sempl"
-            " union all select max(idintestazione) from deleghef24eid"
-            " union all select max(idintestazione) from deleghef23"
-            " union all select max(idintestazione2) from deleghef23)");
+            "select max(id) as m from intestazioni where typeof(id) = 'integer'"
+            " union all select max(idintestazione) from deleghef24 where typeof(idintestazione) = 'integer'"
+            " union all select max(idintestazione) from deleghef24sempl where typeof(idintestazione) = 'integer'"
+            " union all select max(idintestazione) from deleghef24eid where typeof(idintestazione) = 'integer'"
+            " union all select max(idintestazione) from deleghef23 where typeof(idintestazione) = 'integer'"
+            " union all select max(idintestazione2) from deleghef23 where typeof(idintestazione2) = 'integer')");
     }
     QSqlQuery q(connessione.isValid() ? connessione : db());
     if (!q.prepare(sql))
         throw DbError(Transazione::testoErrore(q.lastError()));
     esegui(q);
-    if (!q.next())
+    if (!q.next() || q.value(0).isNull())
         return 1;
     const qint64 massimo = q.value(0).toLongLong();
     if (massimo == std::numeric_limits<qint64>::max())

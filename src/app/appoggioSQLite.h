@@ -63,7 +63,8 @@ void esegui(QSqlQuery& q);
 // Prepares `sql` on the connection; throws DbError when it does not prepare.
 QSqlQuery prepara(const QString& sql);
 
-// The next id of `tabella`: the largest `colonna` plus one, 1 for an empty
+// The next id of `tabella`: the largest integer `colonna` plus one (values
+// stored as reals or texts are not ids and do not count), 1 for an empty
 // table. For new taxpayers ("id", "intestazioni") the ids still named by any
 // stored form count too, so forms left behind by a deleted taxpayer never
 // attach to a new person. Both names must belong to the program's schema;

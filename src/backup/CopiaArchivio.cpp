@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QUuid>
 #include <cstdio>
 #include <sqlite3.h>
@@ -19,6 +18,7 @@
 #include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/FileArchivio.h"
+#include "app/SQLiteDiretto.h"
 #include "app/Schema.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
@@ -144,15 +144,6 @@ namespace {
 
 const QString InizioAvanzoBackup = QStringLiteral(".brivon-copia-");
 
-// SQLite's handle under the program's connection.
-sqlite3* maniglia(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 // The pages of the open database `sorgente` copied into the empty file
 // `destinazione` in one read transaction, then the copy's integrity check.
 // Returns an empty text on success, the reason otherwise.
@@ -176,19 +167,13 @@ QString copiaPagine(sqlite3* sorgente, const QString& destinazione)
     } else {
         const int passo = sqlite3_backup_step(b, -1);
         const int fine = sqlite3_backup_finish(b);
+        const int esito = passo != SQLITE_DONE ? passo : fine;
         if (passo != SQLITE_DONE || fine != SQLITE_OK)
-            errore = QString::fromUtf8(sqlite3_errstr(passo != SQLITE_DONE ? passo : fine));
+            errore = (esito & 0xff) == SQLITE_FULL ? FileArchivio::testoSpazioEsaurito()
+                                                   : QString::fromUtf8(sqlite3_errstr(esito));
     }
-    if (errore.isEmpty()) {
-        sqlite3_stmt* q = nullptr;
-        QString esito;
-        if (sqlite3_prepare_v2(copia, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK
-            && sqlite3_step(q) == SQLITE_ROW)
-            esito = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
-        sqlite3_finalize(q);
-        if (esito != QLatin1String("ok"))
-            errore = QStringLiteral("la copia non ha superato il controllo di integrità");
-    }
+    if (errore.isEmpty() && !SQLiteDiretto::difettoIntegrita(copia).isEmpty())
+        errore = QStringLiteral("la copia non ha superato il controllo di integrità");
     if (sqlite3_close(copia) != SQLITE_OK && errore.isEmpty())
         errore = QStringLiteral("impossibile chiudere la copia");
     return errore;
@@ -225,7 +210,7 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
         return fallito(nomeNonValido(nome));
     if (!appoggioSQLite::disponibile())
         return fallito(QStringLiteral("Errore nella lettura del documento dati. Operazione non completata"));
-    sqlite3* sorgente = maniglia(appoggioSQLite::db());
+    sqlite3* sorgente = SQLiteDiretto::manigliaOppureNulla(appoggioSQLite::db());
     if (!sorgente)
         return fallito(QStringLiteral("Errore nella lettura del documento dati. Operazione non completata"));
     if (!QDir().mkpath(cartella))
@@ -285,6 +270,24 @@ Verdetto verifica(const QString& percorso, QString* dettaglio, Controllo control
     if (!intestazioneSqlite(percorso))
         return esito(Verdetto::NonValido, QStringLiteral("non è un archivio SQLite"));
 
+    // What the read leaves beside the file (SQLite may make "-wal" and
+    // "-shm" for a file in WAL mode) goes when it ends: the folder is left
+    // as it was found.
+    struct Accanto {
+        QString percorso;
+        QStringList nuovi;
+        explicit Accanto(const QString& p) : percorso(p)
+        {
+            for (const char* s : suffissiDiario)
+                if (!presente(p + QLatin1String(s)))
+                    nuovi << p + QLatin1String(s);
+        }
+        ~Accanto()
+        {
+            for (const QString& n : std::as_const(nuovi))
+                QFile::remove(n);
+        }
+    } accanto(percorso);
     ConnessioneLettura c(percorso);
     if (!c.aperta())
         return esito(Verdetto::NonValido, c.errore());
@@ -301,11 +304,11 @@ Verdetto verifica(const QString& percorso, QString* dettaglio, Controllo control
     if (!haColonneBrivon(c.db()))
         return esito(Verdetto::NonValido, QStringLiteral("mancano le tabelle di Brivon"));
     if (controllo == Controllo::Completo) {
-        QSqlQuery q(c.db());
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-            return esito(Verdetto::Danneggiato, Transazione::testoErrore(q.lastError()));
-        if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-            return esito(Verdetto::Danneggiato, q.value(0).toString());
+        sqlite3* h = SQLiteDiretto::manigliaOppureNulla(c.db());
+        if (!h)
+            return esito(Verdetto::NonValido, QStringLiteral("archivio non leggibile"));
+        if (const QString difetto = SQLiteDiretto::difettoIntegrita(h); !difetto.isEmpty())
+            return esito(Verdetto::Danneggiato, difetto);
     }
     return esito(Verdetto::Valido, {});
 }
@@ -347,10 +350,18 @@ EsitoRipristino ripristina(const QString& scelto)
         r.errore = QStringLiteral("copia non riuscita") + (errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + QLatin1Char(')'));
         return r;
     }
+    // The copy in the rollback journal of a file Brivon makes (a backup in
+    // WAL mode would leave "-wal" and "-shm" beside the data file), what its
+    // journals left removed, then checked.
     QString dettaglio;
-    const Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato : verifica(copia, &dettaglio);
+    const bool classico = FileArchivio::portaInDiarioClassico(copia, &dettaglio);
+    const Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato
+        : !classico                                  ? Verdetto::NonValido
+                                                     : verifica(copia, &dettaglio);
     if (v != Verdetto::Valido) {
         QFile::remove(copia);
+        for (const char* s : suffissiDiario)
+            QFile::remove(copia + QString::fromLatin1(s));
         r.verdetto = v;
         r.errore = QStringLiteral("la copia non ha superato il controllo") +
             (dettaglio.isEmpty() ? QString() : QStringLiteral(" (") + dettaglio + QLatin1Char(')'));
@@ -372,7 +383,7 @@ EsitoRipristino ripristina(const QString& scelto)
         bool ok = true;
         if (copiaAlPosto) {
             // The old file over the restored one, in one step.
-            ok = rinominaSostituendo(conservato, dati);
+            ok = !guastoIn(Passo::RimettiPrecedente) && rinominaSostituendo(conservato, dati);
             if (ok) {
                 FileArchivio::sincronizzaCartellaDi(dati);
                 ContatoreModifiche::incrementa();
@@ -388,7 +399,8 @@ EsitoRipristino ripristina(const QString& scelto)
         r.precedenteRimesso = ok;
         if (!ok) {
             r.fileSpostato = conservato;
-            // The message tells the user to rename it: no restore removes it.
+            // The message names it: marked in the settings (the folder may
+            // take no write), no action of the program removes it.
             FileArchivio::proteggiConservato(conservato);
         }
         appoggioSQLite::connettidb();
@@ -432,12 +444,17 @@ EsitoRipristino ripristina(const QString& scelto)
         return rimetti(QStringLiteral("impossibile aggiornare l'archivio ripristinato: ") + e.testo());
     }
 
-    // 3. Done: only this restore's kept file stays, with those the user was
-    //    told to rename.
+    // 3. Done. The older kept files go only when this restore kept the file
+    //    it replaced and that file held the user's data: then this kept file
+    //    holds what replaced them. Never after a start that found no data
+    //    file (nothing kept) or an empty file made beside kept data; never
+    //    those marked to stay.
     r.riuscito = true;
     r.fileSpostato = conservatoFatto ? conservato : QString();
+    const bool rimuovi = conservatoFatto && FileArchivio::datiAttualiDaConservare();
+    FileArchivio::impostaDatiAttualiDaConservare(true);
     guastoIn(Passo::RimuoviConservati);
-    for (const QString& vecchio : FileArchivio::fileConservati(dati)) {
+    for (const QString& vecchio : rimuovi ? FileArchivio::fileConservati(dati) : QStringList()) {
         if (vecchio == conservato || FileArchivio::conservatoProtetto(vecchio))
             continue;
         QFile::remove(vecchio);

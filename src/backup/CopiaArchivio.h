@@ -15,7 +15,8 @@
 // journal files moved beside it, and the copy renamed over the data path in
 // one step. The restored file is opened and brought to the current layout; a
 // failure at any step puts the previous file back. The kept file stays until
-// the next successful restore.
+// a later successful restore keeps a file of the user's data in its place
+// (see FileArchivio); one that could not be put back is never removed.
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -78,6 +79,7 @@ enum class Passo {
     ConservaAttuale, // the data file kept under its own name (link or copy)
     SpostaDiario, // its journal files moved beside the kept file
     RinominaCopia, // the copy renamed over the data path
+    RimettiPrecedente, // after a failure: the old file renamed back over the data path
     Riconnetti,
     VerificaRipristinato,
     Aggiorna, // the restored file brought to the current layout

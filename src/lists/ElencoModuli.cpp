@@ -42,6 +42,9 @@ DefinizioneElenco definizione(const QString& tabella, const QString& ricerca)
     d.origine = tabella + QStringLiteral(" m left join intestazioni i on i.id = m.idintestazione");
     d.colonne = QStringList{QStringLiteral("m.delegadata"), QStringLiteral("i.cognome"), QStringLiteral("m.annotazioni")};
     d.intestazioni = QStringList{QStringLiteral("Data"), QStringLiteral("Nominativo"), QStringLiteral("Annotazioni")};
+    // The form's owner, not shown: a delete compares it too (the name shown
+    // is another row's).
+    d.nascoste = QStringList{QStringLiteral("m.idintestazione")};
     d.colonnaId = QStringLiteral("m.id");
     if (!ricerca.isEmpty()) {
         d.condizione = QStringLiteral("m.delegadata like ? escape '\\'");

@@ -29,8 +29,9 @@ const Famiglia& f24eid();
 // The search text as the list uses it: trimmed; empty means every form.
 QString testoRicerca(const QString& campo);
 
-// The list as the window reads it, lazily: the same rows and order as
-// istruzione(); throws DbError for a table that is not a form table.
+// The list as the window reads it, lazily; each row also carries, hidden
+// after the three shown columns (column 3), the form's `idintestazione`.
+// Throws DbError for a table that is not a form table.
 DefinizioneElenco definizione(const QString& tabella, const QString& ricerca);
 
 struct Riga {

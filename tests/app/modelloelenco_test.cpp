@@ -225,3 +225,31 @@ TEST_F(ModelloElencoTest, PagineLungheUgualiAllaLetturaSemplice)
     EXPECT_TRUE(dopo == tutte.mid(tutte.indexOf(ultima) + 1)) << dopo.size() << " " << tutte.size();
     EXPECT_EQ(m.rowCount(), lettePrima + int(tutte.size()) - int(tutte.indexOf(ultima)) - 1);
 }
+
+// A hidden column is read with every row, in the plain and the two-step
+// reading of long pages alike, and never shown.
+TEST_F(ModelloElencoTest, ColonnaNascostaLettaConOgniRigaENonMostrata)
+{
+    sql(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 40000) "
+        "insert into intestazioni (id, codfisc, cognome, nome, provnascita) "
+        "select i, printf('CF%05d', i), printf('C%03d', (i * 7919) % 211), printf('N%d', i), "
+        "case when i % 3 = 0 then null else printf('P%d', i) end from n"));
+    DefinizioneElenco d = ArchivioAnagrafiche::elenco();
+    const int visibili = int(d.colonne.size());
+    d.nascoste = QStringList{QStringLiteral("provnascita")};
+    ModelloElenco m;
+    m.imposta(d);
+    EXPECT_EQ(m.columnCount(), visibili);
+    m.leggiTutto();
+    ASSERT_EQ(m.rowCount(), 40000);
+    int diverse = 0;
+    for (int i = 0; i < m.rowCount(); ++i) {
+        const qint64 id = m.id(i);
+        const QString attesa = id % 3 == 0 ? QString() : QStringLiteral("P%1").arg(id);
+        if (m.testo(i, visibili) != attesa || m.data(m.index(i, 0)).toString() != m.testo(i, 0))
+            ++diverse;
+    }
+    EXPECT_EQ(diverse, 0);
+    EXPECT_FALSE(m.data(m.index(0, visibili)).isValid());
+}

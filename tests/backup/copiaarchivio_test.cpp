@@ -461,8 +461,10 @@ TEST_F(RipristinoInterrotto, LaPartenzaSuccessivaApreIDatiVecchiOQuelliRipristin
         {P::VerificaCopia, "Verdi", false},
         {P::Chiudi, "Verdi", false},
         {P::ConservaAttuale, "Verdi", false},
-        {P::SpostaDiario, "Verdi", true},
-        {P::RinominaCopia, "Verdi", true},
+        // Killed between the link and the rename: the kept name is the very
+        // file at the data path, and the next start drops that second name.
+        {P::SpostaDiario, "Verdi", false},
+        {P::RinominaCopia, "Verdi", false},
         {P::Riconnetti, "Rossi", true},
         {P::VerificaRipristinato, "Rossi", true},
         {P::Aggiorna, "Rossi", true},

@@ -88,22 +88,64 @@ void App::completaApertura()
 
 FileArchivio::Esito App::decidiDatiMancanti(const FileArchivio::Esito& esito, QWidget* padre)
 {
-    QStringList pulsanti;
-    if (!esito.conservato.isEmpty())
-        pulsanti << QStringLiteral("Rimetti i dati");
-    pulsanti << QStringLiteral("Crea un archivio vuoto") << QStringLiteral("Non ora");
-    const QString domanda = esito.conservato.isEmpty()
-        ? QStringLiteral("Creare un archivio vuoto?")
-        : QStringLiteral("Rimettere al loro posto i dati di prima del ripristino? Il file da cui vengono resta dov'è.");
-    const int scelta = Interazione::corrente().domanda(esito.messaggio, domanda, pulsanti, 0, int(pulsanti.size()) - 1, padre,
-                                                       Interazione::Icona::Avviso);
-    const QString testo = pulsanti.value(scelta);
-    if (testo == QLatin1String("Rimetti i dati"))
-        return FileArchivio::rimettiConservato(esito.conservato);
-    if (testo == QLatin1String("Crea un archivio vuoto"))
-        return FileArchivio::creaArchivioVuoto();
-    // Nothing is made: the actions that need the data file say why.
-    return {FileArchivio::Esito::NonDisponibile, QString()};
+    const QPointer<QWidget> finestra(padre);
+    const QString dati = appoggioSQLite::dbfile();
+    // Kept files found damaged, or refused, while offered here: the next
+    // newest is offered instead.
+    QStringList inutilizzabili;
+    QString avviso;
+    for (;;) {
+        QString conservato;
+        for (const QString& k : FileArchivio::fileConservati(FileArchivio::percorsoRisolto(dati))) {
+            if (!inutilizzabili.contains(k)) {
+                conservato = k;
+                break;
+            }
+        }
+        QStringList pulsanti;
+        if (!conservato.isEmpty())
+            pulsanti << QStringLiteral("Rimetti i dati");
+        pulsanti << QStringLiteral("Crea un archivio vuoto") << QStringLiteral("Non ora");
+        QString testoDomanda = inutilizzabili.isEmpty() ? esito.messaggio : avviso;
+        if (!inutilizzabili.isEmpty() && !conservato.isEmpty())
+            testoDomanda += QStringLiteral("\n\nAccanto all'archivio ci sono altri dati di prima di un ripristino (")
+                + QFileInfo(conservato).fileName() + QStringLiteral(").");
+        const QString domanda = conservato.isEmpty()
+            ? QStringLiteral("Creare un archivio vuoto?")
+            : QStringLiteral("Rimettere al loro posto i dati di prima del ripristino? Il file da cui vengono resta dov'è.");
+        const int scelta = Interazione::corrente().domanda(testoDomanda, domanda, pulsanti, 0, int(pulsanti.size()) - 1,
+                                                           finestra, Interazione::Icona::Avviso);
+        const QString testo = pulsanti.value(scelta);
+        if (testo == QLatin1String("Rimetti i dati")) {
+            FileArchivio::Esito e = FileArchivio::rimettiConservato(conservato, [](const QString& copia) {
+                QString dettaglio;
+                if (CopiaArchivio::verifica(copia, &dettaglio) == CopiaArchivio::Verdetto::Valido)
+                    return QString();
+                return dettaglio.isEmpty() ? QStringLiteral("controllo non superato") : dettaglio;
+            });
+            if (e.stato != FileArchivio::Esito::ConservatoNonUsabile) {
+                // The other kept files found here were not put back: they
+                // stay, in this run and the next ones.
+                if (e.stato == FileArchivio::Esito::Aperto)
+                    for (const QString& k : FileArchivio::fileConservati(FileArchivio::percorsoRisolto(dati)))
+                        if (k != conservato)
+                            FileArchivio::proteggiConservato(k);
+                return e;
+            }
+            // Not usable, but still the user's: never removed by the program.
+            FileArchivio::proteggiConservato(conservato);
+            inutilizzabili << conservato;
+            avviso = e.messaggio;
+            continue;
+        }
+        // The kept files offered and not put back stay, in this run and the
+        // next ones: no restore removes them.
+        FileArchivio::proteggiConservati(dati);
+        if (testo == QLatin1String("Crea un archivio vuoto"))
+            return FileArchivio::creaArchivioVuoto();
+        // Nothing is made: the actions that need the data file say why.
+        return {FileArchivio::Esito::NonDisponibile, QString()};
+    }
 }
 
 bool App::avviaProgramma()

@@ -146,10 +146,12 @@ void FinestraElencoModuli::BottoneElimina_Action()
     const QList<int> selezionate = m_ui->ListaF24->righeSelezionate();
     if (!IdSchedaSelezionata.isEmpty() && !selezionate.isEmpty()) {
         // Deleted only while the stored form still has the date and notes
-        // shown (the taxpayer's name is another row's).
+        // shown and still belongs to the taxpayer it was listed under (the
+        // name shown is another row's; the owner is read with the row).
         FinestraConfermaElimina::conferma(this, m_famiglia.tabella, IdSchedaSelezionata.toLongLong(),
-                                          m_ui->ListaF24->mostrata(selezionate.first(), {0, 2},
-                                                                   {QStringLiteral("delegadata"), QStringLiteral("annotazioni")}));
+                                          m_ui->ListaF24->mostrata(selezionate.first(), {0, 2, 3},
+                                                                   {QStringLiteral("delegadata"), QStringLiteral("annotazioni"),
+                                                                    QStringLiteral("idintestazione")}));
     }
     if (!io)
         return;

@@ -131,12 +131,31 @@ void FinestraNuovaAnagrafica::codfisc_Tab()
         return;
     if (!appoggioSQLite::verificaArchivio(this))
         return;
+    std::optional<Anagrafica> a;
     try {
-        if (const auto a = ArchivioAnagrafiche::cerca(frammento))
-            mostra(*a);
+        a = ArchivioAnagrafiche::cerca(frammento);
     } catch (const DbError& e) {
         Interazione::corrente().messaggio(TestiErrore::perUtente(TestiErrore::ricerca(), e), this);
+        return;
     }
+    // The lists of stored forms follow the taxpayer the fields show: those
+    // of the one found, none when the typed code names nobody (so that no
+    // "Elimina" there deletes a form of a taxpayer no longer shown).
+    if (a) {
+        mostra(*a);
+        riempiListe(a->id);
+    } else {
+        svuotaListe();
+    }
+}
+
+void FinestraNuovaAnagrafica::svuotaListe()
+{
+    m_idListe = 0;
+    m_ui->ListaF24->clear();
+    m_ui->ListaF23->clear();
+    ListaF24_Change();
+    ListaF23_Change();
 }
 
 void FinestraNuovaAnagrafica::PushButton1_Action()

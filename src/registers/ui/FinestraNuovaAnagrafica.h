@@ -59,6 +59,8 @@ private:
     Anagrafica leggiCampi() const;
     void mostra(const Anagrafica& a);
     void riempiListe(qint64 idIntestazione);
+    // Both lists emptied: the window shows no stored taxpayer's forms.
+    void svuotaListe();
     // Deletes the selected form of `lista` (a form table) after asking.
     void eliminaModulo(QTreeWidget* lista, const QString& tabella, const QString& id);
 

@@ -563,3 +563,55 @@ TEST_F(AnagraficaTest, VediF23SoloQuandoUnAreaApreIModelliF23)
     ApritoreModuli::rimuovi(QStringLiteral("deleghef23"));
     EXPECT_EQ(aperti, (QList<qint64> { 21, 21 }));
 }
+
+// The lists of stored forms follow the taxpayer the fields show: a lookup
+// that loads another taxpayer refills them with that one's forms, one that
+// finds nobody empties them, and "Elimina" there never deletes a form of a
+// taxpayer no longer shown.
+TEST_F(AnagraficaTest, LeListeDeiModelliSeguonoIlContribuenteCercatoConTab)
+{
+    contribuentiConModuli();
+    FinestraNuovaAnagrafica* w = mostrata();
+    QTreeWidget* f24 = ctrl<QTreeWidget>(w, "ListaF24");
+    QTreeWidget* f23 = ctrl<QTreeWidget>(w, "ListaF23");
+    const struct {
+        const char* codice; // typed, then Tab
+        QStringList f24; // the lists' rows afterwards (date|total|id)
+        QStringList f23;
+        const char* cognome; // what the fields show
+    } casi[] = {
+        {"VRDLGU70", {QStringLiteral("16/03/2023|1,00|13")}, {QStringLiteral("01/02/2023|30,00|21")}, "Verdi"},
+        {"XRSSMRA99", {}, {}, "Bianchi"},
+        {"RSSMRA80A01H501U",
+         {QStringLiteral("16/01/2023|100,00|11"), QStringLiteral("16/02/2023|50,00|12")},
+         {QStringLiteral("01/02/2023|30,00|21")},
+         "Rossi"},
+        {"NESSUNO00", {}, {}, "Rossi"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.codice);
+        // Start from Rossi loaded, a row of each list selected.
+        w->RecuperoDatiDaDB(QStringLiteral("4"));
+        ASSERT_EQ(f24->topLevelItemCount(), 2);
+        f24->topLevelItem(0)->setSelected(true);
+        f23->topLevelItem(0)->setSelected(true);
+        ctrl<QLineEdit>(w, "codfisc")->setText(QString::fromLatin1(c.codice));
+        QTest::keyClick(ctrl<QLineEdit>(w, "codfisc"), Qt::Key_Tab);
+        EXPECT_EQ(ctrl<QLineEdit>(w, "cognome")->text(), QString::fromLatin1(c.cognome));
+        EXPECT_EQ(righe(f24), c.f24);
+        EXPECT_EQ(righe(f23), c.f23);
+        // No row selected, so no "Elimina" can act on a row shown before.
+        EXPECT_TRUE(w->IdF24Selezionato.isEmpty());
+        EXPECT_TRUE(w->IdF23Selezionato.isEmpty());
+        EXPECT_FALSE(ctrl<QPushButton>(w, "BottoneEliminaF24")->isEnabled());
+        EXPECT_FALSE(ctrl<QPushButton>(w, "BottoneEliminaF23")->isEnabled());
+    }
+    // Bianchi's lists are empty: "Elimina" under them deletes nothing of
+    // Rossi's, whatever was selected before the lookup.
+    w->RecuperoDatiDaDB(QStringLiteral("4"));
+    f24->topLevelItem(0)->setSelected(true);
+    ctrl<QLineEdit>(w, "codfisc")->setText(QStringLiteral("XRSSMRA99"));
+    QTest::keyClick(ctrl<QLineEdit>(w, "codfisc"), Qt::Key_Tab);
+    w->BottoneEliminaF24_Action();
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef24")).toInt(), 3);
+}
