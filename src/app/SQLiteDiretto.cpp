@@ -69,20 +69,24 @@ void Istruzione::lega(const QVariant& v)
 
 void Istruzione::intero(int i, qint64 v) { sqlite3_bind_int64(m_st, i, v); }
 
+void utf8(const QString& testo, std::string& b)
+{
+    b.resize(size_t(testo.size()));
+    for (qsizetype k = 0; k < testo.size(); ++k) {
+        const char16_t c = testo.at(k).unicode();
+        if (c >= 0x80) {
+            const QByteArray u = testo.toUtf8();
+            b.assign(u.constData(), size_t(u.size()));
+            return;
+        }
+        b[size_t(k)] = char(c);
+    }
+}
+
 void Istruzione::testo(int i, const QString& v)
 {
     std::string& b = m_buffer.at(size_t(i));
-    b.resize(size_t(v.size()));
-    bool ascii = true;
-    for (qsizetype k = 0; k < v.size() && ascii; ++k) {
-        const char16_t c = v.at(k).unicode();
-        ascii = c < 0x80;
-        b[size_t(k)] = char(c);
-    }
-    if (!ascii) {
-        const QByteArray u = v.toUtf8();
-        b.assign(u.constData(), size_t(u.size()));
-    }
+    utf8(v, b);
     sqlite3_bind_text(m_st, i, b.data(), int(b.size()), SQLITE_STATIC);
 }
 

@@ -24,6 +24,10 @@ sqlite3* maniglia(const QSqlDatabase& db);
 // The text of SQLite's last error on `db`.
 QString ultimoErrore(sqlite3* db);
 
+// The UTF-8 bytes of `testo` into `b`, with no allocation for ASCII text once
+// `b` is large enough.
+void utf8(const QString& testo, std::string& b);
+
 // One prepared statement, finished however its use ends. Values are bound
 // either in order (lega()) or by position from 1 (intero(), testo()). Every
 // failure throws DbError with SQLite's text.

@@ -1,7 +1,6 @@
 #include "import/Importazione.h"
 
 #include <QByteArray>
-#include <QSqlDriver>
 #include <QVariant>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "app/DbError.h"
+#include "app/SQLiteDiretto.h"
 #include "app/Transazione.h"
 #include "app/Importi.h"
 #include "app/appoggioSQLite.h"
@@ -30,87 +30,9 @@ std::atomic<int> g_rallentamento{0};
 
 // The import runs thousands of statements: it uses the SQLite handle of its
 // connection directly, inside the connection's own transaction.
-sqlite3* handle(const QSqlDatabase& c)
-{
-    const QVariant v = c.driver() ? c.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("Archivio non disponibile"));
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
-    if (!h)
-        throw DbError(QStringLiteral("Archivio non disponibile"));
-    return h;
-}
+using SQLiteDiretto::Istruzione;
 
-[[noreturn]] void errore(sqlite3* db) { throw DbError(QString::fromUtf8(sqlite3_errmsg(db))); }
-
-// The UTF-8 bytes of `testo` into `b`, with no allocation for ASCII text once
-// `b` is large enough.
-void utf8(const QString& testo, std::string& b)
-{
-    b.resize(size_t(testo.size()));
-    for (qsizetype k = 0; k < testo.size(); ++k) {
-        const char16_t c = testo.at(k).unicode();
-        if (c >= 0x80) {
-            const QByteArray u = testo.toUtf8();
-            b.assign(u.constData(), size_t(u.size()));
-            return;
-        }
-        b[size_t(k)] = char(c);
-    }
-}
-
-// One prepared statement with its values bound by position (from 1).
-class Istruzione {
-public:
-    Istruzione(sqlite3* db, const char* sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
-            errore(db);
-        // Sized once: a bound text must never move.
-        m_buffer.resize(size_t(sqlite3_bind_parameter_count(m_st)) + 1);
-    }
-    ~Istruzione() { sqlite3_finalize(m_st); }
-    Istruzione(const Istruzione&) = delete;
-    Istruzione& operator=(const Istruzione&) = delete;
-
-    void intero(int i, qint64 v) { sqlite3_bind_int64(m_st, i, v); }
-    // A text as read; an empty cell is an empty text, never NULL. The UTF-8
-    // bytes stay in a buffer of the position until the next bind there.
-    void testo(int i, const QString& v)
-    {
-        std::string& b = m_buffer.at(size_t(i));
-        utf8(v, b);
-        sqlite3_bind_text(m_st, i, b.data(), int(b.size()), SQLITE_STATIC);
-    }
-    // UTF-8 bytes that stay where they are until the statement has run.
-    void testo(int i, const std::string& v) { sqlite3_bind_text(m_st, i, v.data(), int(v.size()), SQLITE_STATIC); }
-    // Runs a statement that returns no row.
-    void esegui()
-    {
-        if (sqlite3_step(m_st) != SQLITE_DONE) {
-            const QString testo = QString::fromUtf8(sqlite3_errmsg(m_db));
-            sqlite3_reset(m_st);
-            throw DbError(testo);
-        }
-        sqlite3_reset(m_st);
-    }
-    // Steps a query: true while it has a row.
-    bool riga()
-    {
-        const int rc = sqlite3_step(m_st);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            errore(m_db);
-        return false;
-    }
-    sqlite3_stmt* st() const { return m_st; }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_st = nullptr;
-    std::vector<std::string> m_buffer;
-};
+[[noreturn]] void errore(sqlite3* db) { throw DbError(SQLiteDiretto::ultimoErrore(db)); }
 
 // The key under which the database's NOCASE collation compares tax codes:
 // only the ASCII letters fold.
@@ -483,7 +405,7 @@ void RigheTesto::cella(qsizetype r, int c, std::string& b) const
 {
     const QStringList& l = m_righe.at(r);
     if (c < l.size())
-        utf8(l.at(c), b);
+        SQLiteDiretto::utf8(l.at(c), b);
     else
         b.clear();
 }
@@ -493,7 +415,7 @@ Esito importaF23(const SorgenteRighe& righe, const Avanzamento& avanzamento, QSq
 {
     connessione = oProgramma(connessione);
     Transazione t(connessione);
-    sqlite3* db = handle(connessione);
+    sqlite3* db = SQLiteDiretto::maniglia(connessione);
     // Read inside the transaction: the lookup and the next id start from
     // exactly what the import writes on.
     Contribuenti contribuenti(db, connessione, righe, {0, 12}, true);
@@ -524,7 +446,7 @@ Esito importaF24Sempl(const SorgenteRighe& righe, bool stampaNota, const Avanzam
 {
     connessione = oProgramma(connessione);
     Transazione t(connessione);
-    sqlite3* db = handle(connessione);
+    sqlite3* db = SQLiteDiretto::maniglia(connessione);
     Contribuenti contribuenti(db, connessione, righe, {0}, false);
     QByteArray colonne = "idintestazione";
     for (const char* c : RigheImportazione::colonnePagamentoF24Sempl())
