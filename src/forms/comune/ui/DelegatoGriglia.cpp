@@ -130,6 +130,14 @@ bool DelegatoGriglia::eventFilter(QObject* oggetto, QEvent* evento)
                     apriCella(vista, 0, 0);
             });
         }
+        // Only a printable key starts an editing on the focused cell: Delete
+        // and Backspace, which would open it only to empty it, do nothing.
+        // (The view sees keys only while no editor of its holds the focus.)
+        if (evento->type() == QEvent::KeyPress) {
+            const int tasto = static_cast<QKeyEvent*>(evento)->key();
+            if (tasto == Qt::Key_Delete || tasto == Qt::Key_Backspace)
+                return true;
+        }
         return false; // the view is no editor: nothing of it is the base class's
     }
     auto* editor = qobject_cast<QLineEdit*>(oggetto);

@@ -17,7 +17,8 @@
 // On a view given as its parent the delegate also makes the grid ready for
 // the keyboard: Tab into the grid opens its first cell, whole text selected.
 // (A printable key on the cell holding the focus frame starts its editing
-// with that character: the grids' edit trigger "any key pressed".)
+// with that character: the grids' edit trigger "any key pressed"; Delete and
+// Backspace there do nothing.)
 //
 // The moves shared by the grids (Tab to the next cell, at the end of a row to
 // column 1 of the next row; Shift+Tab to the previous cell, at the start of a

@@ -121,6 +121,25 @@ TEST_F(TastieraGriglie, IlPrimoTastoSullaCellaColFuocoVieneScritto)
     }
 }
 
+TEST_F(TastieraGriglie, CancellareSullaCellaColFuocoNonLaSvuota)
+{
+    for (const Griglia& g : Griglie) {
+        for (const Qt::Key tasto : { Qt::Key_Delete, Qt::Key_Backspace }) {
+            SCOPED_TRACE(testing::Message() << g.nome << " " << QTest::toString(tasto));
+            QWidget* finestra = nullptr;
+            QTableWidget* t = mostra(g, finestra);
+            t->item(1, 1)->setText(QStringLiteral("1001"));
+            t->setFocus();
+            t->setCurrentCell(1, 1);
+            QTest::keyClick(t, tasto);
+            EXPECT_EQ(t->item(1, 1)->text(), QStringLiteral("1001"));
+            EXPECT_EQ(editorAperto(t), nullptr);
+            finestra->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 TEST_F(TastieraGriglie, TabNellaGrigliaApreLaPrimaCella)
 {
     for (const Griglia& g : Griglie) {
