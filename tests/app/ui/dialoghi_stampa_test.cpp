@@ -5,6 +5,7 @@
 // its progress exists.
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -118,6 +119,21 @@ TEST_F(DialoghiStampa, StampaDiUnaFinestraModuloChiedeSopraLaFinestra)
         EXPECT_EQ(m.sopra, f);
         EXPECT_TRUE(m.attivo);
     }
+}
+
+TEST_F(DialoghiStampa, IlRifiutoDiUnaStampaSiMostraSopraLaFinestra)
+{
+    FinestraNuovoF24* f = FinestraNuovoF24::apriPerNuovo();
+    attiva(f);
+    f->findChild<QLineEdit*>(QStringLiteral("ErarioDebito_0"))->setText(QStringLiteral("abc"));
+    Risponditore risponditore;
+    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("PushButton4")), Qt::LeftButton);
+
+    ASSERT_EQ(risponditore.mostrati.size(), 1);
+    const Mostrato& m = risponditore.mostrati[0];
+    EXPECT_EQ(m.classe, QStringLiteral("QMessageBox"));
+    EXPECT_EQ(m.sopra, f);
+    EXPECT_TRUE(m.attivo);
 }
 
 TEST_F(DialoghiStampa, StampaTuttiChiedeIlFormatoPrimaDelProgressoSopraLElenco)
