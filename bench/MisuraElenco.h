@@ -1,9 +1,13 @@
 #pragma once
 // What the list benchmarks share: opening a list window and scrolling its
 // lazily read list to the last row, as a user dragging the scroll bar to the
-// bottom, and the floor of raw sqlite3 reading the same rows.
+// bottom, and the floor of raw sqlite3 reading the same rows. The memory a
+// list takes is measured at its first opening in a fresh process (the same
+// program started again on the same data file), where the heap holds
+// nothing a previous opening left to reuse.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -12,8 +16,11 @@
 
 #include "AttesaPrimoDisegno.h"
 #include "Resoconto.h"
+#include "app/Impostazioni.h"
+#include "app/appoggioSQLite.h"
 #include "app/ui/ListaPigra.h"
 #include <cstdio>
+#include <cstring>
 
 inline long residenteKb()
 {
@@ -24,19 +31,19 @@ inline long residenteKb()
     return residenti * 4;
 }
 
+// The first opening of the list in a fresh process.
 struct MisureElenco {
     double primoDisegnoMs = 0;
     long memoriaKb = 0; // resident memory taken up to the first paint
     long memoriaTutteKb = 0; // and with every row read
+    bool misurate = false;
 };
 
 // Opens the window `apri` returns, whose list is the ListaPigra "ListaF24",
 // and scrolls it to its last row; each iteration's time is the whole of it.
-inline void misuraLista(benchmark::State& stato, const std::function<QWidget*()>& apri, int righeAttese,
-    MisureElenco& misure)
+inline void misuraLista(benchmark::State& stato, const std::function<QWidget*()>& apri, int righeAttese)
 {
     for (auto _ : stato) {
-        const long primaKb = residenteKb();
         QElapsedTimer t;
         t.start();
         QWidget* w = apri();
@@ -47,8 +54,6 @@ inline void misuraLista(benchmark::State& stato, const std::function<QWidget*()>
             stato.SkipWithError("l'elenco non è stato disegnato");
             break;
         }
-        misure.primoDisegnoMs = double(t.nsecsElapsed()) / 1e6;
-        misure.memoriaKb = residenteKb() - primaKb;
         while (lista->modello()->canFetchMore({})) {
             lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
             QCoreApplication::processEvents();
@@ -59,7 +64,6 @@ inline void misuraLista(benchmark::State& stato, const std::function<QWidget*()>
             break;
         }
         stato.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
-        misure.memoriaTutteKb = residenteKb() - primaKb;
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -120,17 +124,72 @@ inline void misuraGrezza(benchmark::State& stato, const QByteArray& file, const 
     }
 }
 
+// The first opening of the list in this process, on the data file the
+// environment names: the resident memory it takes up to its first paint and
+// with every row read, and the time to its first paint.
+inline MisureElenco primaApertura(const std::function<QWidget*()>& apri, int righeAttese)
+{
+    MisureElenco m;
+    Impostazioni::ricarica();
+    if (!appoggioSQLite::connettidb())
+        return m;
+    const long primaKb = residenteKb();
+    QElapsedTimer t;
+    t.start();
+    QWidget* w = apri();
+    auto* lista = w->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
+    PrimoDisegno disegno(lista->viewport());
+    w->show();
+    if (!disegno.attendi())
+        return m;
+    m.primoDisegnoMs = double(t.nsecsElapsed()) / 1e6;
+    m.memoriaKb = residenteKb() - primaKb;
+    while (lista->modello()->canFetchMore({})) {
+        lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    m.memoriaTutteKb = residenteKb() - primaKb;
+    m.misurate = lista->righe() == righeAttese;
+    return m;
+}
+
 // The main of a list benchmark: runs BM_<misurato> and BM_<grezzo> (after
 // `prepara`, which builds the data file) and prints what `cosa` names, the
-// figures of `misure` and the last line "rapporto <list over raw sqlite3>".
-inline int confrontaElenco(int argc, char** argv, const std::function<void()>& prepara, const char* misurato,
-    const char* grezzo, const char* cosa, const MisureElenco& misure)
+// first opening of the list (`apri`) measured in a fresh copy of this
+// program, and the last line "rapporto <list over raw sqlite3>". Started
+// with "--prima-apertura", the program is that fresh copy: it opens the list
+// once on the data file of its parent and prints what it measured.
+inline int confrontaElenco(int argc, char** argv, const std::function<void()>& prepara,
+    const std::function<QWidget*()>& apri, int righeAttese, const char* misurato, const char* grezzo,
+    const char* cosa)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (argc > 1 && std::strcmp(argv[1], "--prima-apertura") == 0) {
+        const MisureElenco m = primaApertura(apri, righeAttese);
+        if (!m.misurate)
+            return 1;
+        std::printf("%.3f %ld %ld\n", m.primoDisegnoMs, m.memoriaKb, m.memoriaTutteKb);
+        return 0;
+    }
     prepara();
+    MisureElenco prima;
+    {
+        QProcess figlio;
+        figlio.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--prima-apertura") });
+        const QStringList parti = figlio.waitForFinished(600000) && figlio.exitCode() == 0
+            ? QString::fromLatin1(figlio.readAllStandardOutput()).split(QLatin1Char(' '))
+            : QStringList();
+        if (parti.size() == 3) {
+            prima.primoDisegnoMs = parti[0].toDouble();
+            prima.memoriaKb = parti[1].toLong();
+            prima.memoriaTutteKb = parti[2].trimmed().toLong();
+            prima.misurate = true;
+        }
+    }
     if (!inizializzaBenchmark(argc, argv, 9))
         return 1;
     Resoconto resoconto;
@@ -138,12 +197,12 @@ inline int confrontaElenco(int argc, char** argv, const std::function<void()>& p
     benchmark::Shutdown();
     const double elenco = resoconto.tempo(misurato);
     const double raw = resoconto.tempo(grezzo);
-    if (elenco <= 0 || raw <= 0)
+    if (elenco <= 0 || raw <= 0 || !prima.misurate)
         return 1;
-    std::printf("%s fino all'ultima riga: %.1f ms; sqlite3 sulle stesse righe: %.1f ms; primo disegno dell'elenco "
-                "%.1f ms con +%.1f MB residenti, +%.1f MB con tutte le righe lette\n",
-        cosa, elenco, raw, misure.primoDisegnoMs, double(misure.memoriaKb) / 1024.0,
-        double(misure.memoriaTutteKb) / 1024.0);
+    std::printf("%s fino all'ultima riga: %.1f ms; sqlite3 sulle stesse righe: %.1f ms\n", cosa, elenco, raw);
+    std::printf("prima apertura in un processo nuovo: primo disegno dell'elenco %.1f ms con +%.1f MB residenti, "
+                "+%.1f MB con tutte le righe lette\n",
+        prima.primoDisegnoMs, double(prima.memoriaKb) / 1024.0, double(prima.memoriaTutteKb) / 1024.0);
     std::printf("rapporto %.2f\n", elenco / raw);
     return 0;
 }

@@ -2,9 +2,11 @@
 // to its last row (every row read, as a user dragging the scroll bar to the
 // bottom), against raw sqlite3 reading the same 100,000 rows with the same
 // columns in the same order on the same file, through a warm connection with
-// the program's cache size, as the program's own connection is. Also shown: the time to the
-// list's first paint and the resident memory it took. The last line is
-// "rapporto <list over raw sqlite3>", medians of interleaved runs.
+// the program's cache size, as the program's own connection is. Also shown:
+// the list's first opening in a fresh process (the program started again on
+// the same file), its time to the first paint and the resident memory it
+// took. The last line is "rapporto <list over raw sqlite3>", medians of
+// interleaved runs.
 //
 //   ./bench_elenco [--benchmark_repetitions=9]
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -56,12 +58,10 @@ QTemporaryDir& cartella()
     return d;
 }
 
-MisureElenco g_misure;
-
 void BM_ElencoBrivon(benchmark::State& stato)
 {
     cartella();
-    misuraLista(stato, [] { return FinestraElencoAnagrafiche::istanza(); }, Contribuenti, g_misure);
+    misuraLista(stato, []() -> QWidget* { return FinestraElencoAnagrafiche::istanza(); }, Contribuenti);
 }
 BENCHMARK(BM_ElencoBrivon)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -77,5 +77,7 @@ BENCHMARK(BM_Sqlite3Grezzo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return confrontaElenco(argc, argv, [] { cartella(); }, "BM_ElencoBrivon", "BM_Sqlite3Grezzo", "Elenco di 100000 contribuenti", g_misure);
+    return confrontaElenco(
+        argc, argv, [] { cartella(); }, []() -> QWidget* { return FinestraElencoAnagrafiche::istanza(); },
+        Contribuenti, "BM_ElencoBrivon", "BM_Sqlite3Grezzo", "Elenco di 100000 contribuenti");
 }

@@ -2,8 +2,10 @@
 // forms and scrolling it to its last row, against raw sqlite3 reading the same
 // rows (date, taxpayer's surname, notes, id; the same join, the same order) on
 // the same file through a warm connection with the program's cache size, as
-// the program's own connection is. The last line is "rapporto <list over raw sqlite3>", medians
-// of interleaved runs.
+// the program's own connection is. Also shown: the list's first opening in a
+// fresh process (the program started again on the same file), its time to
+// the first paint and the resident memory it took. The last line is
+// "rapporto <list over raw sqlite3>", medians of interleaved runs.
 //
 //   ./bench_elenco_moduli [--benchmark_repetitions=9]
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -53,12 +55,10 @@ QTemporaryDir& cartella()
     return d;
 }
 
-MisureElenco g_misure;
-
 void BM_ElencoModuliBrivon(benchmark::State& stato)
 {
     cartella();
-    misuraLista(stato, [] { return FinestraElencoF24::istanza(); }, Moduli, g_misure);
+    misuraLista(stato, []() -> QWidget* { return FinestraElencoF24::istanza(); }, Moduli);
 }
 BENCHMARK(BM_ElencoModuliBrivon)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -76,5 +76,6 @@ BENCHMARK(BM_Sqlite3Grezzo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return confrontaElenco(argc, argv, [] { cartella(); }, "BM_ElencoModuliBrivon", "BM_Sqlite3Grezzo", "Elenco di 100000 F24 archiviati", g_misure);
+    return confrontaElenco(argc, argv, [] { cartella(); }, []() -> QWidget* { return FinestraElencoF24::istanza(); },
+        Moduli, "BM_ElencoModuliBrivon", "BM_Sqlite3Grezzo", "Elenco di 100000 F24 archiviati");
 }

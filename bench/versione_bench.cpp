@@ -1,7 +1,7 @@
 // The longest stall of the event loop while the version check talks to a
 // support server that accepts the connection and never answers. A 5 ms timer
 // notes the gaps between its ticks from the start of the check to its end;
-// the longest gap is compared with the 100 ms budget (median of the runs).
+// the longest gap of all the runs is compared with the 100 ms budget.
 //
 //   rapporto <longest stall in ms / 100 ms>
 #include <QApplication>
@@ -69,7 +69,8 @@ int main(int argc, char** argv)
             static_cast<long long>(t.elapsed()), static_cast<long long>(stallo));
         stalli.push_back(static_cast<double>(stallo));
     }
-    std::sort(stalli.begin(), stalli.end());
-    std::printf("rapporto %.2f\n", stalli[stalli.size() / 2] / 100.0);
+    const double peggiore = *std::max_element(stalli.begin(), stalli.end());
+    std::printf("stallo massimo di %d prove: %.0f ms\n", Prove, peggiore);
+    std::printf("rapporto %.2f\n", peggiore / 100.0);
     return 0;
 }

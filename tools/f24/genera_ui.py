@@ -231,8 +231,10 @@ class Form:
         elif tipo == "casella":
             out.append(prop("text", stringa(c["testo"]), liv + 1))
         elif tipo == "griglia":
-            # Cells are edited only when the window opens them.
-            out.append(prop("editTriggers", "<set>QAbstractItemView::NoEditTriggers</set>", liv + 1))
+            # The window opens a cell on a click and on its key moves; a
+            # printable key on the cell holding the focus starts its editing
+            # with that character.
+            out.append(prop("editTriggers", "<set>QAbstractItemView::AnyKeyPressed</set>", liv + 1))
             out.append(prop("selectionMode", "<enum>QAbstractItemView::SingleSelection</enum>", liv + 1))
             out.append(prop("selectionBehavior", "<enum>QAbstractItemView::SelectRows</enum>", liv + 1))
             out.append(prop("verticalScrollBarPolicy", "<enum>Qt::ScrollBarAsNeeded</enum>", liv + 1))

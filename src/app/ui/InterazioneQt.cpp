@@ -8,10 +8,28 @@
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 // Every dialog lives on the heap under a guard: a parent closed and deleted
 // during the dialog's own loop takes the dialog with it, and then nothing of
 // it is touched again (the answer is the cancelled one).
+//
+// Every dialog shows over the window that asked (the active one when none is
+// named), in front of it and active, never behind it.
+
+namespace {
+
+// Once the dialog is on screen (its loop has started): in front, active.
+void inPrimoPiano(QWidget* dialogo)
+{
+    QTimer::singleShot(0, dialogo, [dialogo] {
+        dialogo->raise();
+        dialogo->activateWindow();
+    });
+}
+
+} // namespace
 
 void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
 {
@@ -20,6 +38,7 @@ void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
     box->setTextFormat(Qt::PlainText);
     box->setText(testo);
     box->setStandardButtons(QMessageBox::Ok);
+    inPrimoPiano(box);
     box->exec();
     delete box.data();
 }
@@ -41,6 +60,7 @@ int InterazioneQt::domanda(const QString& testo, const QString& dettaglio, const
         box->setDefaultButton(bottoni[predefinito]);
     if (annulla >= 0 && annulla < bottoni.size())
         box->setEscapeButton(bottoni[annulla]);
+    inPrimoPiano(box);
     box->exec();
     if (!box)
         return annulla;
@@ -53,12 +73,21 @@ namespace {
 // The print and page-setup dialogs touch themselves after their loop, so they
 // cannot be children of a window that may be deleted meanwhile: they stay
 // without a parent, application-modal, and close (as cancelled) when that
-// window goes.
+// window goes. They are the transients of that window all the same (the
+// window system keeps them over it, and they are centred on it), and come
+// in front, active.
 bool eseguiSopra(QDialog& d, QWidget* padre)
 {
     const QPointer<QWidget> p = padre;
     if (padre)
         QObject::connect(padre, &QObject::destroyed, &d, &QDialog::reject);
+    QWidget* sopra = padre ? padre->window() : QApplication::activeWindow();
+    if (sopra && sopra->windowHandle()) {
+        d.winId(); // the dialog's own window, to name its transient parent before it shows
+        if (d.windowHandle())
+            d.windowHandle()->setTransientParent(sopra->windowHandle());
+    }
+    inPrimoPiano(&d);
     const bool confermato = d.exec() == QDialog::Accepted;
     return confermato && (!padre || p);
 }

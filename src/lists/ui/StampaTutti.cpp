@@ -9,6 +9,7 @@
 #include "app/Interazione.h"
 #include "app/TestiErrore.h"
 #include "app/appoggioSQLite.h"
+#include "app/ui/StampaListaUi.h"
 #include "app/stampa/ModuliStampabili.h"
 #include "app/stampa/TitoloStampa.h"
 #include "lists/ElencoModuli.h"
@@ -49,13 +50,24 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
     }
     r.totale = static_cast<int>(righe.size());
 
+    // With no stored page format the page setup is asked now, over the list,
+    // before the batch shows its progress: the jobs then find the format.
+    if (r.totale > 0 && !StampaLista::esistonoPreferenze()) {
+        StampaLista::GeneraFormatoDiStampa(padre);
+        // Its loop lets the list close: then nothing is printed or said.
+        if (!finestra) {
+            r.stato = Risultato::Annullato;
+            return r;
+        }
+    }
+
     LavoroStampa::Opzioni o = opzioni;
     o.senzaDialogo = true;
-    o.padre = padre;
+    o.padre = finestra.data();
 
     // On the heap and watched: the list window (its parent) may close while
     // the progress window lets events through.
-    QPointer<QProgressDialog> progresso = new QProgressDialog(padre);
+    QPointer<QProgressDialog> progresso = new QProgressDialog(finestra.data());
     progresso->setWindowTitle(QStringLiteral("Stampa tutti"));
     progresso->setCancelButtonText(QStringLiteral("Annulla"));
     progresso->setRange(0, r.totale);

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QProgressBar>
 #include <QMenuBar>
 #include <QTimer>
@@ -83,6 +82,10 @@ FinestraPrincipale::FinestraPrincipale()
     connect(menu, &FGSourceList::DoubleClickedItem, this, &FinestraPrincipale::MenuPrincipale_DoubleClickedItem);
     connect(menu, &FGSourceList::SelectedItem, this, &FinestraPrincipale::MenuPrincipale_SelectedItem);
     connect(menu, &FGSourceList::Open, this, &FinestraPrincipale::MenuPrincipale_Open);
+    // The navigation is the window's one control that takes keys (a click
+    // gives it the focus, Tab does not reach it): it has the focus from the
+    // start and handles its own keys; the window forwards none.
+    menu->setFocus();
 
     TimerVersione1 = new TimerVersione(this);
 
@@ -356,27 +359,6 @@ bool FinestraPrincipale::Event_CancelClose(bool)
     // stores nothing; one that ended meanwhile has told it stored.
     LavoroSuArchivio::ferma();
     return false;
-}
-
-void FinestraPrincipale::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
-            QCoreApplication::sendEvent(MenuPrincipale(), e);
-            if (e->isAccepted())
-                return;
-        }
-        break;
-    default:
-        break;
-    }
-    FinestraBase::keyPressEvent(e);
 }
 
 void FinestraPrincipale::closeEvent(QCloseEvent* e)

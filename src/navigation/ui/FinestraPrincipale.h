@@ -87,9 +87,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    // The navigation takes no focus: the window hands it the keys that
-    // scroll it and move its selection.
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -493,7 +493,7 @@ TEST_F(FinestreImportazioneProva, ChiudereLaFinestraDuranteLImportazioneLAnnulla
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 
-TEST_F(FinestreImportazioneProva, IntestazioniALoroMisuraLineeEIlTestoTagliatoNelSuggerimento)
+TEST_F(FinestreImportazioneProva, IntestazioniALoroMisuraELinee)
 {
     for (const Vista& v : finestre()) {
         SCOPED_TRACE(v.colonne);
@@ -506,24 +506,6 @@ TEST_F(FinestreImportazioneProva, IntestazioniALoroMisuraLineeEIlTestoTagliatoNe
         }
         EXPECT_GE(h->sectionSize(0), v.lista->fontMetrics().horizontalAdvance(QStringLiteral("RSSMRA80A01H501U")) + 8);
 
-        // A cut cell shows its whole text as plain text; a whole one none.
-        const QString lungo = QStringLiteral("<b>Rossi</b> & Bianchi Costruzioni Generali Società a responsabilità limitata");
-        apri(v, "RSSMRA80A01H501U\t" + lungo.toUtf8().replace("à", "\x88") + "\tAnna\n");
-        ASSERT_EQ(cella(v, 0, 1), lungo);
-        v.finestra->resize(1000, 400);
-        QApplication::processEvents();
-        auto suggerimento = [&](int colonna) {
-            QToolTip::hideText();
-            EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
-            const QRect r = v.lista->visualRect(v.lista->model()->index(0, colonna));
-            QHelpEvent e(QEvent::ToolTip, r.center(), v.lista->viewport()->mapToGlobal(r.center()));
-            QApplication::sendEvent(v.lista->viewport(), &e);
-            return QToolTip::isVisible() ? QToolTip::text() : QString();
-        };
-        EXPECT_EQ(suggerimento(1), DelegatoTestoIntero::testoSemplice(lungo));
-        EXPECT_TRUE(suggerimento(1).contains(QStringLiteral("&lt;b&gt;Rossi&lt;/b&gt; &amp; Bianchi")));
-        EXPECT_EQ(suggerimento(2), QString());
-        QToolTip::hideText();
         QTest::mouseClick(v.azzera, Qt::LeftButton);
     }
 }

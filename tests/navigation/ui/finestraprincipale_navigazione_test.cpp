@@ -52,6 +52,8 @@ protected:
         w = FinestraPrincipale::istanza();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         menu = w->MenuPrincipale();
     }
     void TearDown() override
@@ -105,7 +107,8 @@ TEST_F(NavigazioneProva, TrediciRigheAllAvvioVentisetteConTuttiIGruppiAperti)
     EXPECT_EQ(menu->ListCount(), 13);
     EXPECT_EQ(menu->ListIndex(), -1);
     EXPECT_EQ(menu->Style(), 1);
-    EXPECT_EQ(menu->focusPolicy(), Qt::NoFocus);
+    // A click gives it the keys; Tab never reaches it.
+    EXPECT_EQ(menu->focusPolicy(), Qt::ClickFocus);
     EXPECT_EQ(menu->geometry(), QRect(0, 0, 300, 300));
 
     // icons: the groups a folder, every tagged entry the books
@@ -384,10 +387,11 @@ TEST_F(NavigazioneProva, ConTuttiIGruppiApertiLaListaScorreFinoAllUltimaRiga)
     ASSERT_GE(y, 0);
     ASSERT_LE(y + 20, menu->viewport()->height());
 
-    // The window hands the page keys to the list, which takes no focus.
-    QTest::keyClick(w, Qt::Key_Home);
+    // The keys reach the list, which holds the window's focus.
+    ASSERT_EQ(QApplication::focusWidget(), menu);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
     EXPECT_EQ(menu->Scorrimento(), 0);
-    QTest::keyClick(w, Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     EXPECT_EQ(menu->Scorrimento(), 27 * 20 - menu->viewport()->height());
 
     // A click where "Per F23" now shows selects it, not the row that was there.
@@ -401,4 +405,68 @@ TEST_F(NavigazioneProva, ConTuttiIGruppiApertiLaListaScorreFinoAllUltimaRiga)
     EXPECT_EQ(menu->ListCount(), 13);
     EXPECT_EQ(menu->Scorrimento(), 0);
     EXPECT_FALSE(barra->isVisible());
+}
+
+// Every key the list knows, at the first row, the last row and with no row
+// selected, as the keyboard delivers it: to the window's focused control. The
+// keys the list cannot use there go back up to the window, which hands them
+// to no one: the program stays up.
+TEST_F(NavigazioneProva, TastiDellaListaAgliEstremiESenzaSelezione)
+{
+    w->resize(300, 260); // less than a page of rows between top and bottom
+    for (int g = Gruppi.size() - 1; g >= 0; --g)
+        menu->ExpandItemAtRow(riga(Gruppi[g]));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const qint64 ultima = menu->ListCount() - 1;
+    ASSERT_EQ(ultima, 26);
+    QScrollBar* barra = menu->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), barra->pageStep()); // something to scroll by pages
+    const int mezzo = barra->maximum() / 2;
+
+    enum Scorre { Fermo, Cima, Fondo, PaginaSu, PaginaGiu };
+    const struct {
+        Qt::Key tasto;
+        qint64 da; // selected row before (-1: none)
+        qint64 a;  // selected row after
+        Scorre scorre;
+    } casi[] = {
+        { Qt::Key_Up, 0, 0, Fermo },
+        { Qt::Key_Up, ultima, ultima - 1, Fermo },
+        { Qt::Key_Up, -1, -1, Fermo },
+        { Qt::Key_Down, 0, 1, Fermo },
+        { Qt::Key_Down, ultima, ultima, Fermo },
+        { Qt::Key_Down, -1, 0, Fermo },
+        { Qt::Key_PageUp, 0, 0, PaginaSu },
+        { Qt::Key_PageUp, ultima, ultima, PaginaSu },
+        { Qt::Key_PageUp, -1, -1, PaginaSu },
+        { Qt::Key_PageDown, 0, 0, PaginaGiu },
+        { Qt::Key_PageDown, ultima, ultima, PaginaGiu },
+        { Qt::Key_PageDown, -1, -1, PaginaGiu },
+        { Qt::Key_Home, 0, 0, Cima },
+        { Qt::Key_Home, ultima, ultima, Cima },
+        { Qt::Key_Home, -1, -1, Cima },
+        { Qt::Key_End, 0, 0, Fondo },
+        { Qt::Key_End, ultima, ultima, Fondo },
+        { Qt::Key_End, -1, -1, Fondo },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(QTest::toString(c.tasto));
+        SCOPED_TRACE(c.da);
+        menu->SetListIndex(c.da);
+        barra->setValue(mezzo);
+        QWidget* fuoco = QApplication::focusWidget();
+        ASSERT_EQ(fuoco, menu);
+        QTest::keyClick(fuoco, c.tasto);
+        EXPECT_EQ(menu->ListIndex(), c.a);
+        switch (c.scorre) {
+        case Fermo: break;
+        case Cima: EXPECT_EQ(barra->value(), 0); break;
+        case Fondo: EXPECT_EQ(barra->value(), barra->maximum()); break;
+        case PaginaSu: EXPECT_EQ(barra->value(), std::max(0, mezzo - barra->pageStep())); break;
+        case PaginaGiu: EXPECT_EQ(barra->value(), std::min(barra->maximum(), mezzo + barra->pageStep())); break;
+        }
+        EXPECT_EQ(FinestraPrincipale::aperta(), w);
+        EXPECT_TRUE(seam->messaggi.isEmpty());
+    }
 }

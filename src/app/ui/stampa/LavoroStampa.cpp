@@ -4,8 +4,10 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QWidget>
 
 #include "app/Immagini.h"
 #include "app/Interazione.h"
@@ -180,13 +182,20 @@ Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni)
     }
 
     QPrinter stampante(QPrinter::HighResolution);
+    // The page setup asked first may run its own loop: a window that asked
+    // and was closed meanwhile prints nothing, and nothing names it again.
+    const QPointer<QWidget> finestra(opzioni.padre);
     StampaLista::applicaFormato(stampante, opzioni.padre);
+    if (opzioni.padre && !finestra)
+        return Esito::Annullato;
     stampante.setDocName(lavoro.titolo.isEmpty() ? QStringLiteral("Brivon") : lavoro.titolo);
     if (!opzioni.filePdf.isEmpty()) {
         stampante.setOutputFormat(QPrinter::PdfFormat);
         stampante.setOutputFileName(opzioni.filePdf);
     }
     if (!opzioni.senzaDialogo && !Interazione::corrente().dialogoStampa(stampante, opzioni.padre))
+        return Esito::Annullato;
+    if (opzioni.padre && !finestra)
         return Esito::Annullato;
     // The forms are drawn for an A4 portrait sheet, whatever page the stored
     // format or the dialog chose: another sheet would cut them.

@@ -3,10 +3,12 @@
 #include "forms/f24/ui/LimiteDigitazione.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace
 {
@@ -29,7 +31,10 @@ QAbstractItemView* vistaDi(QWidget* editor)
 DelegatoGriglia::DelegatoGriglia(QSet<int> colonneUnCarattere, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_colonneUnCarattere(std::move(colonneUnCarattere))
+    , m_vista(qobject_cast<QAbstractItemView*>(parent))
 {
+    if (m_vista)
+        m_vista->installEventFilter(this);
 }
 
 void DelegatoGriglia::impostaGestoreTasti(GestoreTasti gestore)
@@ -115,6 +120,26 @@ void DelegatoGriglia::setModelData(QWidget* editor, QAbstractItemModel* model, c
 
 bool DelegatoGriglia::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    if (m_vista && oggetto == m_vista) {
+        // Tab into the grid: its first cell, ready to type. Opened once the
+        // focus has settled on the grid, and only while it is still there.
+        if (evento->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(evento)->reason() == Qt::TabFocusReason) {
+            QAbstractItemView* vista = m_vista;
+            QTimer::singleShot(0, vista, [vista] {
+                if (vista->hasFocus())
+                    apriCella(vista, 0, 0);
+            });
+        }
+        // Only a printable key starts an editing on the focused cell: Delete
+        // and Backspace, which would open it only to empty it, do nothing.
+        // (The view sees keys only while no editor of its holds the focus.)
+        if (evento->type() == QEvent::KeyPress) {
+            const int tasto = static_cast<QKeyEvent*>(evento)->key();
+            if (tasto == Qt::Key_Delete || tasto == Qt::Key_Backspace)
+                return true;
+        }
+        return false; // the view is no editor: nothing of it is the base class's
+    }
     auto* editor = qobject_cast<QLineEdit*>(oggetto);
     if (!editor || evento->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(oggetto, evento);

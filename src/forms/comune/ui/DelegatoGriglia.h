@@ -14,6 +14,12 @@
 //   from the cells follows each keystroke;
 // - ends the editing on Return, also of a marked cell holding a longer text.
 //
+// On a view given as its parent the delegate also makes the grid ready for
+// the keyboard: Tab into the grid opens its first cell, whole text selected.
+// (A printable key on the cell holding the focus frame starts its editing
+// with that character: the grids' edit trigger "any key pressed"; Delete and
+// Backspace there do nothing.)
+//
 // The moves shared by the grids (Tab to the next cell, at the end of a row to
 // column 1 of the next row; Shift+Tab to the previous cell, at the start of a
 // row to the last-but-one column of the previous row; Shift+arrow one cell in
@@ -42,7 +48,7 @@ public:
     using GestoreTasti = std::function<bool(int riga, int colonna, Tasto tasto, bool shift)>;
 
     // `colonneUnCarattere`: the columns whose editor takes one typed
-    // character at most.
+    // character at most. `parent`: the grid, usually.
     explicit DelegatoGriglia(QSet<int> colonneUnCarattere, QObject* parent = nullptr);
 
     void impostaGestoreTasti(GestoreTasti gestore);
@@ -79,5 +85,6 @@ protected:
 
 private:
     QSet<int> m_colonneUnCarattere;
+    QAbstractItemView* m_vista = nullptr; // the grid it was made for, or none
     GestoreTasti m_gestore;
 };
