@@ -24,6 +24,7 @@ struct Stato {
     int primaAttesa = PrimaAttesaRitentoMs;
     int massimaAttesa = MassimaAttesaRitentoMs;
     int attesa = PrimaAttesaRitentoMs;
+    int ultimaAttesa = 0;
     QDeadlineTimer prossimoTentativo { 0 };
 };
 
@@ -63,12 +64,26 @@ void segnaConcluso()
         --stato().inSospeso;
 }
 
-void ritentaPiuTardi()
+int ritentaPiuTardi()
 {
     QMutexLocker l(&stato().mutex);
     Stato& s = stato();
-    s.prossimoTentativo = QDeadlineTimer(s.attesa);
+    s.ultimaAttesa = s.attesa;
+    s.prossimoTentativo = QDeadlineTimer(s.attesa, Qt::PreciseTimer);
     s.attesa = std::min(s.massimaAttesa, std::max(1, s.attesa) * 2);
+    return s.ultimaAttesa;
+}
+
+int ultimaAttesaRitento()
+{
+    QMutexLocker l(&stato().mutex);
+    return stato().ultimaAttesa;
+}
+
+int prossimaAttesaRitento()
+{
+    QMutexLocker l(&stato().mutex);
+    return stato().attesa;
 }
 
 void ritentoAzzerato()
@@ -80,7 +95,7 @@ void ritentoAzzerato()
 bool ritentoConsentito()
 {
     QMutexLocker l(&stato().mutex);
-    return stato().prossimoTentativo.hasExpired();
+    return stato().prossimoTentativo.remainingTime() <= TolleranzaRitentoMs;
 }
 
 int attesaRitentoRimanente()
@@ -95,6 +110,7 @@ void impostaAttesaRitento(int primaMs, int massimaMs)
     stato().primaAttesa = primaMs;
     stato().massimaAttesa = massimaMs;
     stato().attesa = primaMs;
+    stato().ultimaAttesa = 0;
     stato().prossimoTentativo = QDeadlineTimer(0);
 }
 

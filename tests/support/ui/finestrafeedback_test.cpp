@@ -348,10 +348,10 @@ TEST_F(TicketProva, UnaLetturaFallitaDiceCheCosaNonERiuscitoPoiIlTestoDelServer)
     const Caso casi[] = {
         { "elenco", true, QStringLiteral("ALTER TABLE assistenza RENAME TO assistenza_guasta"),
             QStringLiteral("ALTER TABLE assistenza_guasta RENAME TO assistenza"), nullptr,
-            TestiErrore::letturaRichieste(), QStringLiteral("assistenza") },
+            TestiSupporto::letturaRichieste(), QStringLiteral("assistenza") },
         { "messaggi", false, QStringLiteral("ALTER TABLE assistenza_text RENAME TO assistenza_text_guasta"),
             QStringLiteral("ALTER TABLE assistenza_text_guasta RENAME TO assistenza_text"),
-            [](FinestraFeedback* f) { f->LetturaTicket(); }, TestiErrore::letturaRichiesta(),
+            [](FinestraFeedback* f) { f->LetturaTicket(); }, TestiSupporto::letturaRichiesta(),
             QStringLiteral("assistenza_text") },
         { "segna letto", false,
             QStringLiteral("CREATE TRIGGER r1 BEFORE UPDATE ON assistenza_text FOR EACH ROW EXECUTE FUNCTION rifiuta()"),
@@ -360,11 +360,11 @@ TEST_F(TicketProva, UnaLetturaFallitaDiceCheCosaNonERiuscitoPoiIlTestoDelServer)
                 f->IdRispostaSelezionats = QString::number(risposta);
                 f->AggiornaLettoTicket();
             },
-            TestiErrore::segnaLetto(), QStringLiteral("aggiornamento rifiutato dal server") },
+            TestiSupporto::segnaLetto(), QStringLiteral("aggiornamento rifiutato dal server") },
         { "nuova risposta", false, QStringLiteral("ALTER TABLE assistenza RENAME COLUMN ticketchiuso TO chiuso_guasto"),
             QStringLiteral("ALTER TABLE assistenza RENAME COLUMN chiuso_guasto TO ticketchiuso"),
             [](FinestraFeedback* f) { QTest::mouseClick(f->BottoneNuovaRisposta, Qt::LeftButton); },
-            TestiErrore::letturaRichiesta(), QStringLiteral("ticketchiuso") },
+            TestiSupporto::letturaRichiesta(), QStringLiteral("ticketchiuso") },
     };
     for (const Caso& c : casi) {
         for (QWidget* w : QApplication::topLevelWidgets())
