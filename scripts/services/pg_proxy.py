@@ -12,8 +12,10 @@ connection, answering one line:
                        dopo-login     forwards the login, then nothing more
                                       either way: the server seems to stop
                                       answering its first statement
-                       in-istruzione  forwards the login and the first message
-                                      of the server's first answer, then
+                       in-istruzione [n]
+                                      forwards the login, n whole answers
+                                      (none unless given) and the first
+                                      message of the next answer, then
                                       nothing more: a statement the server
                                       began to answer and never finished
                        lento <ms>     every answer of the server after login
@@ -138,7 +140,7 @@ async def travasa_server(lettore, scrittore, stato, conn):
             if conn["loggato"]:
                 if stato.bloccato:
                     await per_sempre()
-                if conn["modo"] == "in-istruzione" and conn["inoltrati"] >= 1:
+                if conn["modo"] == "in-istruzione" and conn["risposte"] >= conn["ms"] and conn["inoltrati"] >= 1:
                     await per_sempre()
                 if conn["modo"] == "lento" and nuova_risposta and conn["ms"] > 0:
                     await asyncio.sleep(conn["ms"] / 1000.0)
@@ -151,6 +153,9 @@ async def travasa_server(lettore, scrittore, stato, conn):
             scrittore.write(testa + corpo)
             await scrittore.drain()
             if tipo == b"Z":
+                if conn["loggato"]:
+                    conn["risposte"] += 1
+                conn["inoltrati"] = 0
                 conn["loggato"] = True
     except (ConnectionError, asyncio.IncompleteReadError, asyncio.CancelledError):
         pass
@@ -167,7 +172,7 @@ async def principale(o):
 
     def gestore(stato):
         async def connessione(cl_lettore, cl_scrittore):
-            conn = {"loggato": False, "brevi": 0, "modo": stato.modo, "ms": stato.ms, "inoltrati": 0,
+            conn = {"loggato": False, "brevi": 0, "modo": stato.modo, "ms": stato.ms, "inoltrati": 0, "risposte": 0,
                     "cliente": cl_scrittore}
             if conn["modo"] == "prima-login":
                 # keeps the connection open and answers nothing
