@@ -95,6 +95,11 @@ TEST_F(ControlloVersioneFinestra, ScaricaApreLIndirizzoEChiudeSenzaChiedere)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
     EXPECT_EQ(seam->domande.size(), 1); // the offer only: no quit question
+    // The quit asked the application to end: every event loop started from
+    // now on would end at once. A short run of the application's own loop
+    // takes the request, so that the next tests can wait again.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST_F(ControlloVersioneFinestra, AggiornamentoObbligatorioHaSoloScarica)
@@ -154,7 +159,7 @@ TEST_F(ControlloVersioneFinestra, TabellaMancanteMostraIlTestoDelServer)
     EXPECT_TRUE(seam->messaggi.front().contains(QStringLiteral("prodotti"))) << seam->messaggi.front().toStdString();
 }
 
-TEST_F(ControlloVersioneFinestra, ServerNonRaggiungibileNonMostraNullaEntroIlLimite)
+TEST_F(ControlloVersioneFinestra, ServerNonRaggiungibileNonMostraNulla)
 {
     offri(QStringLiteral("2099.1.1"));
     const std::pair<QString, QString> guasti[] = {
