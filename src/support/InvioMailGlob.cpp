@@ -182,7 +182,21 @@ void InvioMailOk()
     }
     emit Segnali::istanza()->timerFinestraInvioMail(true);
     if (inviatore) {
-        inviatore(lotto, numero);
+        try {
+            inviatore(lotto, numero);
+        } catch (...) {
+            // A sender that fails in a way of its own ends this sending as a
+            // failure: what the server has not accepted (the end of the
+            // batch) goes back, to be sent after the wait.
+            qsizetype resto = 0;
+            {
+                QMutexLocker l(&s.mutex);
+                resto = s.inSospeso;
+            }
+            restituisci(lotto.mid(lotto.size() - resto));
+            ritentaPiuTardi();
+            emit Segnali::istanza()->errore(numero, CodiceErroreInterno);
+        }
         return;
     }
     // Nobody can send yet: the messages wait in the queue, nothing is lost.

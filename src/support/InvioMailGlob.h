@@ -35,6 +35,10 @@ int numeroMessaggiDaInviare();
 using Inviatore = std::function<void(const QList<MessaggioEmail>& lotto, quint64 numero)>;
 void impostaInviatore(Inviatore inviatore);
 
+// The code reported with Segnali::errore when the sender failed in a way of
+// its own (an exception): its unsent messages are back in the queue.
+constexpr int CodiceErroreInterno = 901;
+
 // The end of a sending: InvioInCorso becomes false.
 void fineInvio();
 

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <atomic>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include "app/Impostazioni.h"
@@ -101,6 +102,25 @@ TEST_F(CodaMail, AccodareMentreIlLavoratoreGiraNonPerdeNeDuplica)
     ASSERT_EQ(inviati.size(), Totale);
     for (int i = 0; i < Totale; ++i)
         ASSERT_EQ(inviati[i].corpo, QString::number(i));
+}
+
+TEST_F(CodaMail, UnInviatoreCheLanciaRimetteInCodaCioCheNonEPartito)
+{
+    // the first message accepted, then the sender fails in a way of its own
+    QSignalSpy errori(InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::errore);
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {
+        InvioMailGlob::segnaConcluso();
+        throw std::runtime_error("guasto");
+    });
+    for (int i = 1; i <= 3; ++i)
+        InvioMailGlob::accoda(messaggio(i));
+    ThreadInvioMail lavoratore;
+    ASSERT_TRUE(lavoratore.avviaSeLibero());
+    ASSERT_TRUE(lavoratore.wait(30000));
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi(), (QList<MessaggioEmail> { messaggio(2), messaggio(3) }));
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_EQ(errori.at(0).at(1).toInt(), InvioMailGlob::CodiceErroreInterno);
+    EXPECT_EQ(InvioMailGlob::ultimaAttesaRitento(), InvioMailGlob::PrimaAttesaRitentoMs);
 }
 
 TEST_F(CodaMail, IlLavoratoreNonParteDueVolteNeDuranteUnInvio)

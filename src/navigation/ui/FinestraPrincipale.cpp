@@ -103,6 +103,7 @@ FinestraPrincipale::FinestraPrincipale()
         });
 
     ThreadInvioMail = new ::ThreadInvioMail(this);
+    FinestraStatoInvioMail::impostaFinestraPrincipale(this);
     // After a failed sending the retry starts the worker as the tick does.
     EventiInvioMail::collega([finestra = QPointer<FinestraPrincipale>(this)] {
         if (finestra)
