@@ -3,9 +3,17 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <libpq-fe.h>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <optional>
 #include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 
 #include "app/Impostazioni.h"
 
@@ -38,6 +46,46 @@ bool attendiSocket(int socket, bool scrittura, const QDeadlineTimer& scadenza)
         if (errno != EINTR)
             return true;
     }
+}
+
+// The addresses of `host`, found within the deadline. The system's lookup
+// cannot be bounded, so it runs on a thread of its own that is left to end
+// by itself when the deadline passes first. Nothing: the deadline passed;
+// an empty list: the name is unknown.
+std::optional<QList<QByteArray>> indirizzi(const QByteArray& host, int porta, const QDeadlineTimer& scadenza)
+{
+    struct Ricerca {
+        std::mutex mutex;
+        std::condition_variable fatta;
+        bool finita = false;
+        QList<QByteArray> indirizzi;
+    };
+    auto r = std::make_shared<Ricerca>();
+    std::thread([r, host, porta] {
+        addrinfo suggerimenti {};
+        suggerimenti.ai_family = AF_UNSPEC;
+        suggerimenti.ai_socktype = SOCK_STREAM;
+        addrinfo* elenco = nullptr;
+        QList<QByteArray> trovati;
+        if (getaddrinfo(host.constData(), QByteArray::number(porta).constData(), &suggerimenti, &elenco) == 0) {
+            for (const addrinfo* a = elenco; a; a = a->ai_next) {
+                char testo[NI_MAXHOST];
+                if (getnameinfo(a->ai_addr, a->ai_addrlen, testo, sizeof testo, nullptr, 0, NI_NUMERICHOST) == 0
+                    && !trovati.contains(QByteArray(testo)))
+                    trovati << QByteArray(testo);
+            }
+            freeaddrinfo(elenco);
+        }
+        std::lock_guard l(r->mutex);
+        r->indirizzi = trovati;
+        r->finita = true;
+        r->fatta.notify_all();
+    }).detach();
+    std::unique_lock l(r->mutex);
+    const auto resta = std::chrono::milliseconds(std::max<qint64>(0, scadenza.remainingTime()));
+    if (!r->fatta.wait_for(l, resta, [&] { return r->finita; }))
+        return std::nullopt;
+    return r->indirizzi;
 }
 
 } // namespace
@@ -107,8 +155,9 @@ bool ConnessioneSupporto::Connect()
         return true;
     Close();
     const QDeadlineTimer scadenza(m_parametri.limiteConnessioneMs());
+    const QString scaduto
+        = QStringLiteral("Il server di assistenza non ha risposto entro %1 secondi").arg(m_parametri.timeoutSecondi);
     QList<std::pair<QByteArray, QByteArray>> voci = {
-        { "host", m_parametri.host.toUtf8() },
         { "port", QByteArray::number(m_parametri.porta) },
         { "dbname", m_parametri.database.toUtf8() },
         { "user", m_parametri.utente.toUtf8() },
@@ -118,6 +167,26 @@ bool ConnessioneSupporto::Connect()
         { "connect_timeout", QByteArray::number(m_parametri.timeoutSecondi) },
     };
     voci += m_parametri.opzioniConnessione();
+    // The host's name is looked up here, within the connect limit: libpq
+    // would look it up inside its first call, where no deadline holds. The
+    // name itself stays the host of each address, for the certificate check.
+    const QByteArray host = m_parametri.host.trimmed().toUtf8();
+    if (host.isEmpty() || host.startsWith('/') || host.contains(',')) {
+        voci.append({ "host", host });
+    } else {
+        const std::optional<QList<QByteArray>> trovati = indirizzi(host, m_parametri.porta, scadenza);
+        if (!trovati) {
+            m_ultimoErrore = scaduto;
+            return false;
+        }
+        if (trovati->isEmpty()) {
+            m_ultimoErrore = QStringLiteral("Server di assistenza sconosciuto: ") + m_parametri.host;
+            return false;
+        }
+        QList<QByteArray> nomi(trovati->size(), host);
+        voci.append({ "host", nomi.join(',') });
+        voci.append({ "hostaddr", trovati->join(',') });
+    }
     QList<const char*> chiavi, valori;
     for (const auto& [k, v] : voci) {
         chiavi << k.constData();
@@ -146,8 +215,7 @@ bool ConnessioneSupporto::Connect()
         }
         // The socket may change while libpq tries the server's addresses.
         if (!attendiSocket(PQsocket(m_conn), stato == PGRES_POLLING_WRITING, scadenza)) {
-            m_ultimoErrore = QStringLiteral("Il server di assistenza non ha risposto entro %1 secondi")
-                                 .arg(m_parametri.timeoutSecondi);
+            m_ultimoErrore = scaduto;
             Close();
             return false;
         }

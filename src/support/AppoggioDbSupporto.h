@@ -5,7 +5,8 @@
 // connects it, runs its statements and closes it.
 //
 // Each exchange has a deadline of its own, kept by the thread that runs it:
-// connecting (the login included) gets the connect limit, each statement the
+// connecting (the lookup of the host's name and the login included) gets the
+// connect limit, each statement the
 // statement limit plus a small margin, so that a live server's own timeout
 // arrives first. The connection talks to libpq with its asynchronous calls
 // and waits with poll() on its own socket; an exchange that overruns closes

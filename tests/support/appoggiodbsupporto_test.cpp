@@ -215,6 +215,28 @@ TEST_F(DbSupporto, UnaSelezioneFallitaDaIlTestoDelServer)
     EXPECT_TRUE(c->elencoTicket(A).isEmpty());
 }
 
+TEST_F(DbSupporto, IlServerSiTrovaAnchePerNome)
+{
+    struct Caso {
+        QString host;
+        bool connessa;
+    };
+    const Caso casi[] = {
+        { QStringLiteral("localhost"), true }, // looked up by the client itself
+        { QStringLiteral("127.0.0.1"), true },
+        { QStringLiteral("nessun-server.invalid"), false },
+    };
+    for (const Caso& c : casi) {
+        BancaSupportoProva::imposta(QStringLiteral("Host"), c.host);
+        AppoggioDbSupporto::ConnessioneDbSupporto();
+        ConnessioneSupporto* db = AppoggioDbSupporto::SupportDb();
+        EXPECT_EQ(db->Connect(), c.connessa) << c.host.toStdString() << ": " << db->ErrorMessage().toStdString();
+        if (c.connessa) {
+            EXPECT_TRUE(db->elencoTicket(A).isEmpty()) << c.host.toStdString();
+        }
+    }
+}
+
 TEST_F(DbSupporto, PasswordErrataNonConnetteENonCompareNelTesto)
 {
     const QString segreta = QStringLiteral("Segretissima-123");
