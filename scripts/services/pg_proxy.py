@@ -1,15 +1,37 @@
-"""A TCP proxy in front of the test PostgreSQL that can stall after login.
+"""A TCP proxy in front of the test PostgreSQL that can misbehave on purpose.
 
 It listens on a control port of 127.0.0.1 and takes one command per
 connection, answering one line:
   nuovo              a new proxy listener of the caller's own; answers its port
-  blocca <port>      from now on every connection of that listener that has
-                     logged in (the server sent its first ReadyForQuery)
-                     forwards nothing more either way: the server seems to
-                     stop answering; connections still logging in stall as
-                     soon as they have logged in; answers "ok"
-  sblocca <port>     forwards again, for new connections; answers "ok"
-  ritarda <port> <ms> every reply of the server after login reaches the
+  modo <port> <modo> [ms]
+                     how that listener's new exchanges behave from now on;
+                     answers "ok". The modes:
+                       normale        forwards everything
+                       prima-login    accepts the connection and answers
+                                      nothing: the login never ends
+                       dopo-login     forwards the login, then nothing more
+                                      either way: the server seems to stop
+                                      answering its first statement
+                       in-istruzione [n]
+                                      forwards the login, n whole answers
+                                      (none unless given) and the first
+                                      message of the next answer, then
+                                      nothing more: a statement the server
+                                      began to answer and never finished
+                       lento <ms>     every answer of the server after login
+                                      reaches the client that many
+                                      milliseconds late (once per answer)
+                       rifiuta-login  answers the login itself with a refusal
+                                      (password authentication failed)
+                       cade-dopo-insert
+                                      forwards everything until a statement
+                                      holding INSERT has reached the server,
+                                      then drops the client's connection;
+                                      the server finishes the statement
+  blocca <port>      the same as "modo <port> dopo-login", also for the
+                     connections of that listener already logged in
+  sblocca <port>     the same as "modo <port> normale", for new connections
+  ritarda <port> <ms> every message of the server after login reaches the
                      client that many milliseconds late; answers "ok"
 The proxy reads the server's messages (type byte, length) to find the end of
 the login, so it works only on connections without TLS.
@@ -22,11 +44,23 @@ import struct
 
 class Ascoltatore:
     def __init__(self):
-        self.bloccato = False
-        self.ritardo = 0.0
+        self.bloccato = False  # "blocca": every connection, logged in, stalls
+        self.ritardo = 0.0  # "ritarda": each message after login
+        self.modo = "normale"
+        self.ms = 0
 
 
 RICHIESTE_CIFRATURA = (80877103, 80877104)  # SSLRequest, GSSENCRequest
+
+
+def errore_login():
+    """An ErrorResponse as the server sends it for a wrong password."""
+    campi = b"SFATAL\0VFATAL\0C28P01\0Mautenticazione con password non riuscita (proxy di prova)\0\0"
+    return b"E" + struct.pack("!I", len(campi) + 4) + campi
+
+
+async def per_sempre():
+    await asyncio.Event().wait()
 
 
 async def travasa_client(lettore, scrittore, stato, conn):
@@ -38,25 +72,42 @@ async def travasa_client(lettore, scrittore, stato, conn):
             testa = await lettore.readexactly(8)
             lunghezza, codice = struct.unpack("!II", testa)
             if lunghezza == 8 and codice in RICHIESTE_CIFRATURA:
+                if conn["modo"] == "rifiuta-login":
+                    conn["cliente"].write(b"N")
+                    await conn["cliente"].drain()
+                    continue
                 conn["brevi"] += 1
                 scrittore.write(testa)
                 await scrittore.drain()
                 continue
-            scrittore.write(testa + await lettore.readexactly(lunghezza - 8))
+            corpo = await lettore.readexactly(lunghezza - 8)
+            if conn["modo"] == "rifiuta-login":
+                conn["cliente"].write(errore_login())
+                await conn["cliente"].drain()
+                conn["cliente"].close()
+                return
+            scrittore.write(testa + corpo)
             await scrittore.drain()
             break
         while True:
             dati = await lettore.read(65536)
             if not dati:
                 break
-            if conn["loggato"] and stato.bloccato:
-                await asyncio.Event().wait()
+            if conn["loggato"] and (stato.bloccato or conn["modo"] == "dopo-login"):
+                await per_sempre()
             scrittore.write(dati)
             await scrittore.drain()
+            if conn["loggato"] and conn["modo"] == "cade-dopo-insert" and b"INSERT" in dati.upper():
+                # The statement is with the server, which goes on with it; the
+                # client loses its connection before any answer.
+                conn["taglia"] = True
+                conn["cliente"].close()
+                break
     except (ConnectionError, asyncio.IncompleteReadError, asyncio.CancelledError):
         pass
     finally:
-        scrittore.close()
+        if not conn.get("taglia"):
+            scrittore.close()
 
 
 async def travasa_server(lettore, scrittore, stato, conn):
@@ -75,25 +126,44 @@ async def travasa_server(lettore, scrittore, stato, conn):
                         return
                     scrittore.write(dati)
                     await scrittore.drain()
+        nuova_risposta = True
         while True:
             testa = await lettore.readexactly(5)
             tipo, lunghezza = testa[:1], struct.unpack("!I", testa[1:])[0]
             corpo = await lettore.readexactly(lunghezza - 4)
+            if conn.get("taglia"):
+                # the client is gone: the server's answers are read and dropped
+                # until it is ready again, then its connection is closed too
+                if tipo == b"Z":
+                    return
+                continue
             if conn["loggato"]:
                 if stato.bloccato:
-                    await asyncio.Event().wait()
+                    await per_sempre()
+                if conn["modo"] == "in-istruzione" and conn["risposte"] >= conn["ms"] and conn["inoltrati"] >= 1:
+                    await per_sempre()
+                if conn["modo"] == "lento" and nuova_risposta and conn["ms"] > 0:
+                    await asyncio.sleep(conn["ms"] / 1000.0)
                 if stato.ritardo > 0:
                     await asyncio.sleep(stato.ritardo)
                     if stato.bloccato:
-                        await asyncio.Event().wait()
+                        await per_sempre()
+                conn["inoltrati"] += 1
+            nuova_risposta = tipo == b"Z"
             scrittore.write(testa + corpo)
             await scrittore.drain()
             if tipo == b"Z":
+                if conn["loggato"]:
+                    conn["risposte"] += 1
+                conn["inoltrati"] = 0
                 conn["loggato"] = True
     except (ConnectionError, asyncio.IncompleteReadError, asyncio.CancelledError):
         pass
     finally:
         scrittore.close()
+
+
+MODI = ("normale", "prima-login", "dopo-login", "in-istruzione", "lento", "rifiuta-login", "cade-dopo-insert")
 
 
 async def principale(o):
@@ -102,14 +172,24 @@ async def principale(o):
 
     def gestore(stato):
         async def connessione(cl_lettore, cl_scrittore):
+            conn = {"loggato": False, "brevi": 0, "modo": stato.modo, "ms": stato.ms, "inoltrati": 0, "risposte": 0,
+                    "cliente": cl_scrittore}
+            if conn["modo"] == "prima-login":
+                # keeps the connection open and answers nothing
+                try:
+                    while await cl_lettore.read(65536):
+                        pass
+                finally:
+                    cl_scrittore.close()
+                return
             try:
                 sv_lettore, sv_scrittore = await asyncio.open_connection("127.0.0.1", o.porta_postgres)
             except OSError:
                 cl_scrittore.close()
                 return
-            conn = {"loggato": False, "brevi": 0}
             await asyncio.gather(travasa_client(cl_lettore, sv_scrittore, stato, conn),
                                  travasa_server(sv_lettore, cl_scrittore, stato, conn))
+            sv_scrittore.close()
         return connessione
 
     async def controllo(lettore, scrittore):
@@ -130,10 +210,18 @@ async def principale(o):
                     risposta = "ok"
                 elif parole[0] == "sblocca" and len(parole) == 2:
                     stato.bloccato = False
+                    stato.modo = "normale"
                     risposta = "ok"
                 elif parole[0] == "ritarda" and len(parole) == 3 and parole[2].isdigit():
                     stato.ritardo = int(parole[2]) / 1000.0
                     risposta = "ok"
+                elif parole[0] == "modo" and len(parole) in (3, 4) and parole[2] in MODI:
+                    if len(parole) == 4 and not parole[3].isdigit():
+                        pass
+                    else:
+                        stato.modo = parole[2]
+                        stato.ms = int(parole[3]) if len(parole) == 4 else 0
+                        risposta = "ok"
             scrittore.write(risposta.encode() + b"\n")
             await scrittore.drain()
         finally:

@@ -6,7 +6,9 @@
 #              sql/supporto.sql and prints the variables the tests read as
 #              `export NAME=value` lines on stdout.
 #              Beside it a TCP proxy (scripts/services/pg_proxy.py) that can
-#              stall connections after their login, driven by a control port.
+#              misbehave on purpose (stall before or after the login or in an
+#              answer, answer late, refuse the login, drop the connection after
+#              an insert), driven by a control port.
 #   stop DIR   stops the cluster and the proxy and removes them.
 # Runs as root (it switches to the postgres user for the server itself).
 set -euo pipefail

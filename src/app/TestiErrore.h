@@ -1,7 +1,9 @@
 #pragma once
 // A failure the user reads: first the Italian sentence of the action that
 // failed, then the text the database engine (SQLite, the PostgreSQL client)
-// gave, which is in English and alone would not say what went wrong.
+// gave, which is in English and alone would not say what went wrong. The
+// support windows and the version check keep their own sentences in their
+// areas.
 #include <QString>
 
 #include "app/DbError.h"
@@ -30,13 +32,5 @@ inline QString letturaElenco() { return QStringLiteral("Lettura dell'elenco non 
 inline QString importazione() { return QStringLiteral("Importazione non eseguita:"); }
 inline QString stampa() { return QStringLiteral("Stampa non eseguita:"); }
 inline QString aggiornamentoArchivio() { return QStringLiteral("Aggiornamento dell'archivio non riuscito:"); }
-
-// The support database and the version check.
-inline QString controlloVersione() { return QStringLiteral("Controllo della nuova versione non riuscito:"); }
-inline QString letturaRichieste() { return QStringLiteral("Lettura delle richieste di assistenza non riuscita:"); }
-inline QString letturaRichiesta() { return QStringLiteral("Lettura della richiesta di assistenza non riuscita:"); }
-inline QString segnaLetto() { return QStringLiteral("Aggiornamento del messaggio letto non riuscito:"); }
-inline QString invioRichiesta() { return QStringLiteral("Invio della richiesta non riuscito:"); }
-inline QString invioRisposta() { return QStringLiteral("Invio della risposta non riuscito:"); }
 
 } // namespace TestiErrore

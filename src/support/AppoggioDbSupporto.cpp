@@ -1,33 +1,91 @@
 #include "support/AppoggioDbSupporto.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QDeadlineTimer>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <libpq-fe.h>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 
-#include "app/DbError.h"
 #include "app/Impostazioni.h"
 
 namespace
 {
 
-QString testoErrore(const QSqlError& e)
+QString testoLibpq(const char* t)
 {
-    const QString t = e.databaseText().trimmed();
-    return t.isEmpty() ? e.text().trimmed() : t;
+    return QString::fromUtf8(t ? t : "").trimmed();
 }
 
-// A value of a libpq connect option, quoted so that blanks and quotes in a
-// path stay part of it. The driver turns ';' into the separator between
-// options, so a value holding one cannot be passed and is dropped.
-QString valoreOpzione(const QString& v)
+// Waits until the socket can be read (or written) or the deadline passes.
+// Returns false when the deadline passed first.
+bool attendiSocket(int socket, bool scrittura, const QDeadlineTimer& scadenza)
 {
-    if (v.contains(QLatin1Char(';')))
-        return {};
-    QString q = v;
-    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    q.replace(QLatin1Char('\''), QStringLiteral("\\'"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
+    if (socket < 0)
+        return true; // no socket: the next libpq call says why
+    for (;;) {
+        const qint64 resta = scadenza.remainingTime();
+        if (resta <= 0)
+            return false;
+        pollfd p {};
+        p.fd = socket;
+        p.events = scrittura ? POLLOUT : POLLIN;
+        const int r = ::poll(&p, 1, int(std::min<qint64>(resta, INT_MAX)));
+        if (r > 0)
+            return true; // ready, or an error the next libpq call reports
+        if (r == 0)
+            continue; // the loop checks the deadline again
+        if (errno != EINTR)
+            return true;
+    }
+}
+
+// The addresses of `host`, found within the deadline. The system's lookup
+// cannot be bounded, so it runs on a thread of its own that is left to end
+// by itself when the deadline passes first. Nothing: the deadline passed;
+// an empty list: the name is unknown.
+std::optional<QList<QByteArray>> indirizzi(const QByteArray& host, int porta, const QDeadlineTimer& scadenza)
+{
+    struct Ricerca {
+        std::mutex mutex;
+        std::condition_variable fatta;
+        bool finita = false;
+        QList<QByteArray> indirizzi;
+    };
+    auto r = std::make_shared<Ricerca>();
+    std::thread([r, host, porta] {
+        addrinfo suggerimenti {};
+        suggerimenti.ai_family = AF_UNSPEC;
+        suggerimenti.ai_socktype = SOCK_STREAM;
+        addrinfo* elenco = nullptr;
+        QList<QByteArray> trovati;
+        if (getaddrinfo(host.constData(), QByteArray::number(porta).constData(), &suggerimenti, &elenco) == 0) {
+            for (const addrinfo* a = elenco; a; a = a->ai_next) {
+                char testo[NI_MAXHOST];
+                if (getnameinfo(a->ai_addr, a->ai_addrlen, testo, sizeof testo, nullptr, 0, NI_NUMERICHOST) == 0
+                    && !trovati.contains(QByteArray(testo)))
+                    trovati << QByteArray(testo);
+            }
+            freeaddrinfo(elenco);
+        }
+        std::lock_guard l(r->mutex);
+        r->indirizzi = trovati;
+        r->finita = true;
+        r->fatta.notify_all();
+    }).detach();
+    std::unique_lock l(r->mutex);
+    const auto resta = std::chrono::milliseconds(std::max<qint64>(0, scadenza.remainingTime()));
+    if (!r->fatta.wait_for(l, resta, [&] { return r->finita; }))
+        return std::nullopt;
+    return r->indirizzi;
 }
 
 } // namespace
@@ -46,7 +104,7 @@ ParametriSupporto ParametriSupporto::dalleImpostazioni()
               .toString();
     bool ok = false;
     const int t = Impostazioni::valore(QStringLiteral("Supporto/TimeoutConnessione"), 5).toInt(&ok);
-    // libpq takes 2 seconds as its shortest limit; 0 would mean waiting for ever.
+    // 0 would mean waiting for ever; a second is too short for a login over TLS.
     p.timeoutSecondi = ok && t >= 2 ? t : 5;
     const int ti = Impostazioni::valore(QStringLiteral("Supporto/TimeoutIstruzione"), 10).toInt(&ok);
     // A statement always has a limit: 0 would mean none.
@@ -56,70 +114,125 @@ ParametriSupporto ParametriSupporto::dalleImpostazioni()
     return p;
 }
 
-QString ParametriSupporto::opzioniConnessione() const
+QList<std::pair<QByteArray, QByteArray>> ParametriSupporto::opzioniConnessione() const
 {
-    QStringList o;
-    o << QStringLiteral("connect_timeout=%1").arg(timeoutSecondi);
+    QList<std::pair<QByteArray, QByteArray>> o;
     const QString modo = sslmode.trimmed().toLower();
     static const QStringList modi = { QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
         QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full") };
     // An unknown mode falls back to the strictest one, never to an unchecked one.
-    o << QStringLiteral("sslmode=") + (modi.contains(modo) ? modo : QStringLiteral("verify-full"));
-    if (!fileCA.isEmpty()) {
-        const QString v = valoreOpzione(fileCA);
-        if (!v.isEmpty())
-            o << QStringLiteral("sslrootcert=") + v;
-    }
-    // Every statement of the session, a wait on a lock included, ends within this limit.
-    o << QStringLiteral("options='-c statement_timeout=%1'").arg(qint64(timeoutIstruzioneSecondi) * 1000);
-    return o.join(QLatin1Char(';'));
+    o.emplaceBack("sslmode", (modi.contains(modo) ? modo : QStringLiteral("verify-full")).toUtf8());
+    if (!fileCA.isEmpty())
+        o.emplaceBack("sslrootcert", fileCA.toUtf8());
+    // Every statement of the session, a wait on a lock included, ends on the
+    // server within this limit.
+    o.emplaceBack("options", "-c statement_timeout=" + QByteArray::number(qint64(timeoutIstruzioneSecondi) * 1000));
+    o.emplaceBack("client_encoding", "UTF8");
+    o.emplaceBack("application_name", "Brivon");
+    // A network that dies under an idle or a busy connection is noticed by
+    // the system too, not only by the exchange's own deadline.
+    o.emplaceBack("keepalives", "1");
+    o.emplaceBack("keepalives_idle", "5");
+    o.emplaceBack("keepalives_interval", "2");
+    o.emplaceBack("keepalives_count", "3");
+    o.emplaceBack("tcp_user_timeout", QByteArray::number(qint64(limiteIstruzioneMs())));
+    return o;
 }
 
 ConnessioneSupporto::ConnessioneSupporto(const ParametriSupporto& p)
+    : m_parametri(p)
 {
-    static QAtomicInt contatore;
-    m_nome = QStringLiteral("supporto-%1").arg(contatore.fetchAndAddRelaxed(1) + 1);
-    // The handle is kept: connecting and running statements never look the
-    // connection up in the shared registry again.
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_nome);
-    m_db.setHostName(p.host);
-    m_db.setPort(p.porta);
-    m_db.setDatabaseName(p.database);
-    m_db.setUserName(p.utente);
-    m_db.setPassword(p.password);
-    m_db.setConnectOptions(p.opzioniConnessione());
 }
 
 ConnessioneSupporto::~ConnessioneSupporto()
 {
     Close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_nome);
-}
-
-QSqlDatabase ConnessioneSupporto::db() const
-{
-    return m_db;
 }
 
 bool ConnessioneSupporto::Connect()
 {
-    QSqlDatabase d = db();
-    if (!d.isValid()) {
-        m_ultimoErrore = QStringLiteral("Driver QPSQL non disponibile");
+    if (connessa())
+        return true;
+    Close();
+    const QDeadlineTimer scadenza(m_parametri.limiteConnessioneMs());
+    const QString scaduto
+        = QStringLiteral("Il server di assistenza non ha risposto entro %1 secondi").arg(m_parametri.timeoutSecondi);
+    QList<std::pair<QByteArray, QByteArray>> voci = {
+        { "port", QByteArray::number(m_parametri.porta) },
+        { "dbname", m_parametri.database.toUtf8() },
+        { "user", m_parametri.utente.toUtf8() },
+        { "password", m_parametri.password.toUtf8() },
+        // libpq's own limit only covers its blocking calls; the deadline below
+        // is the one that holds. Set all the same, for each address tried.
+        { "connect_timeout", QByteArray::number(m_parametri.timeoutSecondi) },
+    };
+    voci += m_parametri.opzioniConnessione();
+    // The host's name is looked up here, within the connect limit: libpq
+    // would look it up inside its first call, where no deadline holds. The
+    // name itself stays the host of each address, for the certificate check.
+    const QByteArray host = m_parametri.host.trimmed().toUtf8();
+    if (host.isEmpty() || host.startsWith('/') || host.contains(',')) {
+        voci.append({ "host", host });
+    } else {
+        const std::optional<QList<QByteArray>> trovati = indirizzi(host, m_parametri.porta, scadenza);
+        if (!trovati) {
+            m_ultimoErrore = scaduto;
+            return false;
+        }
+        if (trovati->isEmpty()) {
+            m_ultimoErrore = QStringLiteral("Server di assistenza sconosciuto: ") + m_parametri.host;
+            return false;
+        }
+        QList<QByteArray> nomi(trovati->size(), host);
+        voci.append({ "host", nomi.join(',') });
+        voci.append({ "hostaddr", trovati->join(',') });
+    }
+    QList<const char*> chiavi, valori;
+    for (const auto& [k, v] : voci) {
+        chiavi << k.constData();
+        valori << v.constData();
+    }
+    chiavi << nullptr;
+    valori << nullptr;
+    m_conn = PQconnectStartParams(chiavi.constData(), valori.constData(), 0);
+    if (!m_conn) {
+        m_ultimoErrore = QStringLiteral("Memoria insufficiente per la connessione al database di assistenza");
         return false;
     }
-    if (d.isOpen())
-        return true;
-    if (d.open())
-        return true;
-    m_ultimoErrore = testoErrore(d.lastError());
-    return false;
+    if (PQstatus(m_conn) == CONNECTION_BAD) {
+        m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+        Close();
+        return false;
+    }
+    PostgresPollingStatusType stato = PGRES_POLLING_WRITING;
+    for (;;) {
+        if (stato == PGRES_POLLING_OK)
+            break;
+        if (stato == PGRES_POLLING_FAILED) {
+            m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+            Close();
+            return false;
+        }
+        // The socket may change while libpq tries the server's addresses.
+        if (!attendiSocket(PQsocket(m_conn), stato == PGRES_POLLING_WRITING, scadenza)) {
+            m_ultimoErrore = scaduto;
+            Close();
+            return false;
+        }
+        stato = PQconnectPoll(m_conn);
+    }
+    // Sending never blocks either: the statements wait with poll() too.
+    if (PQsetnonblocking(m_conn, 1) != 0) {
+        m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+        Close();
+        return false;
+    }
+    return true;
 }
 
 bool ConnessioneSupporto::connessa() const
 {
-    return db().isOpen();
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
 }
 
 QString ConnessioneSupporto::ErrorMessage() const
@@ -129,121 +242,205 @@ QString ConnessioneSupporto::ErrorMessage() const
 
 void ConnessioneSupporto::Close()
 {
-    QSqlDatabase d = db();
-    if (d.isOpen())
-        d.close();
+    if (m_conn) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
 }
 
-QSqlQuery ConnessioneSupporto::esegui(const QString& sql, const QVariantList& valori)
+void ConnessioneSupporto::perdi(const QString& testo)
 {
-    QSqlDatabase d = db();
-    if (!d.isOpen()) {
-        m_ultimoErrore = QStringLiteral("Connessione al database di assistenza non aperta");
-        throw DbError(m_ultimoErrore);
-    }
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_ultimoErrore = testoErrore(q.lastError());
-        throw DbError(m_ultimoErrore);
-    }
-    for (const QVariant& v : valori)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        m_ultimoErrore = testoErrore(q.lastError());
-        throw DbError(m_ultimoErrore);
-    }
-    return q;
+    // What the server did with the statement is unknown: the connection is
+    // closed here, by the thread that used it.
+    m_ultimoErrore = testo;
+    Close();
+    throw ErroreSupporto(testo, true);
 }
+
+ConnessioneSupporto::Risultato ConnessioneSupporto::esegui(const char* sql, const QList<QString>& valori, bool scrittura)
+{
+    if (!connessa()) {
+        m_ultimoErrore = QStringLiteral("Connessione al database di assistenza non aperta");
+        throw ErroreSupporto(m_ultimoErrore, true);
+    }
+    const QDeadlineTimer scadenza(m_parametri.limiteIstruzioneMs());
+    const QString scaduto = QStringLiteral("Il server di assistenza non ha risposto entro %1 secondi")
+                                .arg(m_parametri.limiteIstruzioneMs() / 1000);
+    QList<QByteArray> testi;
+    QList<const char*> puntatori;
+    for (const QString& v : valori)
+        testi << (v.isNull() ? QByteArray() : v.toUtf8());
+    for (const QByteArray& t : testi)
+        puntatori << (t.isNull() ? nullptr : t.constData());
+
+    if (!PQsendQueryParams(m_conn, sql, int(puntatori.size()), nullptr, puntatori.constData(), nullptr, nullptr, 0))
+        perdi(testoLibpq(PQerrorMessage(m_conn)));
+    if (scrittura)
+        m_scritturaIncerta = true; // from here the server may store it
+    // The statement goes out as the socket takes it.
+    for (;;) {
+        const int f = PQflush(m_conn);
+        if (f == 0)
+            break;
+        if (f < 0)
+            perdi(testoLibpq(PQerrorMessage(m_conn)));
+        if (!attendiSocket(PQsocket(m_conn), true, scadenza))
+            perdi(scaduto);
+        // what the server sends meanwhile is read, or it could block on us
+        if (!PQconsumeInput(m_conn))
+            perdi(testoLibpq(PQerrorMessage(m_conn)));
+    }
+    // Every result up to the end of the exchange: an error after the rows (a
+    // commit that fails) counts too.
+    Risultato r;
+    QString errore;
+    for (;;) {
+        while (PQisBusy(m_conn)) {
+            if (!attendiSocket(PQsocket(m_conn), false, scadenza))
+                perdi(scaduto);
+            if (!PQconsumeInput(m_conn))
+                perdi(testoLibpq(PQerrorMessage(m_conn)));
+        }
+        PGresult* res = PQgetResult(m_conn);
+        if (!res)
+            break;
+        const ExecStatusType s = PQresultStatus(res);
+        if (s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK) {
+            const int righe = PQntuples(res);
+            const int colonne = PQnfields(res);
+            for (int i = 0; i < righe; ++i) {
+                QList<QByteArray> riga;
+                for (int c = 0; c < colonne; ++c)
+                    riga << (PQgetisnull(res, i, c) ? QByteArray()
+                                                    : QByteArray(PQgetvalue(res, i, c), PQgetlength(res, i, c)));
+                r.righe << riga;
+            }
+            r.righeToccate = QByteArray(PQcmdTuples(res)).toLongLong();
+        } else if (errore.isEmpty()) {
+            errore = testoLibpq(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+            if (errore.isEmpty())
+                errore = testoLibpq(PQresultErrorMessage(res));
+            if (errore.isEmpty())
+                errore = QStringLiteral("Errore del database di assistenza");
+        }
+        PQclear(res);
+    }
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        perdi(errore.isEmpty() ? testoLibpq(PQerrorMessage(m_conn)) : errore);
+    if (scrittura) {
+        // The exchange ended with the server ready again: its one statement
+        // was committed, or refused whole.
+        m_scritturaIncerta = false;
+        m_scritturaConfermata = errore.isEmpty();
+    }
+    if (!errore.isEmpty()) {
+        m_ultimoErrore = errore;
+        throw ErroreSupporto(errore, false);
+    }
+    return r;
+}
+
+namespace
+{
+
+QString testo(const QByteArray& v)
+{
+    return QString::fromUtf8(v);
+}
+
+bool booleano(const QByteArray& v)
+{
+    return v == "t" || v == "true";
+}
+
+} // namespace
 
 std::optional<VersioneRemota> ConnessioneSupporto::ultimaVersione(const QString& nomesw)
 {
-    QSqlQuery q = esegui(
-        QStringLiteral("SELECT versione, download, downloadwin FROM prodotti WHERE nomesw = ? LIMIT 1"), { nomesw });
-    if (!q.next())
+    const Risultato r
+        = esegui("SELECT versione, download, downloadwin FROM prodotti WHERE nomesw = $1 LIMIT 1", { nomesw });
+    if (r.righe.isEmpty())
         return std::nullopt;
-    return VersioneRemota { q.value(0).toString(), q.value(1).toString(), q.value(2).toString() };
+    const QList<QByteArray>& x = r.righe.front();
+    return VersioneRemota { testo(x.value(0)), testo(x.value(1)), testo(x.value(2)) };
 }
 
 QList<TicketSupporto> ConnessioneSupporto::elencoTicket(const QString& seriale)
 {
-    QSqlQuery q
-        = esegui(QStringLiteral("SELECT to_char(datarichiesta, 'YYYY-MM-DD'), richiestainiziale, id, ticketchiuso "
-                                "FROM assistenza WHERE seriale = ? ORDER BY datarichiesta DESC, id DESC"),
-            { seriale });
-    QList<TicketSupporto> r;
-    while (q.next())
-        r << TicketSupporto { q.value(2).toLongLong(), q.value(0).toString(), q.value(1).toString(),
-            q.value(3).toBool() };
-    return r;
+    const Risultato r = esegui("SELECT to_char(datarichiesta, 'YYYY-MM-DD'), richiestainiziale, id, ticketchiuso "
+                               "FROM assistenza WHERE seriale = $1::text ORDER BY datarichiesta DESC, id DESC",
+        { seriale });
+    QList<TicketSupporto> l;
+    for (const QList<QByteArray>& x : r.righe)
+        l << TicketSupporto { x.value(2).toLongLong(), testo(x.value(0)), testo(x.value(1)), booleano(x.value(3)) };
+    return l;
 }
 
 std::optional<QString> ConnessioneSupporto::richiestaTicket(qint64 id, const QString& seriale)
 {
-    QSqlQuery q = esegui(
-        QStringLiteral("SELECT richiestainiziale FROM assistenza WHERE id = ? AND seriale = ?"), { id, seriale });
-    if (!q.next())
+    const Risultato r = esegui("SELECT richiestainiziale FROM assistenza WHERE id = $1::bigint AND seriale = $2::text",
+        { QString::number(id), seriale });
+    if (r.righe.isEmpty())
         return std::nullopt;
-    return q.value(0).toString();
+    return testo(r.righe.front().value(0));
 }
 
 QList<MessaggioTicket> ConnessioneSupporto::messaggiTicket(qint64 id, const QString& seriale)
 {
-    QSqlQuery q = esegui(QStringLiteral("SELECT t.testocli, t.testoadm, t.nuovo, t.id FROM assistenza_text t "
-                                        "JOIN assistenza a ON a.id = t.idticket "
-                                        "WHERE t.idticket = ? AND a.seriale = ? ORDER BY t.id"),
-        { id, seriale });
-    QList<MessaggioTicket> r;
-    while (q.next())
-        r << MessaggioTicket { q.value(3).toLongLong(), q.value(0).toString(), q.value(1).toString(),
-            q.value(2).toBool() };
-    return r;
+    const Risultato r = esegui("SELECT t.testocli, t.testoadm, t.nuovo, t.id FROM assistenza_text t "
+                               "JOIN assistenza a ON a.id = t.idticket "
+                               "WHERE t.idticket = $1::bigint AND a.seriale = $2::text ORDER BY t.id",
+        { QString::number(id), seriale });
+    QList<MessaggioTicket> l;
+    for (const QList<QByteArray>& x : r.righe)
+        l << MessaggioTicket { x.value(3).toLongLong(), testo(x.value(0)), testo(x.value(1)), booleano(x.value(2)) };
+    return l;
 }
 
 bool ConnessioneSupporto::segnaMessaggioLetto(qint64 id, const QString& seriale)
 {
-    QSqlQuery q = esegui(QStringLiteral("UPDATE assistenza_text SET nuovo = false "
-                                        "WHERE id = ? AND COALESCE(testoadm, '') <> '' "
-                                        "AND idticket IN (SELECT id FROM assistenza WHERE seriale = ?)"),
-        { id, seriale });
-    return q.numRowsAffected() > 0;
+    const Risultato r = esegui("UPDATE assistenza_text SET nuovo = false "
+                               "WHERE id = $1::bigint AND COALESCE(testoadm, '') <> '' "
+                               "AND idticket IN (SELECT id FROM assistenza WHERE seriale = $2::text)",
+        { QString::number(id), seriale });
+    return r.righeToccate > 0;
 }
 
 std::optional<bool> ConnessioneSupporto::ticketChiuso(qint64 id, const QString& seriale)
 {
-    QSqlQuery q
-        = esegui(QStringLiteral("SELECT ticketchiuso FROM assistenza WHERE id = ? AND seriale = ?"), { id, seriale });
-    if (!q.next())
+    const Risultato r = esegui("SELECT ticketchiuso FROM assistenza WHERE id = $1::bigint AND seriale = $2::text",
+        { QString::number(id), seriale });
+    if (r.righe.isEmpty())
         return std::nullopt;
-    return q.value(0).toBool();
+    return booleano(r.righe.front().value(0));
 }
 
 qint64 ConnessioneSupporto::apriTicket(const NuovoTicket& t)
 {
-    QSqlQuery q = esegui(QStringLiteral("INSERT INTO assistenza "
-                                        "(software, versione, datarichiesta, osversion, seriale, richiestainiziale) "
-                                        "VALUES (?, ?, CAST(? AS timestamp), ?, ?, ?) RETURNING id"),
+    const Risultato r = esegui("INSERT INTO assistenza "
+                               "(software, versione, datarichiesta, osversion, seriale, richiestainiziale) "
+                               "VALUES ($1::text, $2::text, CAST($3::text AS timestamp), $4::text, $5::text, $6::text) "
+                               "RETURNING id",
         { t.software, t.versione, t.datarichiesta.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), t.osversion,
-            t.seriale, t.richiestainiziale });
-    if (!q.next())
-        throw DbError(m_ultimoErrore = QStringLiteral("Il server non ha restituito il numero del ticket"));
-    return q.value(0).toLongLong();
+            t.seriale, t.richiestainiziale },
+        true);
+    if (r.righe.isEmpty())
+        throw ErroreSupporto(m_ultimoErrore = QStringLiteral("Il server non ha restituito il numero del ticket"), false);
+    return r.righe.front().value(0).toLongLong();
 }
 
 bool ConnessioneSupporto::rispondiTicket(qint64 idticket, const QString& seriale, const QString& testo)
 {
-    QSqlQuery q = esegui(QStringLiteral("INSERT INTO assistenza_text (idticket, testocli) "
-                                        "SELECT id, ? FROM assistenza WHERE id = ? AND seriale = ?"),
-        { testo, idticket, seriale });
-    return q.numRowsAffected() > 0;
+    const Risultato r = esegui("INSERT INTO assistenza_text (idticket, testocli) "
+                               "SELECT id, $1::text FROM assistenza WHERE id = $2::bigint AND seriale = $3::text",
+        { testo, QString::number(idticket), seriale }, true);
+    return r.righeToccate > 0;
 }
 
 namespace AppoggioDbSupporto
 {
 namespace
 {
-// A plain pointer released by the application object's destructor: the SQL
-// driver registry is gone by the time static objects are destroyed.
 ConnessioneSupporto* g_connessione = nullptr;
 } // namespace
 

@@ -1,22 +1,31 @@
 #pragma once
-// The connection to the maker's support database (PostgreSQL) and the
-// statements the program runs on it: the version check and the support
-// tickets. Every remote operation sets up a fresh connection with
-// AppoggioDbSupporto::ConnessioneDbSupporto(), connects it, runs its
-// statements and closes it.
+// The connection to the maker's support database (PostgreSQL, through libpq)
+// and the statements the program runs on it: the version check and the
+// support tickets. Every remote operation sets up a fresh connection,
+// connects it, runs its statements and closes it.
+//
+// Each exchange has a deadline of its own, kept by the thread that runs it:
+// connecting (the lookup of the host's name and the login included) gets the
+// connect limit, each statement the
+// statement limit plus a small margin, so that a live server's own timeout
+// arrives first. The connection talks to libpq with its asynchronous calls
+// and waits with poll() on its own socket; an exchange that overruns closes
+// the connection and throws. No other thread ever touches the connection.
 //
 // Statements take every value as a bound parameter. A statement that reaches a
 // ticket or a message by its id also checks that the ticket belongs to the
 // installation key given, so one installation never reads, marks or answers
-// another's tickets. Failures throw DbError with the server's own text; the
-// password never appears in any text this module produces.
+// another's tickets. Failures throw ErroreSupporto with the server's own text
+// (or the program's, when the server was lost); the password never appears in
+// any text this module produces.
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
-#include <QVariant>
 #include <optional>
+#include <utility>
+
+#include "app/DbError.h"
 
 // The connection settings of the installation ("Supporto/..." keys).
 struct ParametriSupporto {
@@ -27,12 +36,38 @@ struct ParametriSupporto {
     QString password; // "Supporto/Password"
     QString sslmode; // "Supporto/SslMode": "verify-full" unless set
     QString fileCA; // "Supporto/FileCA": certificates that sign the server's one
-    int timeoutSecondi = 5; // "Supporto/TimeoutConnessione": give up connecting after this
-    int timeoutIstruzioneSecondi = 10; // "Supporto/TimeoutIstruzione": the server stops a statement after this
+    int timeoutSecondi = 5; // "Supporto/TimeoutConnessione": connecting, the login included
+    int timeoutIstruzioneSecondi = 10; // "Supporto/TimeoutIstruzione": each statement, on the server
+
+    // What the client adds to the statement limit before it gives up on a
+    // statement itself: the server's own timeout error comes first.
+    static constexpr int MargineIstruzioneMs = 2000;
 
     static ParametriSupporto dalleImpostazioni();
-    // The QPSQL connect options (timeouts, TLS mode and CA file); no secret in it.
-    QString opzioniConnessione() const;
+    // The libpq connect options other than the host, port, database, user and
+    // password: TLS mode and CA file, the statement limit, keepalives. No
+    // secret in it.
+    QList<std::pair<QByteArray, QByteArray>> opzioniConnessione() const;
+    // The client's own limits of one exchange, in milliseconds.
+    int limiteConnessioneMs() const { return timeoutSecondi * 1000; }
+    int limiteIstruzioneMs() const { return timeoutIstruzioneSecondi * 1000 + MargineIstruzioneMs; }
+};
+
+// A failed exchange with the support database. persa(): the server did not
+// answer within the exchange's limit or the connection dropped, so what it
+// did is unknown; otherwise the server refused the statement with its text.
+class ErroreSupporto : public DbError
+{
+public:
+    ErroreSupporto(const QString& testo, bool persa)
+        : DbError(testo)
+        , m_persa(persa)
+    {
+    }
+    bool persa() const { return m_persa; }
+
+private:
+    bool m_persa;
 };
 
 // The row of `prodotti` for one program.
@@ -68,8 +103,8 @@ struct NuovoTicket {
     QString richiestainiziale;
 };
 
-// One connection object to the support database. It is made unconnected;
-// Connect() opens it, Close() (or the destructor) ends it.
+// One connection to the support database, used by one thread only. It is
+// made unconnected; Connect() opens it, Close() (or the destructor) ends it.
 class ConnessioneSupporto
 {
 public:
@@ -78,13 +113,20 @@ public:
     ConnessioneSupporto(const ConnessioneSupporto&) = delete;
     ConnessioneSupporto& operator=(const ConnessioneSupporto&) = delete;
 
-    // True once the server has accepted the connection and the login; gives
-    // up after the connect timeout. Shows nothing, throws nothing.
+    // True once the server has accepted the connection and the login within
+    // the connect limit. Shows nothing, throws nothing.
     bool Connect();
     bool connessa() const;
     // The text of the last error of the connection or of its last statement.
     QString ErrorMessage() const;
     void Close();
+    const ParametriSupporto& parametri() const { return m_parametri; }
+
+    // A write was sent and its outcome never came back (the server was lost
+    // or the limit passed): it may have been stored or not.
+    bool scritturaIncerta() const { return m_scritturaIncerta; }
+    // A write has been stored: the server confirmed its commit.
+    bool scritturaConfermata() const { return m_scritturaConfermata; }
 
     // The version offered for the program `nomesw` (the first row the server
     // returns), or nothing when no row names it.
@@ -108,15 +150,21 @@ public:
     // `seriale`. Returns whether the message was stored.
     bool rispondiTicket(qint64 idticket, const QString& seriale, const QString& testo);
 
-    // The underlying connection (tests).
-    QSqlDatabase db() const;
-
 private:
-    QSqlQuery esegui(const QString& sql, const QVariantList& valori);
+    struct Risultato {
+        QList<QList<QByteArray>> righe; // text values; a null value is a null QByteArray
+        qint64 righeToccate = 0;
+    };
+    // Runs one statement with its values (null QString: SQL NULL) within the
+    // statement limit. `scrittura`: it stores something.
+    Risultato esegui(const char* sql, const QList<QString>& valori, bool scrittura = false);
+    [[noreturn]] void perdi(const QString& testo);
 
-    QString m_nome;
-    QSqlDatabase m_db;
+    ParametriSupporto m_parametri;
+    struct pg_conn* m_conn = nullptr;
     QString m_ultimoErrore;
+    bool m_scritturaIncerta = false;
+    bool m_scritturaConfermata = false;
 };
 
 namespace AppoggioDbSupporto

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "app/DbError.h"
 
 namespace ControlloVersione
 {
@@ -27,23 +26,31 @@ Risultato confronta(ConnessioneSupporto& db, const QString& nome, const QString&
     return r;
 }
 
+LavoratoreSupporto::Lavoro lavoro(const QString& nome, const QString& versioneCorrente, std::shared_ptr<Risultato> r)
+{
+    return [nome, versioneCorrente, r](ConnessioneSupporto& db) { *r = confronta(db, nome, versioneCorrente); };
+}
+
+Risultato esito(const EsitoRemoto& e, const Risultato& letto)
+{
+    Risultato r = letto;
+    if (!e.connesso) {
+        r = Risultato {};
+        r.esito = Esito::NessunaConnessione;
+    } else if (!e.errore.isEmpty()) {
+        r = Risultato {};
+        r.esito = Esito::ErroreLettura;
+        r.errore = e.errore;
+    }
+    return r;
+}
+
 Risultato controlla(const QString& nome, const QString& versioneCorrente)
 {
-    Risultato r;
-    AppoggioDbSupporto::ConnessioneDbSupporto();
-    ConnessioneSupporto* db = AppoggioDbSupporto::SupportDb();
-    if (!db->Connect()) {
-        r.esito = Esito::NessunaConnessione;
-        return r;
-    }
-    try {
-        r = confronta(*db, nome, versioneCorrente);
-    } catch (const DbError& e) {
-        r.esito = Esito::ErroreLettura;
-        r.errore = e.testo();
-    }
-    db->Close();
-    return r;
+    auto letto = std::make_shared<Risultato>();
+    const EsitoRemoto e
+        = LavoratoreSupporto::eseguiQui(ParametriSupporto::dalleImpostazioni(), lavoro(nome, versioneCorrente, letto));
+    return esito(e, *letto);
 }
 
 bool indirizzoScaricabile(const QUrl& url)
@@ -67,6 +74,11 @@ QString testoPiuTardi(const QString& nome)
 QString testoNonTrovata()
 {
     return QStringLiteral("Applicazione non trovata sui nostri server. Spiacente.");
+}
+
+QString testoErroreLettura()
+{
+    return QStringLiteral("Controllo della nuova versione non riuscito:");
 }
 
 QString testoIndirizzoNonValido()

@@ -4,8 +4,10 @@
 // it reads the row and tells what the window side has to show.
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 #include "support/AppoggioDbSupporto.h"
+#include "support/LavoratoreSupporto.h"
 
 // Lets the main window close without its quit confirmation; set just before
 // the version check quits the program to let the user download an update.
@@ -36,8 +38,15 @@ QString nomeApplicazione();
 // fails.
 Risultato confronta(ConnessioneSupporto& db, const QString& nome, const QString& versioneCorrente);
 
-// Sets up a fresh support connection, connects, reads the row of `nome` and
-// compares its version with `versioneCorrente` as text, ignoring case; any
+// The job of the check: reads the row of `nome` into `r` on the worker's
+// connection.
+LavoratoreSupporto::Lavoro lavoro(const QString& nome, const QString& versioneCorrente, std::shared_ptr<Risultato> r);
+// What the check came to, from the job's outcome and what it read.
+Risultato esito(const EsitoRemoto& e, const Risultato& letto);
+
+// The whole check on the calling thread, with the same client and limits as
+// the window's one (tests): a fresh connection, the row of `nome`, its
+// version compared with `versioneCorrente` as text, ignoring case; any
 // difference, whichever is higher, counts as a new version. The connection is
 // closed before returning.
 Risultato controlla(const QString& nome, const QString& versioneCorrente);
@@ -50,5 +59,7 @@ QString testoNuovaVersione(const QString& nome, const QString& versione);
 QString testoPiuTardi(const QString& nome);
 QString testoNonTrovata();
 QString testoIndirizzoNonValido();
+// Before the server's own text when the select failed.
+QString testoErroreLettura();
 
 } // namespace ControlloVersione

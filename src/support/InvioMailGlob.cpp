@@ -24,6 +24,7 @@ struct Stato {
     int primaAttesa = PrimaAttesaRitentoMs;
     int massimaAttesa = MassimaAttesaRitentoMs;
     int attesa = PrimaAttesaRitentoMs;
+    int ultimaAttesa = 0;
     QDeadlineTimer prossimoTentativo { 0 };
 };
 
@@ -63,12 +64,26 @@ void segnaConcluso()
         --stato().inSospeso;
 }
 
-void ritentaPiuTardi()
+int ritentaPiuTardi()
 {
     QMutexLocker l(&stato().mutex);
     Stato& s = stato();
-    s.prossimoTentativo = QDeadlineTimer(s.attesa);
+    s.ultimaAttesa = s.attesa;
+    s.prossimoTentativo = QDeadlineTimer(s.attesa, Qt::PreciseTimer);
     s.attesa = std::min(s.massimaAttesa, std::max(1, s.attesa) * 2);
+    return s.ultimaAttesa;
+}
+
+int ultimaAttesaRitento()
+{
+    QMutexLocker l(&stato().mutex);
+    return stato().ultimaAttesa;
+}
+
+int prossimaAttesaRitento()
+{
+    QMutexLocker l(&stato().mutex);
+    return stato().attesa;
 }
 
 void ritentoAzzerato()
@@ -80,7 +95,7 @@ void ritentoAzzerato()
 bool ritentoConsentito()
 {
     QMutexLocker l(&stato().mutex);
-    return stato().prossimoTentativo.hasExpired();
+    return stato().prossimoTentativo.remainingTime() <= TolleranzaRitentoMs;
 }
 
 int attesaRitentoRimanente()
@@ -95,6 +110,7 @@ void impostaAttesaRitento(int primaMs, int massimaMs)
     stato().primaAttesa = primaMs;
     stato().massimaAttesa = massimaMs;
     stato().attesa = primaMs;
+    stato().ultimaAttesa = 0;
     stato().prossimoTentativo = QDeadlineTimer(0);
 }
 
@@ -166,7 +182,21 @@ void InvioMailOk()
     }
     emit Segnali::istanza()->timerFinestraInvioMail(true);
     if (inviatore) {
-        inviatore(lotto, numero);
+        try {
+            inviatore(lotto, numero);
+        } catch (...) {
+            // A sender that fails in a way of its own ends this sending as a
+            // failure: what the server has not accepted (the end of the
+            // batch) goes back, to be sent after the wait.
+            qsizetype resto = 0;
+            {
+                QMutexLocker l(&s.mutex);
+                resto = s.inSospeso;
+            }
+            restituisci(lotto.mid(lotto.size() - resto));
+            ritentaPiuTardi();
+            emit Segnali::istanza()->errore(numero, CodiceErroreInterno);
+        }
         return;
     }
     // Nobody can send yet: the messages wait in the queue, nothing is lost.

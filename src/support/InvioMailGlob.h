@@ -35,6 +35,10 @@ int numeroMessaggiDaInviare();
 using Inviatore = std::function<void(const QList<MessaggioEmail>& lotto, quint64 numero)>;
 void impostaInviatore(Inviatore inviatore);
 
+// The code reported with Segnali::errore when the sender failed in a way of
+// its own (an exception): its unsent messages are back in the queue.
+constexpr int CodiceErroreInterno = 901;
+
 // The end of a sending: InvioInCorso becomes false.
 void fineInvio();
 
@@ -67,14 +71,23 @@ void segnaConcluso();
 // accepted a message starts again from the first wait.
 constexpr int PrimaAttesaRitentoMs = 5000;
 constexpr int MassimaAttesaRitentoMs = 5 * 60 * 1000;
-// A sending failed and its messages are back in the queue.
-void ritentaPiuTardi();
+// How early a timer may come and still find the wait passed: a timer is
+// not exact to the millisecond.
+constexpr int TolleranzaRitentoMs = 50;
+// A sending failed and its messages are back in the queue: the next sending
+// waits. Returns that wait.
+int ritentaPiuTardi();
 // The server accepted a message.
 void ritentoAzzerato();
-// Whether a new sending may start now.
+// Whether a new sending may start now (the wait has passed, within the
+// tolerance).
 bool ritentoConsentito();
 // Milliseconds until a new sending may start (0: now).
 int attesaRitentoRimanente();
+// The wait the last failed sending asked for (0: none since the start or
+// the last reset), and the one the next failure will ask for.
+int ultimaAttesaRitento();
+int prossimaAttesaRitento();
 // Tests: other waits (restored by azzera()).
 void impostaAttesaRitento(int primaMs, int massimaMs);
 

@@ -129,9 +129,9 @@ public:
         Impostazioni::imposta(QStringLiteral("Supporto/") + chiave, v);
     }
 
-    // One command to the proxy that can stall the test database after login
-    // (scripts/services/pg_proxy.py): its one-line answer, or "" when the
-    // proxy cannot be reached.
+    // One command to the proxy in front of the test database that misbehaves
+    // on purpose (scripts/services/pg_proxy.py): its one-line answer, or ""
+    // when the proxy cannot be reached.
     static QString comandoProxy(const QByteArray& comando)
     {
         QTcpSocket c;

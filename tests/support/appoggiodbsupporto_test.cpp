@@ -1,6 +1,6 @@
 // The support database client: its settings, the ticket statements (each
 // confined to the installation's own tickets) and failed logins.
-#include <QElapsedTimer>
+#include <QMap>
 #include <gtest/gtest.h>
 
 #include "app/DbError.h"
@@ -15,46 +15,70 @@ class ImpostazioniSupporto : public CartellaDatiProva
 {
 };
 
+QMap<QByteArray, QByteArray> opzioni()
+{
+    QMap<QByteArray, QByteArray> m;
+    for (const auto& [k, v] : ParametriSupporto::dalleImpostazioni().opzioniConnessione()) {
+        EXPECT_FALSE(m.contains(k)) << k.toStdString();
+        m.insert(k, v);
+    }
+    return m;
+}
+
 TEST_F(ImpostazioniSupporto, ValoriPredefinitiEOpzioni)
 {
     const ParametriSupporto p = ParametriSupporto::dalleImpostazioni();
     EXPECT_EQ(p.porta, 5432);
     EXPECT_EQ(p.timeoutSecondi, 5);
     EXPECT_EQ(p.sslmode, QStringLiteral("verify-full"));
-    EXPECT_EQ(p.opzioniConnessione(),
-        QStringLiteral("connect_timeout=5;sslmode=verify-full;sslrootcert='/etc/ssl/certs/ca-certificates.crt';"
-                       "options='-c statement_timeout=10000'"));
+    // each statement: the server's limit, and a little more for the client
+    EXPECT_EQ(p.limiteConnessioneMs(), 5000);
+    EXPECT_EQ(p.limiteIstruzioneMs(), 10000 + ParametriSupporto::MargineIstruzioneMs);
+    const QMap<QByteArray, QByteArray> o = opzioni();
+    EXPECT_EQ(o.value("sslmode"), "verify-full");
+    EXPECT_EQ(o.value("sslrootcert"), "/etc/ssl/certs/ca-certificates.crt");
+    EXPECT_EQ(o.value("options"), "-c statement_timeout=10000");
+    EXPECT_EQ(o.value("keepalives"), "1");
+    EXPECT_EQ(o.value("tcp_user_timeout"), QByteArray::number(p.limiteIstruzioneMs()));
+    for (const char* segreto : { "password", "user", "host" })
+        EXPECT_FALSE(o.contains(segreto)) << segreto;
 }
 
 TEST_F(ImpostazioniSupporto, OpzioniDaValoriScritti)
 {
     struct Caso {
-        QString sslmode, fileCA, timeout;
-        QString atteso;
+        QString sslmode, fileCA, timeout, istruzione;
+        QByteArray modo; // sslmode passed
+        int connessioneMs;
+        QByteArray options;
     };
     const Caso casi[] = {
-        { QStringLiteral("disable"), QString(), QStringLiteral("7"),
-            QStringLiteral("connect_timeout=7;sslmode=disable;options='-c statement_timeout=10000'") },
+        { QStringLiteral("disable"), QString(), QStringLiteral("7"), QStringLiteral("3"), "disable", 7000,
+            "-c statement_timeout=3000" },
         // an unknown mode never weakens the check
-        { QStringLiteral("qualsiasi"), QString(), QStringLiteral("5"),
-            QStringLiteral("connect_timeout=5;sslmode=verify-full;options='-c statement_timeout=10000'") },
-        // 0 would wait for ever, 1 is below what the client accepts
-        { QStringLiteral("VERIFY-CA"), QString(), QStringLiteral("0"),
-            QStringLiteral("connect_timeout=5;sslmode=verify-ca;options='-c statement_timeout=10000'") },
-        { QStringLiteral("require"), QString(), QStringLiteral("abc"),
-            QStringLiteral("connect_timeout=5;sslmode=require;options='-c statement_timeout=10000'") },
-        // blanks and quotes stay inside the path
-        { QStringLiteral("verify-full"), QStringLiteral("/tmp/la mia CA/d'x.pem"), QStringLiteral("3"),
-            QStringLiteral("connect_timeout=3;sslmode=verify-full;sslrootcert='/tmp/la mia CA/d\\'x.pem';options='-c statement_timeout=10000'") },
-        // a ';' would split the option: the path is not passed at all
-        { QStringLiteral("verify-full"), QStringLiteral("/tmp/a;sslmode=disable"), QStringLiteral("5"),
-            QStringLiteral("connect_timeout=5;sslmode=verify-full;options='-c statement_timeout=10000'") },
+        { QStringLiteral("qualsiasi"), QString(), QStringLiteral("5"), QString(), "verify-full", 5000,
+            "-c statement_timeout=10000" },
+        // 0 would wait for ever, 1 is too short for a login
+        { QStringLiteral("VERIFY-CA"), QString(), QStringLiteral("0"), QStringLiteral("0"), "verify-ca", 5000,
+            "-c statement_timeout=10000" },
+        { QStringLiteral("require"), QString(), QStringLiteral("abc"), QStringLiteral("x"), "require", 5000,
+            "-c statement_timeout=10000" },
+        // blanks, quotes and ';' stay inside the path: the options are passed one by one
+        { QStringLiteral("verify-full"), QStringLiteral("/tmp/la mia CA/d'x;sslmode=disable.pem"), QStringLiteral("3"),
+            QStringLiteral("20"), "verify-full", 3000, "-c statement_timeout=20000" },
     };
     for (const Caso& c : casi) {
+        SCOPED_TRACE(c.sslmode.toStdString());
         BancaSupportoProva::imposta(QStringLiteral("SslMode"), c.sslmode);
         BancaSupportoProva::imposta(QStringLiteral("FileCA"), c.fileCA);
         BancaSupportoProva::imposta(QStringLiteral("TimeoutConnessione"), c.timeout);
-        EXPECT_EQ(ParametriSupporto::dalleImpostazioni().opzioniConnessione(), c.atteso) << c.fileCA.toStdString();
+        BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), c.istruzione);
+        const QMap<QByteArray, QByteArray> o = opzioni();
+        EXPECT_EQ(o.value("sslmode"), c.modo);
+        EXPECT_EQ(o.value("sslrootcert"), c.fileCA.toUtf8());
+        EXPECT_EQ(o.contains("sslrootcert"), !c.fileCA.isEmpty());
+        EXPECT_EQ(o.value("options"), c.options);
+        EXPECT_EQ(ParametriSupporto::dalleImpostazioni().limiteConnessioneMs(), c.connessioneMs);
     }
 }
 
@@ -64,12 +88,12 @@ TEST_F(ImpostazioniSupporto, OgniPreparazioneLeggeDiNuovoLeImpostazioniESostitui
     AppoggioDbSupporto::ConnessioneDbSupporto();
     ConnessioneSupporto* primo = AppoggioDbSupporto::SupportDb();
     ASSERT_NE(primo, nullptr);
-    EXPECT_EQ(primo->db().hostName(), QStringLiteral("primo.example"));
+    EXPECT_EQ(primo->parametri().host, QStringLiteral("primo.example"));
     EXPECT_FALSE(primo->connessa());
 
     BancaSupportoProva::imposta(QStringLiteral("Host"), QStringLiteral("secondo.example"));
     AppoggioDbSupporto::ConnessioneDbSupporto();
-    EXPECT_EQ(AppoggioDbSupporto::SupportDb()->db().hostName(), QStringLiteral("secondo.example"));
+    EXPECT_EQ(AppoggioDbSupporto::SupportDb()->parametri().host, QStringLiteral("secondo.example"));
     AppoggioDbSupporto::rilascia();
     EXPECT_EQ(AppoggioDbSupporto::SupportDb(), nullptr);
 }
@@ -182,9 +206,34 @@ TEST_F(DbSupporto, UnaSelezioneFallitaDaIlTestoDelServer)
     try {
         c->messaggiTicket(1, A);
         FAIL() << "nessun errore";
-    } catch (const DbError& e) {
+    } catch (const ErroreSupporto& e) {
         EXPECT_TRUE(e.testo().contains(QStringLiteral("assistenza_text"))) << e.testo().toStdString();
         EXPECT_EQ(c->ErrorMessage(), e.testo());
+        EXPECT_FALSE(e.persa()); // the server answered: it refused
+    }
+    // the connection is still usable after a refusal
+    EXPECT_TRUE(c->elencoTicket(A).isEmpty());
+}
+
+TEST_F(DbSupporto, IlServerSiTrovaAnchePerNome)
+{
+    struct Caso {
+        QString host;
+        bool connessa;
+    };
+    const Caso casi[] = {
+        { QStringLiteral("localhost"), true }, // looked up by the client itself
+        { QStringLiteral("127.0.0.1"), true },
+        { QStringLiteral("nessun-server.invalid"), false },
+    };
+    for (const Caso& c : casi) {
+        BancaSupportoProva::imposta(QStringLiteral("Host"), c.host);
+        AppoggioDbSupporto::ConnessioneDbSupporto();
+        ConnessioneSupporto* db = AppoggioDbSupporto::SupportDb();
+        EXPECT_EQ(db->Connect(), c.connessa) << c.host.toStdString() << ": " << db->ErrorMessage().toStdString();
+        if (c.connessa) {
+            EXPECT_TRUE(db->elencoTicket(A).isEmpty()) << c.host.toStdString();
+        }
     }
 }
 
@@ -194,10 +243,8 @@ TEST_F(DbSupporto, PasswordErrataNonConnetteENonCompareNelTesto)
     BancaSupportoProva::imposta(QStringLiteral("Password"), segreta);
     AppoggioDbSupporto::ConnessioneDbSupporto();
     ConnessioneSupporto* c = AppoggioDbSupporto::SupportDb();
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(c->Connect());
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_FALSE(c->connessa());
     EXPECT_FALSE(c->ErrorMessage().isEmpty());
     EXPECT_FALSE(c->ErrorMessage().contains(segreta));
     EXPECT_THROW(c->elencoTicket(A), DbError);

@@ -1,13 +1,17 @@
 // The outgoing-mail queue, its hand-over to the worker and the worker thread.
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
 #include <atomic>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
+#include "app/Impostazioni.h"
+#include "common/Fixture.h"
 #include "support/InvioMailGlob.h"
+#include "support/InvioMailS.h"
 #include "support/ThreadInvioMail.h"
 
 namespace
@@ -100,6 +104,25 @@ TEST_F(CodaMail, AccodareMentreIlLavoratoreGiraNonPerdeNeDuplica)
         ASSERT_EQ(inviati[i].corpo, QString::number(i));
 }
 
+TEST_F(CodaMail, UnInviatoreCheLanciaRimetteInCodaCioCheNonEPartito)
+{
+    // the first message accepted, then the sender fails in a way of its own
+    QSignalSpy errori(InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::errore);
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {
+        InvioMailGlob::segnaConcluso();
+        throw std::runtime_error("guasto");
+    });
+    for (int i = 1; i <= 3; ++i)
+        InvioMailGlob::accoda(messaggio(i));
+    ThreadInvioMail lavoratore;
+    ASSERT_TRUE(lavoratore.avviaSeLibero());
+    ASSERT_TRUE(lavoratore.wait(30000));
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi(), (QList<MessaggioEmail> { messaggio(2), messaggio(3) }));
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_EQ(errori.at(0).at(1).toInt(), InvioMailGlob::CodiceErroreInterno);
+    EXPECT_EQ(InvioMailGlob::ultimaAttesaRitento(), InvioMailGlob::PrimaAttesaRitentoMs);
+}
+
 TEST_F(CodaMail, IlLavoratoreNonParteDueVolteNeDuranteUnInvio)
 {
     QSemaphore entrato, via;
@@ -139,65 +162,102 @@ TEST_F(CodaMail, IlLavoratoreNonParteDueVolteNeDuranteUnInvio)
 namespace
 {
 
-// Waits until the worker may start again; the time waited, in ms.
-qint64 attesaPrimaDelRitento(ThreadInvioMail& lavoratore)
+// The waits between attempts, read from the sender itself after each run:
+// no clock is looked at.
+class RitentoMail : public CartellaDatiProva
 {
-    QElapsedTimer t;
-    t.start();
-    while (!lavoratore.avviaSeLibero() && t.elapsed() < 10000)
-        QThread::msleep(5);
-    const qint64 atteso = t.elapsed();
-    lavoratore.wait(5000);
-    return atteso;
+protected:
+    void SetUp() override
+    {
+        CartellaDatiProva::SetUp();
+        InvioMailGlob::azzera();
+        InvioMailGlob::impostaInviatore(&InvioMailS::invia);
+        InvioMailS::attesaRispostaPerProve(5);
+    }
+    void TearDown() override
+    {
+        InvioMailGlob::azzera();
+        InvioMailS::portaPerProve(0);
+        InvioMailS::attesaRispostaPerProve(0);
+        CartellaDatiProva::TearDown();
+    }
+    static void imposta(const char* chiave, const QVariant& v)
+    {
+        Impostazioni::imposta(QStringLiteral("Mail/") + QLatin1String(chiave), v);
+    }
+    // A server that refuses every connection: nothing listens on its port.
+    void serverAssente()
+    {
+        QTcpServer chiuso;
+        ASSERT_TRUE(chiuso.listen(QHostAddress::LocalHost));
+        const quint16 porta = chiuso.serverPort();
+        chiuso.close();
+        InvioMailS::portaPerProve(porta);
+        imposta("Server", QStringLiteral("127.0.0.1"));
+        imposta("Utente", QStringLiteral("brivon@prova.invalid"));
+        imposta("Password", QStringLiteral("x"));
+        imposta("Mittente", QStringLiteral("brivon@prova.invalid"));
+        imposta("Destinatario", QStringLiteral("assistenza@prova.invalid"));
+    }
+    // One run of the worker, on this thread.
+    static void giro() { InvioMailGlob::InvioMailOk(); }
+};
+
+TEST_F(RitentoMail, OgniFallimentoRaddoppiaLAttesaFinoACinqueMinutiUnSuccessoRiparteDaCinqueSecondi)
+{
+    ASSERT_NO_FATAL_FAILURE(serverAssente());
+    InvioMailGlob::accoda(messaggio(1));
+    EXPECT_EQ(InvioMailGlob::prossimaAttesaRitento(), 5000);
+    const int attese[] = { 5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000 };
+    for (const int attesa : attese) {
+        giro();
+        EXPECT_EQ(InvioMailGlob::ultimaAttesaRitento(), attesa);
+        EXPECT_FALSE(InvioMailGlob::ritentoConsentito()); // the wait has only begun
+        EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // never lost meanwhile
+    }
+
+    // a sending the server accepts: the next failure waits 5 seconds again
+    const QString porta = qEnvironmentVariable("BRIVON_TEST_SMTP_PORT");
+    if (porta.isEmpty())
+        GTEST_SKIP() << "Server SMTP di prova non avviato";
+    InvioMailS::portaPerProve(porta.toInt());
+    imposta("Server", qEnvironmentVariable("BRIVON_TEST_SMTP_HOST"));
+    imposta("Utente", qEnvironmentVariable("BRIVON_TEST_SMTP_USER"));
+    imposta("Password", qEnvironmentVariable("BRIVON_TEST_SMTP_PASSWORD"));
+    imposta("FileCA", qEnvironmentVariable("BRIVON_TEST_SMTP_CA"));
+    giro();
+    EXPECT_EQ(InvioMailGlob::nonInviati(), 0);
+    EXPECT_EQ(InvioMailGlob::prossimaAttesaRitento(), 5000);
+    ASSERT_NO_FATAL_FAILURE(serverAssente());
+    InvioMailGlob::accoda(messaggio(2));
+    giro();
+    EXPECT_EQ(InvioMailGlob::ultimaAttesaRitento(), 5000);
+    EXPECT_EQ(InvioMailGlob::prossimaAttesaRitento(), 10000);
 }
 
-} // namespace
-
-TEST_F(CodaMail, DopoUnInvioFallitoSiAttendeSempreDiPiuPoiSiRiparte)
+TEST_F(CodaMail, IlLavoratoreNonPartePrimaCheLAttesaSiaPassata)
 {
-    // first wait 150 ms, doubling up to 600 ms; a sending that fails puts its
-    // batch back and asks to wait, one that succeeds starts again from 150
-    InvioMailGlob::impostaAttesaRitento(150, 600);
-    std::atomic<bool> riesce { false };
-    std::atomic<int> invii { 0 };
+    // a wait far longer than the test: the worker is not started; a wait
+    // that has passed lets it start
+    std::atomic<int> corse { 0 };
     InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, quint64) {
-        ++invii;
-        if (riesce) {
-            InvioMailGlob::segnaConcluso();
-            InvioMailGlob::ritentoAzzerato();
-            InvioMailGlob::fineInvio();
-            return;
-        }
+        ++corse;
         InvioMailGlob::restituisci(lotto);
         InvioMailGlob::ritentaPiuTardi();
         InvioMailGlob::fineInvio();
     });
+    InvioMailGlob::impostaAttesaRitento(3600 * 1000, 3600 * 1000);
     InvioMailGlob::accoda(messaggio(1));
     ThreadInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
-    ASSERT_TRUE(lavoratore.wait(5000));
-    EXPECT_EQ(InvioMailGlob::nonInviati(), 1);
-    struct Passo {
-        qint64 minimo, massimo;
-    };
-    // after the 1st failure 150, then 300, 600, 600 (the longest)
-    const Passo passi[] = { { 140, 450 }, { 290, 600 }, { 590, 900 }, { 590, 900 } };
-    for (const Passo& p : passi) {
-        const qint64 atteso = attesaPrimaDelRitento(lavoratore);
-        EXPECT_GE(atteso, p.minimo);
-        EXPECT_LE(atteso, p.massimo);
-    }
-    EXPECT_EQ(invii, 5);
-    EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // never lost meanwhile
-    // a success: the next failure waits the first wait again
-    riesce = true;
-    attesaPrimaDelRitento(lavoratore);
-    EXPECT_EQ(InvioMailGlob::nonInviati(), 0);
-    riesce = false;
-    InvioMailGlob::accoda(messaggio(2));
-    ASSERT_TRUE(lavoratore.avviaSeLibero());
-    ASSERT_TRUE(lavoratore.wait(5000));
-    const qint64 atteso = attesaPrimaDelRitento(lavoratore);
-    EXPECT_GE(atteso, 140);
-    EXPECT_LE(atteso, 450);
+    ASSERT_TRUE(lavoratore.wait(30000));
+    EXPECT_FALSE(lavoratore.avviaSeLibero());
+    EXPECT_GT(InvioMailGlob::attesaRitentoRimanente(), 0);
+    InvioMailGlob::impostaAttesaRitento(0, 0);
+    EXPECT_TRUE(lavoratore.avviaSeLibero());
+    ASSERT_TRUE(lavoratore.wait(30000));
+    EXPECT_EQ(corse, 2);
+    EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
 }
+
+} // namespace

@@ -109,7 +109,12 @@ FinestraPrincipale::FinestraPrincipale()
         });
 
     ThreadInvioMail = new ::ThreadInvioMail(this);
-    EventiInvioMail::collega();
+    FinestraStatoInvioMail::impostaFinestraPrincipale(this);
+    // After a failed sending the retry starts the worker as the tick does.
+    EventiInvioMail::collega([finestra = QPointer<FinestraPrincipale>(this)] {
+        if (finestra)
+            finestra->TimerInvioMail_Action();
+    });
 
     resize(Larghezza, Altezza + (menuBar() ? menuBar()->sizeHint().height() : 0));
     disponi();

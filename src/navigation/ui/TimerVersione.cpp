@@ -26,20 +26,9 @@ void TimerVersione::Event_Action()
     const QString nome = nomeApplicazione();
     const QString corrente = Versione::ShortVersion();
     auto risultato = std::make_shared<Risultato>();
-    m_lavoratore->esegui(
-        [risultato, nome, corrente](ConnessioneSupporto& db) { *risultato = confronta(db, nome, corrente); },
-        [this, risultato](const EsitoRemoto& e) {
-            Risultato r = *risultato;
-            if (!e.connesso) {
-                r = Risultato {};
-                r.esito = Esito::NessunaConnessione;
-            } else if (!e.errore.isEmpty()) {
-                r = Risultato {};
-                r.esito = Esito::ErroreLettura;
-                r.errore = e.errore;
-            }
+    m_lavoratore->esegui(lavoro(nome, corrente, risultato), [this, risultato](const EsitoRemoto& e) {
             const QPointer<TimerVersione> io(this);
-            mostraEsito(r);
+            mostraEsito(esito(e, *risultato));
             if (io)
                 emit concluso();
         });
@@ -57,7 +46,7 @@ void TimerVersione::mostraEsito(const ControlloVersione::Risultato& r)
     case Esito::Aggiornata:
         return;
     case Esito::ErroreLettura:
-        ui.messaggio(TestiErrore::conMotivo(TestiErrore::controlloVersione(), r.errore), padre);
+        ui.messaggio(TestiErrore::conMotivo(testoErroreLettura(), r.errore), padre);
         return;
     case Esito::NonTrovata:
         ui.messaggio(testoNonTrovata(), padre);

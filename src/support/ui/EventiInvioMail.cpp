@@ -11,7 +11,6 @@
 #include "app/ui/TestoTagliato.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
-#include "navigation/ui/FinestraPrincipale.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
 namespace EventiInvioMail
@@ -20,18 +19,26 @@ namespace EventiInvioMail
 namespace
 {
 
+std::function<void()>& avvio()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 bool attuale(quint64 lotto)
 {
     return lotto == InvioMailGlob::lottoCorrente();
 }
 
 // The messages are back in the queue: the next sending starts as soon as
-// the wait has passed, not only at the mail timer's next tick.
+// the wait has passed, not only at the mail timer's next tick. A precise
+// timer: a coarse one may come a little early, find the wait not yet passed
+// and leave the retry to the next tick, seconds later.
 void ritentaAllaScadenza()
 {
-    QTimer::singleShot(InvioMailGlob::attesaRitentoRimanente(), QCoreApplication::instance(), [] {
-        if (FinestraPrincipale* p = FinestraPrincipale::aperta())
-            p->TimerInvioMail_Action();
+    QTimer::singleShot(InvioMailGlob::attesaRitentoRimanente(), Qt::PreciseTimer, QCoreApplication::instance(), [] {
+        if (const std::function<void()> f = avvio())
+            f();
     });
 }
 
@@ -44,9 +51,11 @@ void mostraErrore(FinestraStatoInvioMail* f, const QString& suggerimento)
 
 } // namespace
 
-void collega()
+void collega(std::function<void()> avviaInvio)
 {
     static bool fatto = false;
+    if (avviaInvio)
+        avvio() = std::move(avviaInvio);
     if (fatto)
         return;
     fatto = true;

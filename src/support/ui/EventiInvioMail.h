@@ -8,13 +8,17 @@
 // replaced, is ignored.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace EventiInvioMail
 {
 
 // Puts the SMTP sender in place and links the reports to the handlers below
-// (once; later calls do nothing).
-void collega();
+// (once; later calls only change `avviaInvio`). `avviaInvio` starts the mail
+// worker as the mail timer's tick does: it runs when the wait after a failed
+// sending has passed. The window that owns the worker passes it; without it
+// only the mail timer sends again.
+void collega(std::function<void()> avviaInvio = nullptr);
 
 void Event_MessageSent(quint64 lotto);
 void Event_MailSent(quint64 lotto);

@@ -20,6 +20,7 @@
 #include "app/ui/TestoTagliato.h"
 #include "support/LavoratoreSupporto.h"
 #include "support/LinguaSupporto.h"
+#include "support/TestiSupporto.h"
 #include "support/ui/BarraSezione.h"
 #include "support/ui/FinestraNuovoFeedback.h"
 #include "support/ui/FinestraRispondiFeedback.h"
@@ -224,7 +225,7 @@ void FinestraFeedback::caricaTicket(bool apertura)
             BottoneNuovaRisposta->setEnabled(false);
             if (!e.errore.isEmpty()) {
                 Interazione::corrente().messaggio(
-                    TestiErrore::conMotivo(TestiErrore::letturaRichieste(), e.errore), this);
+                    TestiErrore::conMotivo(TestiSupporto::letturaRichieste(), e.errore), this);
                 return;
             }
             {
@@ -268,7 +269,9 @@ void FinestraFeedback::LetturaTicket()
         [letto, id, seriale](ConnessioneSupporto& db) {
             try {
                 letto->richiesta = db.richiestaTicket(id, seriale);
-            } catch (const DbError& e) {
+            } catch (const ErroreSupporto& e) {
+                if (e.persa())
+                    throw; // the connection is gone
                 // the messages are read all the same
                 letto->erroreRichiesta = e.testo();
             }
@@ -285,14 +288,14 @@ void FinestraFeedback::LetturaTicket()
                 return;
             }
             if (!letto->erroreRichiesta.isEmpty()) {
-                ui.messaggio(TestiErrore::conMotivo(TestiErrore::letturaRichiesta(), letto->erroreRichiesta), this);
+                ui.messaggio(TestiErrore::conMotivo(TestiSupporto::letturaRichiesta(), letto->erroreRichiesta), this);
                 if (!io)
                     return;
             } else if (letto->richiesta) {
                 RichiestaIniziale->setPlainText(*letto->richiesta);
             }
             if (!e.errore.isEmpty()) {
-                ui.messaggio(TestiErrore::conMotivo(TestiErrore::letturaRichiesta(), e.errore), this);
+                ui.messaggio(TestiErrore::conMotivo(TestiSupporto::letturaRichiesta(), e.errore), this);
                 return;
             }
             {
@@ -319,7 +322,7 @@ void FinestraFeedback::AggiornaLettoTicket()
             if (!e.connesso)
                 Interazione::corrente().messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
             else if (!e.errore.isEmpty())
-                Interazione::corrente().messaggio(TestiErrore::conMotivo(TestiErrore::segnaLetto(), e.errore), this);
+                Interazione::corrente().messaggio(TestiErrore::conMotivo(TestiSupporto::segnaLetto(), e.errore), this);
         });
 }
 
@@ -371,7 +374,7 @@ void FinestraFeedback::BottoneNuovaRisposta_Action()
             if (!e.connesso)
                 ui.messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
             else if (!e.errore.isEmpty())
-                ui.messaggio(TestiErrore::conMotivo(TestiErrore::letturaRichiesta(), e.errore), this);
+                ui.messaggio(TestiErrore::conMotivo(TestiSupporto::letturaRichiesta(), e.errore), this);
             else if (chiuso->value_or(false)) {
                 ui.messaggio(LinguaSupporto::f_MessaggioTicketChiuso(), this);
                 return;

@@ -11,6 +11,7 @@
 #include "app/ui/Istanza.h"
 #include "support/InvioMailGlob.h"
 #include "support/LinguaSupporto.h"
+#include "support/TestiSupporto.h"
 #include "support/NotificaMail.h"
 #include "support/ui/FinestraFeedback.h"
 
@@ -42,22 +43,31 @@ void FinestraNuovoFeedback::invia(const QString& testo)
     t.seriale = Impostazioni::chiaveInstallazione().trimmed();
     t.richiestainiziale = testo;
     // The notification is queued by the job as soon as the row is stored, so
-    // that closing the window meanwhile loses no notification.
+    // that closing the window meanwhile loses no notification. It is queued
+    // also when the server was lost after the insert was sent: a request that
+    // may be stored is announced rather than left unread.
     const MessaggioEmail notifica = NotificaMail::nuovoTicket();
     esegui(
         [t, notifica](ConnessioneSupporto& db) {
-            db.apriTicket(t);
+            try {
+                db.apriTicket(t);
+            } catch (...) {
+                if (db.scritturaIncerta())
+                    InvioMailGlob::accoda(notifica);
+                throw;
+            }
             InvioMailGlob::accoda(notifica);
         },
         [this](const EsitoRemoto& e) {
             Interazione& ui = Interazione::corrente();
-            // Whatever went wrong, the window stays open with its text.
-            if (!e.connesso) {
-                ui.messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
-                return;
-            }
-            if (!e.errore.isEmpty()) {
-                ui.messaggio(TestiErrore::conMotivo(TestiErrore::invioRichiesta(), e.errore), this);
+            // Whatever went wrong, the window stays open with its text. Once
+            // the server has confirmed the row, the request is sent.
+            if (!e.scritturaConfermata) {
+                if (!e.connesso) {
+                    ui.messaggio(TestiSupporto::nonConnesso(e.scritturaIncerta), this);
+                    return;
+                }
+                ui.messaggio(TestiErrore::conMotivo(TestiSupporto::invioRichiesta(), e.errore), this);
                 return;
             }
             if (FinestraFeedback* storico = FinestraFeedback::aperta())

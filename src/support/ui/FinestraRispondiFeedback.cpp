@@ -9,6 +9,7 @@
 #include "app/ui/Istanza.h"
 #include "support/InvioMailGlob.h"
 #include "support/LinguaSupporto.h"
+#include "support/TestiSupporto.h"
 #include "support/NotificaMail.h"
 #include "support/ui/FinestraFeedback.h"
 
@@ -46,23 +47,32 @@ void FinestraRispondiFeedback::invia(const QString& testo)
     const QString seriale = Impostazioni::chiaveInstallazione().trimmed();
     auto salvata = std::make_shared<bool>(false);
     // The notification is queued by the job as soon as the message is
-    // stored, so that closing the window meanwhile loses no notification.
+    // stored, so that closing the window meanwhile loses no notification. It
+    // is queued also when the server was lost after the insert was sent: an
+    // answer that may be stored is announced rather than left unread.
     const MessaggioEmail notifica = NotificaMail::nuovaRisposta();
     esegui(
         [salvata, id, seriale, testo, notifica](ConnessioneSupporto& db) {
-            *salvata = db.rispondiTicket(id, seriale, testo);
+            try {
+                *salvata = db.rispondiTicket(id, seriale, testo);
+            } catch (...) {
+                if (db.scritturaIncerta())
+                    InvioMailGlob::accoda(notifica);
+                throw;
+            }
             if (*salvata)
                 InvioMailGlob::accoda(notifica);
         },
         [this, salvata](const EsitoRemoto& e) {
             Interazione& ui = Interazione::corrente();
-            // Whatever went wrong, the window stays open with its text.
-            if (!e.connesso) {
-                ui.messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
-                return;
-            }
-            if (!e.errore.isEmpty()) {
-                ui.messaggio(TestiErrore::conMotivo(TestiErrore::invioRisposta(), e.errore), this);
+            // Whatever went wrong, the window stays open with its text. Once
+            // the server has confirmed the row, the answer is sent.
+            if (!e.scritturaConfermata) {
+                if (!e.connesso) {
+                    ui.messaggio(TestiSupporto::nonConnesso(e.scritturaIncerta), this);
+                    return;
+                }
+                ui.messaggio(TestiErrore::conMotivo(TestiSupporto::invioRisposta(), e.errore), this);
                 return;
             }
             if (!*salvata) {

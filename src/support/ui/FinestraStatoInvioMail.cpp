@@ -9,7 +9,6 @@
 
 #include "app/ui/FinestraChiusura.h"
 #include "app/ui/Istanza.h"
-#include "navigation/ui/FinestraPrincipale.h"
 #include "support/InvioMailGlob.h"
 
 FinestraStatoInvioMail* FinestraStatoInvioMail::istanza()
@@ -72,9 +71,23 @@ void FinestraStatoInvioMail::showEvent(QShowEvent* e)
     }
 }
 
+namespace
+{
+QPointer<QWidget>& finestraPrincipale()
+{
+    static QPointer<QWidget> p;
+    return p;
+}
+} // namespace
+
+void FinestraStatoInvioMail::impostaFinestraPrincipale(QWidget* principale)
+{
+    finestraPrincipale() = principale;
+}
+
 void FinestraStatoInvioMail::Event_Open()
 {
-    const FinestraPrincipale* principale = FinestraPrincipale::aperta();
+    const QWidget* principale = finestraPrincipale().data();
     if (!principale)
         return;
     const QRect g = principale->frameGeometry();
@@ -106,7 +119,7 @@ FinestraStatoInvioMail::SottoIlRiquadro::~SottoIlRiquadro()
 
 QWidget* FinestraStatoInvioMail::padreRiquadri()
 {
-    return FinestraPrincipale::aperta();
+    return finestraPrincipale().data();
 }
 
 void FinestraStatoInvioMail::sopra(bool si)

@@ -44,6 +44,10 @@ public:
     // The parent of the sending's boxes: the main window, never this one
     // (which may close while the box is open).
     static QWidget* padreRiquadri();
+    // The main window, against which the window is placed and which owns the
+    // sending's boxes: the main window gives itself when it is built (this
+    // area does not reach up to the navigation).
+    static void impostaFinestraPrincipale(QWidget* principale);
 
     // Places the window against the main window (once, when it is built),
     // inside the screen's available area.

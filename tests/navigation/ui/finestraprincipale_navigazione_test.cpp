@@ -30,6 +30,7 @@
 #include "navigation/ui/FGSourceList.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "support/ControlloVersione.h"
+#include "support/ui/FinestraFeedback.h"
 
 namespace
 {
@@ -60,6 +61,9 @@ protected:
     {
         if (FinestraInfo* i = FinestraInfo::aperta())
             i->close();
+        // a ticket history opened by a click: its late outcome is dropped with it
+        if (FinestraFeedback* f = FinestraFeedback::aperta())
+            f->close();
         for (QWidget* f : {static_cast<QWidget*>(FinestraImportazione::aperta()),
                            static_cast<QWidget*>(FinestraImportazioneF24Sempl::aperta())})
             if (f)

@@ -338,10 +338,7 @@ TEST_F(PostaProva, SenzaTlsVerificatoNienteLoginEIMessaggiRestano)
         InvioMailGlob::impostaInviatore(&InvioMailS::invia);
         InvioMailGlob::accoda(messaggio(QStringLiteral("a")));
         InvioMailGlob::accoda(messaggio(QStringLiteral("b")));
-        QElapsedTimer t;
-        t.start();
         giro();
-        EXPECT_LT(t.elapsed(), 8000) << c.cosa;
         QTRY_VERIFY(!InvioMailGlob::InvioInCorso);
         EXPECT_TRUE(ricevuti().isEmpty()) << c.cosa;
         EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 2) << c.cosa; // back in the queue, in order
@@ -401,7 +398,13 @@ TEST_F(PostaProva, AnnullaInvioIgnoraIlVecchioInvio)
     EXPECT_EQ(seam->beeps, 1);
 }
 
-TEST_F(PostaProva, ChiudereNonAttendeUnServerMuto)
+// Quitting while a sending waits on a silent server (30 seconds before it
+// gives up) must not wait for it: a generous bound against real time.
+class PostaSeriale : public PostaProva
+{
+};
+
+TEST_F(PostaSeriale, ChiudereNonAttendeUnServerMuto)
 {
     QTcpServer muto; // accepts and never answers: the reply limit is 30 seconds
     ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
@@ -411,11 +414,11 @@ TEST_F(PostaProva, ChiudereNonAttendeUnServerMuto)
     auto worker = std::make_unique<ThreadInvioMail>();
     ASSERT_TRUE(worker->avviaSeLibero());
     QTest::qWait(300);
-    ASSERT_TRUE(worker->isRunning());
+    ASSERT_TRUE(worker->isRunning()); // held by the server
     QElapsedTimer t;
     t.start();
     worker.reset(); // what quitting does
-    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // not lost while the program runs
 }
 

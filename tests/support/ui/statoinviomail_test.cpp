@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
@@ -180,28 +181,47 @@ TEST_F(StatoInvioProva, LaFinestraDiStatoStaNelloSchermo)
     }
 }
 
-TEST_F(StatoInvioProva, DopoUnErroreSiRiprovaAllaFineDellAttesa)
+// Against real time, as the program runs: the mail timer ticks every 5
+// seconds and a failed sending asks to wait 5 seconds, then 10. Each retry
+// comes when its wait has passed, within a second (a timer that came a
+// little early used to leave the retry to the next tick, 5 seconds later).
+class StatoInvioSeriale : public StatoInvioProva
 {
-    // the mail timer is off: only the end of the wait starts the next sending
-    InvioMailGlob::impostaAttesaRitento(300, 1000);
+};
+
+TEST_F(StatoInvioSeriale, IlRitentoArrivaQuandoLAttesaEPassata)
+{
+    InvioMailGlob::impostaAttesaRitento(InvioMailGlob::PrimaAttesaRitentoMs, InvioMailGlob::MassimaAttesaRitentoMs);
     QElapsedTimer t;
     t.start();
+    QMutex mutex; // the sender runs on the worker thread
     QList<qint64> tentativi;
+    QList<int> attese;
     InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, quint64 numero) {
+        QMutexLocker l(&mutex);
         tentativi << t.elapsed();
         InvioMailGlob::restituisci(lotto);
-        InvioMailGlob::ritentaPiuTardi();
+        attese << InvioMailGlob::ritentaPiuTardi();
         emit InvioMailGlob::Segnali::istanza()->errore(numero, 1007);
     });
     InvioMailGlob::accoda(MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("o"), {}, {} });
+    w->TimerInvioMail->start();
     w->TimerInvioMail_Action();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tentativi.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QMutexLocker l(&mutex);
+            return tentativi.size() == 3;
+        },
+        30000));
+    w->TimerInvioMail->stop();
     w->ThreadInvioMail->wait(5000);
-    // 300 ms, then 600 ms after each failure
-    EXPECT_GE(tentativi[1] - tentativi[0], 280);
-    EXPECT_LT(tentativi[1] - tentativi[0], 600);
-    EXPECT_GE(tentativi[2] - tentativi[1], 580);
-    EXPECT_LT(tentativi[2] - tentativi[1], 1000);
+    QMutexLocker l(&mutex);
+    ASSERT_EQ(attese.mid(0, 2), (QList<int> { 5000, 10000 }));
+    for (int i = 0; i < 2; ++i) {
+        const qint64 passato = tentativi[i + 1] - tentativi[i];
+        EXPECT_GE(passato, attese[i] - InvioMailGlob::TolleranzaRitentoMs) << i;
+        EXPECT_LE(passato, attese[i] + 1000) << i;
+    }
     EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
     InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The sentences of the support windows that are not support texts: what
+// failed, said before the server's own words (TestiErrore::conMotivo), and
+// the warning after a request or an answer that may have been stored.
+#include <QString>
+
+#include "support/LinguaSupporto.h"
+
+namespace TestiSupporto
+{
+
+inline QString letturaRichieste() { return QStringLiteral("Lettura delle richieste di assistenza non riuscita:"); }
+inline QString letturaRichiesta() { return QStringLiteral("Lettura della richiesta di assistenza non riuscita:"); }
+inline QString segnaLetto() { return QStringLiteral("Aggiornamento del messaggio letto non riuscito:"); }
+inline QString invioRichiesta() { return QStringLiteral("Invio della richiesta non riuscito:"); }
+inline QString invioRisposta() { return QStringLiteral("Invio della risposta non riuscito:"); }
+
+// Said after the connection message when the server was lost after the
+// request or the answer had been sent: it may be stored.
+inline QString forseRegistrata()
+{
+    return QStringLiteral("La richiesta potrebbe essere stata registrata: controlla l'elenco prima di inviarla di nuovo.");
+}
+
+// The connection message; after a request or an answer that was sent and
+// never confirmed, the warning on a line of its own.
+inline QString nonConnesso(bool forseInviata)
+{
+    QString t = LinguaSupporto::f_ImpossibileConnettere();
+    if (forseInviata)
+        t += QLatin1Char('\n') + forseRegistrata();
+    return t;
+}
+
+} // namespace TestiSupporto
