@@ -1,5 +1,6 @@
 // The two import windows: reading files into the grid, emptying it, the
 // store with its messages, progress and "Annulla", and the instructions.
+#include <algorithm>
 #include <QApplication>
 #include <QProcess>
 #include <QElapsedTimer>
@@ -286,7 +287,9 @@ TEST_F(FinestreImportazioneProva, ArchiviazioneConAvanzamentoGuastoEAnnulla)
         EXPECT_EQ(righeGriglia(v), 25);
         EXPECT_EQ(moduli(), 0);
         EXPECT_FALSE(v.annulla->isVisible());
-        EXPECT_TRUE(valori.contains(1));
+        // The bar moved on while the rows were stored (on a busy machine a
+        // tick may come late and skip a value).
+        EXPECT_TRUE(std::any_of(valori.cbegin(), valori.cend(), [](int x) { return x >= 1; }));
         for (int x : valori)
             EXPECT_TRUE(x >= 0 && x <= 2) << x;
         EXPECT_EQ(v.barra->value(), 0);
