@@ -8,13 +8,12 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <memory>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "RispostePronte.h"
 #include "app/Impostazioni.h"
-#include "app/Interazione.h"
 #include "app/appoggioSQLite.h"
 
 namespace ArchivioGrande
@@ -86,39 +85,9 @@ inline void sincronizza(const QString& percorso)
     }
 }
 
-// Answers every dialog at once: the file dialog with `file`, a question with
-// its default button; keeps the last message.
-class Risposte : public Interazione
-{
-public:
-    QString file;
-    QString ultimoMessaggio;
-    int messaggi = 0;
-
-    void messaggio(const QString& testo, QWidget*) override
-    {
-        ultimoMessaggio = testo;
-        ++messaggi;
-    }
-    int domanda(const QString&, const QString&, const QStringList&, int predefinito, int, QWidget*, Icona) override
-    {
-        return predefinito;
-    }
-    void beep() override { }
-    bool apriUrl(const QUrl&) override { return false; }
-    QString fileDaAprire(QWidget*, const QString&, const QString&, const QString&) override { return file; }
-    QString fileDaSalvare(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    bool dialogoStampa(QPrinter&, QWidget*) override { return false; }
-    bool dialogoFormatoPagina(QPrinter&, QWidget*) override { return false; }
-};
+using Risposte = RispostePronte;
 
 // Puts a Risposte behind the program's message seam and returns it.
-inline Risposte* rispondiAiMessaggi()
-{
-    auto risposte = std::make_unique<Risposte>();
-    Risposte* r = risposte.get();
-    Interazione::imposta(std::move(risposte));
-    return r;
-}
+inline Risposte* rispondiAiMessaggi() { return rispondiCon<Risposte>(); }
 
 } // namespace ArchivioGrande

@@ -39,6 +39,27 @@ struct MisureElenco {
     bool misurate = false;
 };
 
+// Opens the window `apri` returns (into `w`) and waits for the first paint
+// of its list, the ListaPigra "ListaF24"; null when it was not painted.
+inline ListaPigra* apriLista(const std::function<QWidget*()>& apri, QWidget*& w)
+{
+    w = apri();
+    auto* lista = w->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
+    PrimoDisegno disegno(lista->viewport());
+    w->show();
+    return disegno.attendi() ? lista : nullptr;
+}
+
+// Drags the scroll bar of `lista` to the bottom until every row is read.
+inline void scorriInFondo(ListaPigra* lista)
+{
+    while (lista->modello()->canFetchMore({})) {
+        lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+}
+
 // Opens the window `apri` returns, whose list is the ListaPigra "ListaF24",
 // and scrolls it to its last row; each iteration's time is the whole of it.
 inline void misuraLista(benchmark::State& stato, const std::function<QWidget*()>& apri, int righeAttese)
@@ -46,19 +67,13 @@ inline void misuraLista(benchmark::State& stato, const std::function<QWidget*()>
     for (auto _ : stato) {
         QElapsedTimer t;
         t.start();
-        QWidget* w = apri();
-        auto* lista = w->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
-        PrimoDisegno disegno(lista->viewport());
-        w->show();
-        if (!disegno.attendi()) {
+        QWidget* w = nullptr;
+        ListaPigra* lista = apriLista(apri, w);
+        if (!lista) {
             stato.SkipWithError("l'elenco non è stato disegnato");
             break;
         }
-        while (lista->modello()->canFetchMore({})) {
-            lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
-            QCoreApplication::processEvents();
-        }
-        QCoreApplication::processEvents();
+        scorriInFondo(lista);
         if (lista->righe() != righeAttese) {
             stato.SkipWithError("l'elenco non ha letto tutte le righe");
             break;
@@ -136,19 +151,13 @@ inline MisureElenco primaApertura(const std::function<QWidget*()>& apri, int rig
     const long primaKb = residenteKb();
     QElapsedTimer t;
     t.start();
-    QWidget* w = apri();
-    auto* lista = w->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
-    PrimoDisegno disegno(lista->viewport());
-    w->show();
-    if (!disegno.attendi())
+    QWidget* w = nullptr;
+    ListaPigra* lista = apriLista(apri, w);
+    if (!lista)
         return m;
     m.primoDisegnoMs = double(t.nsecsElapsed()) / 1e6;
     m.memoriaKb = residenteKb() - primaKb;
-    while (lista->modello()->canFetchMore({})) {
-        lista->verticalScrollBar()->setValue(lista->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::processEvents();
+    scorriInFondo(lista);
     m.memoriaTutteKb = residenteKb() - primaKb;
     m.misurate = lista->righe() == righeAttese;
     return m;

@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTextLayout>
 #include <algorithm>
 #include <cstdio>
@@ -18,16 +19,30 @@
 #include <memory>
 #include <vector>
 
+#include "RispostePronte.h"
 #include "app/Immagini.h"
-#include "app/Interazione.h"
 #include "app/Schema.h"
+#include "app/StampaLista.h"
 #include "app/appoggioSQLite.h"
 #include "app/stampa/Disegno.h"
 #include "app/stampa/DisegnoRegistrato.h"
+#include "app/ui/StampaListaUi.h"
 #include "forms/f24/StampaF24.h"
+#include "forms/f24/ui/RegistraF24.h"
 
 namespace StampaProva
 {
+
+// The data and settings folders of a benchmark inside `cartella`, and the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise; before the
+// application is made.
+inline void ambiente(const QTemporaryDir& cartella)
+{
+    qputenv("XDG_DATA_HOME", (cartella.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (cartella.path() + QStringLiteral("/config")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 // A form with every column filled: amounts in the amount columns, short
 // codes elsewhere, a taxpayer and an IBAN.
@@ -100,26 +115,11 @@ inline qint64 registraModuli(int quanti, const QString& data, qint64 contribuent
 }
 
 // Answers the print dialog at once with a PDF file (`filePdf`), the page
-// setup with its own starting format; counts the messages.
-class RisposteStampa : public Interazione
+// setup with its own starting format; every other dialog as RispostePronte.
+class RisposteStampa : public RispostePronte
 {
 public:
     QString filePdf;
-    QString ultimoMessaggio;
-    int messaggi = 0;
-    void messaggio(const QString& testo, QWidget*) override
-    {
-        ultimoMessaggio = testo;
-        ++messaggi;
-    }
-    int domanda(const QString&, const QString&, const QStringList&, int predefinito, int, QWidget*, Icona) override
-    {
-        return predefinito;
-    }
-    void beep() override { }
-    bool apriUrl(const QUrl&) override { return false; }
-    QString fileDaAprire(QWidget*, const QString&, const QString&, const QString&) override { return file; }
-    QString fileDaSalvare(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     bool dialogoStampa(QPrinter& stampante, QWidget*) override
     {
         stampante.setOutputFormat(QPrinter::PdfFormat);
@@ -127,15 +127,22 @@ public:
         return true;
     }
     bool dialogoFormatoPagina(QPrinter&, QWidget*) override { return true; }
-    QString file; // the file dialog's answer
 };
 
-inline RisposteStampa* rispondi()
+inline RisposteStampa* rispondi() { return rispondiCon<RisposteStampa>(); }
+
+// After the forms are stored (`primo`, their first id, negative when that
+// failed): the F24 window's form registered and the stored page format, as
+// after the first print. False, said on stderr, when the data are not ready.
+inline bool prontoPerStampare(qint64 primo)
 {
-    auto r = std::make_unique<RisposteStampa>();
-    RisposteStampa* p = r.get();
-    Interazione::imposta(std::move(r));
-    return p;
+    registraModuloF24();
+    StampaLista::GeneraFormatoDiStampa();
+    if (primo < 0 || !StampaLista::esistonoPreferenze()) {
+        std::fprintf(stderr, "impossibile preparare l'archivio di prova\n");
+        return false;
+    }
+    return true;
 }
 
 // The three page images of the ordinary F24, decoded as the program decodes

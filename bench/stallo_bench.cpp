@@ -20,12 +20,9 @@
 
 #include "ArchivioGrande.h"
 #include "StampaProva.h"
-#include "app/StampaLista.h"
-#include "app/ui/StampaListaUi.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
-#include "forms/f24/ui/RegistraF24.h"
 #include "lists/ui/FinestraElencoModuli.h"
 
 namespace
@@ -79,12 +76,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     StampaProva::RisposteStampa* risposte = StampaProva::rispondi();
     const qint64 primo = ArchivioGrande::prepara() ? StampaProva::registraModuli(Moduli, DataModuli) : -1;
-    registraModuloF24();
-    StampaLista::GeneraFormatoDiStampa(); // the stored page format, as after the first print
-    if (primo < 0 || !StampaLista::esistonoPreferenze()) {
-        std::fprintf(stderr, "impossibile preparare l'archivio di prova\n");
+    if (!StampaProva::prontoPerStampare(primo))
         return 1;
-    }
     std::printf("archivio di %.0f MB\n", double(QFileInfo(appoggioSQLite::dbfile()).size()) / (1024 * 1024));
     const QString pdf = QDir(ArchivioGrande::scrivania()).filePath(QStringLiteral("stampa.pdf"));
     const QString backup = QDir(ArchivioGrande::scrivania()).filePath(QStringLiteral("Brivon_prova.backup"));

@@ -18,18 +18,12 @@
 
 #include "StampaProva.h"
 #include "app/Impostazioni.h"
-#include "app/StampaLista.h"
-#include "app/ui/StampaListaUi.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
-#include "forms/f24/ui/RegistraF24.h"
 
 int main(int argc, char** argv)
 {
     QTemporaryDir cartella;
-    qputenv("XDG_DATA_HOME", (cartella.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (cartella.path() + QStringLiteral("/config")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    StampaProva::ambiente(cartella);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const int volte = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
@@ -37,12 +31,8 @@ int main(int argc, char** argv)
     Impostazioni::ricarica();
     StampaProva::RisposteStampa* risposte = StampaProva::rispondi();
     const qint64 id = appoggioSQLite::creaDatabase() ? StampaProva::registraModuli(1, QStringLiteral("16062024")) : -1;
-    registraModuloF24();
-    StampaLista::GeneraFormatoDiStampa(); // the stored page format, as after the first print
-    if (id < 0 || !StampaLista::esistonoPreferenze()) {
-        std::fprintf(stderr, "impossibile preparare l'archivio di prova\n");
+    if (!StampaProva::prontoPerStampare(id))
         return 1;
-    }
     FinestraNuovoF24* f = FinestraNuovoF24::istanza();
     f->show();
     f->RecuperoDatiDaDB(QString::number(id));

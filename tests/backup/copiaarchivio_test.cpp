@@ -19,17 +19,10 @@
 #include "app/Schema.h"
 #include "app/appoggioSQLite.h"
 #include "backup/CopiaArchivio.h"
+#include "common/FileProva.h"
 #include "common/Fixture.h"
 
 namespace {
-
-QByteArray impronta(const QString& percorso)
-{
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 void scrivi(const QString& percorso, const QByteArray& dati)
 {
@@ -142,7 +135,7 @@ TEST_F(CopiaArchivioProva, AnExistingFileIsReplacedOnlyWhenAskedAndBrivonSdbOnTh
     QString errore;
     EXPECT_EQ(CopiaArchivio::eseguiBackup(scrivania, QStringLiteral("copia"), false, &errore),
               CopiaArchivio::EsitoBackup::Esiste);
-    EXPECT_EQ(impronta(esistente), QCryptographicHash::hash("vecchio", QCryptographicHash::Sha256));
+    EXPECT_EQ(improntaFile(esistente), QCryptographicHash::hash("vecchio", QCryptographicHash::Sha256));
 
     EXPECT_EQ(CopiaArchivio::eseguiBackup(scrivania, QStringLiteral("copia"), true, &errore),
               CopiaArchivio::EsitoBackup::Eseguito);
@@ -150,7 +143,7 @@ TEST_F(CopiaArchivioProva, AnExistingFileIsReplacedOnlyWhenAskedAndBrivonSdbOnTh
 
     EXPECT_EQ(CopiaArchivio::eseguiBackup(scrivania, QStringLiteral("brivon.sdb"), true, &errore),
               CopiaArchivio::EsitoBackup::Fallito);
-    EXPECT_EQ(impronta(datiSulDesktop), QCryptographicHash::hash("archivio dell'utente", QCryptographicHash::Sha256));
+    EXPECT_EQ(improntaFile(datiSulDesktop), QCryptographicHash::hash("archivio dell'utente", QCryptographicHash::Sha256));
 }
 
 TEST_F(CopiaArchivioProva, AFailedBackupSaysWhyAndLeavesNothingBehind)
@@ -215,16 +208,16 @@ TEST_F(CopiaArchivioProva, ChosenFilesAreCheckedBeforeAnythingIsTouched)
         {tagliato, CopiaArchivio::Verdetto::Danneggiato},
     };
     for (const auto& c : casi) {
-        const QByteArray prima = impronta(c.file);
+        const QByteArray prima = improntaFile(c.file);
         EXPECT_EQ(CopiaArchivio::verifica(c.file), c.atteso) << c.file.toStdString();
-        EXPECT_EQ(impronta(c.file), prima) << c.file.toStdString();
+        EXPECT_EQ(improntaFile(c.file), prima) << c.file.toStdString();
     }
 }
 
 TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileUntilTheNextSuccessfulRestore)
 {
     const QString copia = backup(QStringLiteral("copia.backup"));
-    const QByteArray bytesCopia = impronta(copia);
+    const QByteArray bytesCopia = improntaFile(copia);
     sql(QStringLiteral("update intestazioni set cognome = 'Verdi' where id = 1"));
     const quint64 modifiche = ContatoreModifiche::valore();
 
@@ -232,7 +225,7 @@ TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileUntilTheNextSuccessfulRest
     ASSERT_TRUE(r.riuscito) << r.errore.toStdString();
     EXPECT_GT(ContatoreModifiche::valore(), modifiche);
     EXPECT_EQ(cognome(1), QStringLiteral("Rossi"));
-    EXPECT_EQ(impronta(copia), bytesCopia); // the chosen file stays as it was
+    EXPECT_EQ(improntaFile(copia), bytesCopia); // the chosen file stays as it was
     EXPECT_FALSE(QFile::exists(CopiaArchivio::percorsoCopiaTemporanea()));
     ASSERT_TRUE(QFile::exists(r.fileSpostato));
     EXPECT_TRUE(r.fileSpostato.startsWith(CopiaArchivio::prefissoFileSpostato()));
@@ -240,7 +233,7 @@ TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileUntilTheNextSuccessfulRest
 
     // The restored file holds the chosen file's bytes.
     appoggioSQLite::chiudi();
-    EXPECT_EQ(impronta(appoggioSQLite::dbfile()), bytesCopia);
+    EXPECT_EQ(improntaFile(appoggioSQLite::dbfile()), bytesCopia);
     ASSERT_TRUE(appoggioSQLite::connettidb());
 
     // A kept file the user was told to rename is never removed; the next
@@ -277,7 +270,7 @@ TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPla
     const QString copia = backup(QStringLiteral("copia.backup"));
     sql(QStringLiteral("update intestazioni set cognome = 'Verdi' where id = 1"));
     appoggioSQLite::chiudi();
-    const QByteArray originale = impronta(appoggioSQLite::dbfile());
+    const QByteArray originale = improntaFile(appoggioSQLite::dbfile());
     ASSERT_TRUE(appoggioSQLite::connettidb());
 
     using P = CopiaArchivio::Passo;
@@ -293,7 +286,7 @@ TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPla
         EXPECT_EQ(cognome(1), QStringLiteral("Verdi"));
         EXPECT_FALSE(QFile::exists(CopiaArchivio::percorsoCopiaTemporanea()));
         appoggioSQLite::chiudi();
-        EXPECT_EQ(impronta(appoggioSQLite::dbfile()), originale);
+        EXPECT_EQ(improntaFile(appoggioSQLite::dbfile()), originale);
         EXPECT_EQ(QDir(cartellaDati()).entryList({QStringLiteral("*prima-del-ripristino*")}, QDir::Files),
                   QStringList());
         ASSERT_TRUE(appoggioSQLite::connettidb());
@@ -333,7 +326,7 @@ TEST_F(CopiaArchivioProva, BackupsWithForeignSchemaObjectsAreRefusedAndTheDataFi
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         appoggioSQLite::chiudi();
-        const QByteArray originale = impronta(appoggioSQLite::dbfile());
+        const QByteArray originale = improntaFile(appoggioSQLite::dbfile());
         ASSERT_TRUE(appoggioSQLite::connettidb());
         const QString file = QDir(scrivania).filePath(QString::fromUtf8(c.nome) + QStringLiteral(".backup"));
         creaFileSqlite(file, [&](QSqlDatabase db) {
@@ -352,7 +345,7 @@ TEST_F(CopiaArchivioProva, BackupsWithForeignSchemaObjectsAreRefusedAndTheDataFi
         }
         EXPECT_EQ(r.verdetto, CopiaArchivio::Verdetto::NonValido);
         appoggioSQLite::chiudi();
-        EXPECT_EQ(impronta(appoggioSQLite::dbfile()), originale);
+        EXPECT_EQ(improntaFile(appoggioSQLite::dbfile()), originale);
         ASSERT_TRUE(appoggioSQLite::connettidb());
     }
 }

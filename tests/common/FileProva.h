@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing whole files in tests.
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,4 +20,13 @@ inline bool scriviFile(const QString& percorso, const QByteArray& dati)
     QDir().mkpath(QFileInfo(percorso).absolutePath());
     QFile f(percorso);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dati) == dati.size();
+}
+
+// The SHA-256 of a file's bytes; empty when it cannot be read.
+inline QByteArray improntaFile(const QString& percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }

@@ -12,6 +12,7 @@
 #include "common/Fixture.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
+#include "support/MailProva.h"
 #include "support/ThreadInvioMail.h"
 
 namespace
@@ -164,26 +165,15 @@ namespace
 
 // The waits between attempts, read from the sender itself after each run:
 // no clock is looked at.
-class RitentoMail : public CartellaDatiProva
+class RitentoMail : public MailProva
 {
 protected:
     void SetUp() override
     {
-        CartellaDatiProva::SetUp();
+        MailProva::SetUp();
         InvioMailGlob::azzera();
         InvioMailGlob::impostaInviatore(&InvioMailS::invia);
         InvioMailS::attesaRispostaPerProve(5);
-    }
-    void TearDown() override
-    {
-        InvioMailGlob::azzera();
-        InvioMailS::portaPerProve(0);
-        InvioMailS::attesaRispostaPerProve(0);
-        CartellaDatiProva::TearDown();
-    }
-    static void imposta(const char* chiave, const QVariant& v)
-    {
-        Impostazioni::imposta(QStringLiteral("Mail/") + QLatin1String(chiave), v);
     }
     // A server that refuses every connection: nothing listens on its port.
     void serverAssente()

@@ -23,17 +23,10 @@
 #include "app/appoggioSQLite.h"
 #include "applicazione/ui/App.h"
 #include "backup/CopiaArchivio.h"
+#include "common/FileProva.h"
 #include "common/Fixture.h"
 
 namespace {
-
-QByteArray impronta(const QString& percorso)
-{
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 enum class Stato { Intero, Danneggiato, Estraneo };
 
@@ -212,7 +205,7 @@ TEST_F(DatiConservati, NessunaSequenzaPerdeIDatiOCambiaUnFileConservato)
         std::map<QString, QByteArray> byte;
         for (const Conservato& k : c.accanto) {
             archivio(conservato(k.quando), k.cognomi, k.stato);
-            byte[conservato(k.quando)] = impronta(conservato(k.quando));
+            byte[conservato(k.quando)] = improntaFile(conservato(k.quando));
         }
         // The data file before the last restore, and before every restore
         // that failed: a later restore may remove a kept file only once a
@@ -223,7 +216,7 @@ TEST_F(DatiConservati, NessunaSequenzaPerdeIDatiOCambiaUnFileConservato)
         const auto invariati = [&] {
             for (const auto& [k, b] : byte) {
                 if (QFileInfo::exists(k)) {
-                    EXPECT_EQ(impronta(k), b) << k.toStdString();
+                    EXPECT_EQ(improntaFile(k), b) << k.toStdString();
                 }
             }
         };
@@ -251,7 +244,7 @@ TEST_F(DatiConservati, NessunaSequenzaPerdeIDatiOCambiaUnFileConservato)
                 for (const Conservato& k : c.accanto) {
                     if (k.cognomi.join(QLatin1Char(',')) == QString::fromLatin1(a->dati)) {
                         EXPECT_TRUE(QFileInfo::exists(conservato(k.quando))) << k.quando;
-                        EXPECT_EQ(impronta(conservato(k.quando)), byte[conservato(k.quando)]) << k.quando;
+                        EXPECT_EQ(improntaFile(conservato(k.quando)), byte[conservato(k.quando)]) << k.quando;
                     }
                 }
             } else if (const auto* s = std::get_if<Scrivi>(&p)) {
@@ -277,7 +270,7 @@ TEST_F(DatiConservati, NessunaSequenzaPerdeIDatiOCambiaUnFileConservato)
                 CopiaArchivio::impostaGuasto({});
                 EXPECT_EQ(e.riuscito, !r->guastoDopoRinomina) << e.errore.toStdString();
                 if (!e.fileSpostato.isEmpty() && !byte.count(e.fileSpostato))
-                    byte[e.fileSpostato] = impronta(e.fileSpostato);
+                    byte[e.fileSpostato] = improntaFile(e.fileSpostato);
                 if (r->guastoDopoRinomina) {
                     EXPECT_FALSE(e.precedenteRimesso);
                     EXPECT_TRUE(QFileInfo::exists(e.fileSpostato));

@@ -17,17 +17,10 @@
 #include "app/ui/FinestreModulo.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
+#include "common/FileProva.h"
 #include "common/Fixture.h"
 
 namespace {
-
-QByteArray impronta(const QString& percorso)
-{
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 class BackupRipristinoFinestre : public BancaDatiProva {
 protected:
@@ -62,7 +55,7 @@ protected:
     QByteArray datiAttuali()
     {
         appoggioSQLite::chiudi();
-        const QByteArray h = impronta(appoggioSQLite::dbfile());
+        const QByteArray h = improntaFile(appoggioSQLite::dbfile());
         EXPECT_TRUE(appoggioSQLite::connettidb());
         return h;
     }
@@ -182,12 +175,12 @@ TEST_F(BackupRipristinoFinestre, BackupAsksBeforeReplacingAFileOfTheSameName)
     premi(w, "PushButton2");
     ASSERT_EQ(seam->domande.size(), 1);
     EXPECT_EQ(seam->domande.first().pulsanti, (QStringList{QStringLiteral("Sostituisci"), QStringLiteral("Annulla")}));
-    EXPECT_EQ(impronta(esistente), QCryptographicHash::hash("vecchio", QCryptographicHash::Sha256));
+    EXPECT_EQ(improntaFile(esistente), QCryptographicHash::hash("vecchio", QCryptographicHash::Sha256));
     ASSERT_TRUE(w && w->isVisible());
 
     seam->risposte.push_back(0); // "Sostituisci"
     premi(w, "PushButton2");
-    EXPECT_NE(impronta(esistente), QCryptographicHash::hash("vecchio", QCryptographicHash::Sha256));
+    EXPECT_NE(improntaFile(esistente), QCryptographicHash::hash("vecchio", QCryptographicHash::Sha256));
 }
 
 TEST_F(BackupRipristinoFinestre, RestoreRefusalsLeaveTheDataFileByteIdenticalAndTheWindowOpen)

@@ -20,6 +20,7 @@
 #include "common/Fixture.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
+#include "support/MailProva.h"
 #include "support/NotificaMail.h"
 #include "support/ThreadInvioMail.h"
 #include "support/ui/EventiInvioMail.h"
@@ -35,12 +36,12 @@ struct Ricevuto {
     QString corpo;
 };
 
-class PostaProva : public CartellaDatiProva
+class PostaProva : public MailProva
 {
 protected:
     void SetUp() override
     {
-        CartellaDatiProva::SetUp();
+        MailProva::SetUp();
         QStringList mancanti;
         auto leggi = [&](const char* nome) {
             const QString v = qEnvironmentVariable(nome);
@@ -80,14 +81,7 @@ protected:
         if (FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta())
             f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InvioMailGlob::azzera();
-        InvioMailS::portaPerProve(0);
-        InvioMailS::attesaRispostaPerProve(0);
-        CartellaDatiProva::TearDown();
-    }
-    static void imposta(const char* chiave, const QVariant& v)
-    {
-        Impostazioni::imposta(QStringLiteral("Mail/") + QLatin1String(chiave), v);
+        MailProva::TearDown();
     }
     // A recipient of this test alone; its prefix steers the server.
     void destinatario(const QString& prefisso)
