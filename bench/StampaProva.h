@@ -1,8 +1,10 @@
 #pragma once
 // Shared by bench_stampa_finestra, bench_stampa_tutti and bench_stallo:
-// stored ordinary F24 forms with every column filled, a seam that answers the
-// print dialog with a PDF file (the user's answer, given at once), and the
-// floor of a print: the same pages written the simplest fast way.
+// their folders and platform, stored ordinary F24 forms with every column
+// filled and the checks that the program is ready to print them, a seam that
+// answers the print dialog with a PDF file (the user's answer, given at
+// once), and the floor of a print: the same pages written the simplest fast
+// way.
 #include <QDir>
 #include <QFile>
 #include <QGlyphRun>
