@@ -18,6 +18,17 @@ namespace
 
 using Righe = QList<QStringList>;
 
+// Every read of the reader goes through the system and adds its bytes to
+// `letti`.
+void contaLetture(qint64& letti)
+{
+    LettoreImportazione::impostaLetturaDiProva([&letti](int fd, char* b, unsigned long n) {
+        const long r = long(::read(fd, b, n));
+        letti += std::max(0L, r);
+        return r;
+    });
+}
+
 QStringList campi(std::initializer_list<const char*> c)
 {
     QStringList l;
@@ -138,11 +149,7 @@ TEST(LettoreImportazione, PipeDispositiviFileEnormiETroppiControlliRifiutatiSubi
     // What is refused by what it is, before any read, is refused at once:
     // not a byte of it is read.
     qint64 letti = 0;
-    LettoreImportazione::impostaLetturaDiProva([&](int fd, char* b, unsigned long n) {
-        const long r = long(::read(fd, b, n));
-        letti += std::max(0L, r);
-        return r;
-    });
+    contaLetture(letti);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.percorso.toStdString());
         letti = 0;
@@ -204,11 +211,7 @@ TEST(LettoreImportazione, RigheECampiOltreIlimitiRifiutanoIlFile)
     };
     QTemporaryDir dir;
     qint64 letti = 0;
-    LettoreImportazione::impostaLetturaDiProva([&](int fd, char* b, unsigned long n) {
-        const long r = long(::read(fd, b, n));
-        letti += std::max(0L, r);
-        return r;
-    });
+    contaLetture(letti);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         const QString percorso = dir.filePath(QString::fromUtf8(c.nome));
