@@ -17,6 +17,7 @@
 
 #include "ArchivioGrande.h"
 #include "Resoconto.h"
+#include "app/FileArchivio.h"
 #include "backup/CopiaArchivio.h"
 #include "backup/ui/EseguiRipristino.h"
 
@@ -39,6 +40,10 @@ void BM_RipristinoBrivon(benchmark::State& stato)
         ripristina->click();
         stato.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Each restore keeps the file it replaced, and the program removes
+        // none: the benchmark does, outside the clock, as a user may.
+        for (const QString& k : FileArchivio::fileConservati(appoggioSQLite::dbfile()))
+            QFile::remove(k);
         if (g_risposte->ultimoMessaggio != QLatin1String("Ripristino avvenuto correttamente"))
             stato.SkipWithError(("ripristino non riuscito: " + g_risposte->ultimoMessaggio.toStdString()).c_str());
     }

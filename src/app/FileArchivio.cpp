@@ -28,7 +28,6 @@
 
 #include "app/DbError.h"
 #include "app/Schema.h"
-#include "app/Impostazioni.h"
 #include "app/SQLiteDiretto.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
@@ -310,11 +309,8 @@ Esito apriEsistente(const QString& percorso, bool vuoto)
 const QString SuffissoNuovo = QStringLiteral(".nuovo-");
 // A kept file being copied where links are refused: renamed once complete.
 const QString SuffissoParziale = QStringLiteral(".parziale-");
-// Beside a kept file the user was told to rename (made by earlier versions;
-// still honoured): no restore removes it.
-const QString SuffissoProtetto = QStringLiteral(".da-rinominare");
-// The settings key of the kept files the program must never remove.
-const QString ChiaveProtetti = QStringLiteral("Archivio/ConservatiDaTenere");
+// A restore's copy of the chosen file, checked before it is swapped in.
+const QString SuffissoRipristino = QStringLiteral(".ripristino-");
 
 const QString FormaUuid = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
 
@@ -341,12 +337,6 @@ qint64& spazioDiProva()
 {
     static qint64 s = -1;
     return s;
-}
-
-bool& datiAlPosto()
-{
-    static bool d = false;
-    return d;
 }
 
 } // namespace
@@ -478,7 +468,7 @@ Esito prendiBlocco(const QString& percorso)
     return {};
 }
 
-QString testoDatiMancanti(const QString& percorso, const QString& conservato)
+QString testoDatiMancanti(const QString& percorso, const QString& conservato, const QString& copia)
 {
     QString t = QStringLiteral("Il file di archivio ") + QDir::toNativeSeparators(percorso)
         + QStringLiteral(" non c'è");
@@ -486,26 +476,32 @@ QString testoDatiMancanti(const QString& percorso, const QString& conservato)
         return t + QStringLiteral(", ma accanto a esso ci sono i dati di prima di un ripristino (")
             + QFileInfo(conservato).fileName() + QStringLiteral(").");
     return t + QStringLiteral(", ma accanto a esso c'è la copia di un ripristino interrotto (")
-        + QFileInfo(copiaRipristino(percorso)).fileName()
-        + QStringLiteral("), che potrebbe essere incompleta e non viene usata.");
+        + QFileInfo(copia).fileName() + QStringLiteral("), che potrebbe essere incompleta e non viene usata.");
+}
+
+// The names of a restore's copies beside the data file `nome` (a file name),
+// with their journals when `conDiari`.
+QRegularExpression formaCopiaRipristino(const QString& nome, bool conDiari)
+{
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(nome + SuffissoRipristino) + FormaUuid
+        + (conDiari ? QStringLiteral("(-journal|-wal|-shm)?$") : QStringLiteral("$")));
 }
 
 // After the data file opened: what a restore cut short left beside it (its
-// copy, a kept file half-copied) is ours and no longer needed.
+// copy with its journals, a kept file half-copied) is ours and no longer
+// needed. Only names of the program's exact form.
 void togliAvanziDiRipristino(const QString& percorso)
 {
     const QString risolto = percorsoRisolto(percorso);
-    QFile::remove(copiaRipristino(risolto));
-    for (const char* s : {"-journal", "-wal", "-shm"})
-        QFile::remove(copiaRipristino(risolto) + QLatin1String(s));
-    QDirIterator it(QFileInfo(risolto).absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    const QRegularExpression parziale(
-        QLatin1Char('^') + QRegularExpression::escape(prefissoConservato(QFileInfo(risolto).fileName()))
+    const QString nome = QFileInfo(risolto).fileName();
+    const QRegularExpression copia = formaCopiaRipristino(nome, true);
+    const QRegularExpression parziale(QLatin1Char('^') + QRegularExpression::escape(prefissoConservato(nome))
         + QStringLiteral("\\d{8}-\\d{9}(-\\d{1,4})?") + QRegularExpression::escape(SuffissoParziale) + FormaUuid
         + QLatin1Char('$'));
+    QDirIterator it(QFileInfo(risolto).absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (it.hasNext()) {
         it.next();
-        if (parziale.match(it.fileName()).hasMatch())
+        if (copia.match(it.fileName()).hasMatch() || parziale.match(it.fileName()).hasMatch())
             QFile::remove(it.filePath());
     }
 }
@@ -515,14 +511,9 @@ void togliAvanziDiRipristino(const QString& percorso)
 // the second name is dropped and the kept file is not taken for a copy.
 void togliSecondiNomi(const QString& percorso)
 {
-    struct stat dati {};
-    if (::stat(QFile::encodeName(percorso).constData(), &dati) != 0)
-        return;
-    for (const QString& k : fileConservati(percorsoRisolto(percorso))) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(k).constData(), &st) == 0 && st.st_dev == dati.st_dev && st.st_ino == dati.st_ino)
+    for (const QString& k : fileConservati(percorsoRisolto(percorso)))
+        if (stessoFile(k, percorso))
             ::unlink(QFile::encodeName(k).constData());
-    }
 }
 
 // The second half of the start: makes, opens and upgrades the data file.
@@ -538,20 +529,19 @@ Esito apriFile(const QString& percorso)
         // A restore cut short, or a data file removed by hand: the data kept
         // beside it are never hidden behind a new, empty file.
         const QStringList conservati = fileConservati(percorso);
-        if (!conservati.isEmpty() || QFileInfo::exists(copiaRipristino(percorso))) {
-            const QString conservato = conservati.value(0);
+        const QStringList copie = copieRipristino(percorso);
+        if (!conservati.isEmpty() || !copie.isEmpty()) {
+            const QString testo = testoDatiMancanti(percorso, conservati.value(0), copie.value(0));
             appoggioSQLite::chiudi();
-            appoggioSQLite::impostaMotivoNonDisponibile(testoDatiMancanti(percorso, conservato)
-                + QStringLiteral(" Riavviare Brivon per decidere che cosa fare."));
-            return { Esito::DatiMancanti, testoDatiMancanti(percorso, conservato), conservato };
+            appoggioSQLite::impostaMotivoNonDisponibile(
+                testo + QStringLiteral(" Riavviare Brivon per decidere che cosa fare."));
+            return { Esito::DatiMancanti, testo, conservati.value(0) };
         }
         QString errore;
         if (!appoggioSQLite::creaDatabase(&errore)) {
             appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);
             return { Esito::NonDisponibile, QStringLiteral("Database non creato") };
         }
-        // Nothing was kept beside it: whatever the user stores here is theirs.
-        datiAlPosto() = true;
         return {};
     }
     if (fi.isDir())
@@ -559,11 +549,8 @@ Esito apriFile(const QString& percorso)
             + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
     togliSecondiNomi(percorso);
     Esito e = apriEsistente(percorso, fi.isFile() && fi.size() == 0);
-    if (e.stato == Esito::Aperto) {
+    if (e.stato == Esito::Aperto)
         togliAvanziDiRipristino(percorso);
-        // The file opened at a start holds the user's data.
-        datiAlPosto() = true;
-    }
     return e;
 }
 
@@ -595,7 +582,6 @@ Esito avviaBlocco()
 {
     AvvioInDueTempi& a = inDueTempi();
     a = {};
-    datiAlPosto() = false;
     a.percorso = appoggioSQLite::dbfile();
     appoggioSQLite::impostaMotivoNonDisponibile(QString());
     const Esito preso = prendiBlocco(a.percorso);
@@ -662,7 +648,30 @@ QString percorsoRisolto(const QString& percorso)
 
 QString prefissoConservato(const QString& dati) { return dati + QStringLiteral(".prima-del-ripristino-"); }
 
-QString copiaRipristino(const QString& dati) { return dati + QStringLiteral(".ripristino"); }
+QString nuovaCopiaRipristino(const QString& dati) { return dati + SuffissoRipristino + nuovoUuid(); }
+
+QStringList copieRipristino(const QString& dati)
+{
+    const QFileInfo fi(dati);
+    const QRegularExpression forma = formaCopiaRipristino(fi.fileName(), false);
+    QStringList r;
+    QDirIterator it(fi.absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        if (forma.match(it.fileName()).hasMatch())
+            r << it.filePath();
+    }
+    r.sort();
+    return r;
+}
+
+bool stessoFile(const QString& a, const QString& b)
+{
+    struct stat x {};
+    struct stat y {};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0
+        && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
 
 namespace
 {
@@ -710,36 +719,6 @@ QStringList fileConservati(const QString& dati)
         r << std::get<2>(t);
     return r;
 }
-
-namespace
-{
-QString chiaveConservato(const QString& conservato) { return QFileInfo(conservato).absoluteFilePath(); }
-} // namespace
-
-void proteggiConservato(const QString& conservato)
-{
-    QStringList protetti = Impostazioni::valore(ChiaveProtetti).toStringList();
-    const QString k = chiaveConservato(conservato);
-    if (protetti.contains(k))
-        return;
-    protetti << k;
-    Impostazioni::imposta(ChiaveProtetti, protetti);
-}
-
-void proteggiConservati(const QString& dati)
-{
-    for (const QString& k : fileConservati(percorsoRisolto(dati)))
-        proteggiConservato(k);
-}
-
-bool conservatoProtetto(const QString& conservato)
-{
-    return QFileInfo::exists(conservato + SuffissoProtetto)
-        || Impostazioni::valore(ChiaveProtetti).toStringList().contains(chiaveConservato(conservato));
-}
-
-bool datiAttualiDaConservare() { return datiAlPosto(); }
-void impostaDatiAttualiDaConservare(bool reali) { datiAlPosto() = reali; }
 
 namespace
 {
@@ -953,9 +932,6 @@ Esito rimettiConservato(const QString& conservato, const std::function<QString(c
 Esito creaArchivioVuoto()
 {
     inDueTempi().inAttesa = false;
-    // An empty file beside kept data holds nothing of the user's yet: a
-    // restore over it keeps it but removes no kept file.
-    datiAlPosto() = false;
     QString errore;
     if (!appoggioSQLite::creaDatabase(&errore)) {
         appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);

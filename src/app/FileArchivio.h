@@ -75,10 +75,11 @@ void termina();
 // ---- Data kept by a restore ----
 // A restore keeps the data file it replaces beside it as
 // "brivon.sdb.prima-del-ripristino-<moment>" (with its journal files, if
-// any). A kept file never changes and no start removes one. The next
-// successful restore removes the older ones only when it kept the file it
-// replaced and that file held the user's data (datiAttualiDaConservare());
-// never those marked in the settings (proteggiConservato()).
+// any): a kept file. A kept file never changes, and no action of the program
+// removes one, whatever the settings hold; the user may delete them once
+// sure. The only kept names that go are a second link to the data file
+// itself (a swap cut short, or a restore that failed before it), and a kept
+// file that a failed restore renames back over the data path.
 
 // The data path with every link resolved (the folder's, when there is no file).
 QString percorsoRisolto(const QString& percorso);
@@ -89,23 +90,15 @@ QString nuovoNomeConservato(const QString& dati);
 // The kept files beside `dati` (regular files of exactly that name form),
 // newest first.
 QStringList fileConservati(const QString& dati);
-// The restore's copy beside `dati` (it may be partial).
-QString copiaRipristino(const QString& dati);
-// Marks the kept file `conservato`, in the settings (so that the mark holds
-// in later runs and needs no write in the data folder), as one the program
-// never removes: offered at a start and not put back, or left by a restore
-// that could not put it back.
-void proteggiConservato(const QString& conservato);
-// The same for every kept file beside the data file `dati`.
-void proteggiConservati(const QString& dati);
-bool conservatoProtetto(const QString& conservato);
-
-// Whether the file now at the data path holds the user's data: the file
-// opened at a start (or made there with nothing kept beside it), or one put
-// in place by a restore or by rimettiConservato(); false after
-// creaArchivioVuoto(). Only then does a restore remove older kept files.
-bool datiAttualiDaConservare();
-void impostaDatiAttualiDaConservare(bool reali);
+// A new name for a restore's copy beside `dati`:
+// "brivon.sdb.ripristino-<uuid>".
+QString nuovaCopiaRipristino(const QString& dati);
+// The restore's copies beside `dati` (regular files of exactly that name
+// form, without their journals); any of them may be partial. A file named
+// "brivon.sdb.ripristino" alone is not one: it is left as it is.
+QStringList copieRipristino(const QString& dati);
+// Whether the two paths name the same file (the same inode on the same disk).
+bool stessoFile(const QString& a, const QString& b);
 
 // Brings the SQLite file `copia` (a copy the program made) to the rollback
 // journal, rolling back or checkpointing what its journals hold, and removes

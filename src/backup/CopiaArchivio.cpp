@@ -315,11 +315,6 @@ Verdetto verifica(const QString& percorso, QString* dettaglio, Controllo control
 
 void impostaGuasto(std::function<bool(Passo)> g) { guasto() = std::move(g); }
 
-QString percorsoCopiaTemporanea()
-{
-    return FileArchivio::copiaRipristino(FileArchivio::percorsoRisolto(appoggioSQLite::dbfile()));
-}
-
 QString prefissoFileSpostato()
 {
     return FileArchivio::prefissoConservato(FileArchivio::percorsoRisolto(appoggioSQLite::dbfile()));
@@ -330,38 +325,41 @@ EsitoRipristino ripristina(const QString& scelto)
     EsitoRipristino r;
     // The file itself, wherever a link at the data path leads.
     const QString dati = FileArchivio::percorsoRisolto(appoggioSQLite::dbfile());
-    const QString copia = FileArchivio::copiaRipristino(dati);
+    const QString copia = FileArchivio::nuovaCopiaRipristino(dati);
+    const auto togliCopia = [&] {
+        QFile::remove(copia);
+        for (const char* s : suffissiDiario)
+            QFile::remove(copia + QLatin1String(s));
+    };
 
-    // 1. The copy, under a fixed name of our own beside the data file, byte
-    //    for byte, written to the disk and checked once.
-    if (presente(copia) && !QFile::remove(copia)) {
-        r.errore = QStringLiteral("impossibile liberare il nome %1").arg(copia);
-        return r;
-    }
+    // 1. The copy, under a new name of our own beside the data file, byte for
+    //    byte with the chosen file's "-wal" (rows a read of the chosen file
+    //    shows may lie only there), written to the disk. Brought to the
+    //    rollback journal of a file Brivon makes, which folds the "-wal" into
+    //    it and leaves no "-wal"/"-shm" beside the data file, then checked
+    //    once. The chosen file and its folder are only read.
     if (guastoIn(Passo::Copia)) {
         r.errore = QStringLiteral("copia non riuscita");
         return r;
     }
     QString errore;
     bool guastoCopia = false;
-    if (!FileArchivio::copiaSuDisco(scelto, copia, &errore, [&] { guastoCopia = guastoIn(Passo::CopiaInCorso); })
+    const QString walScelto = scelto + QStringLiteral("-wal");
+    if ((QFileInfo(walScelto).isFile()
+            && !FileArchivio::copiaSuDisco(walScelto, copia + QStringLiteral("-wal"), &errore))
+        || !FileArchivio::copiaSuDisco(scelto, copia, &errore, [&] { guastoCopia = guastoIn(Passo::CopiaInCorso); })
         || guastoCopia) {
-        QFile::remove(copia);
+        togliCopia();
         r.errore = QStringLiteral("copia non riuscita") + (errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + QLatin1Char(')'));
         return r;
     }
-    // The copy in the rollback journal of a file Brivon makes (a backup in
-    // WAL mode would leave "-wal" and "-shm" beside the data file), what its
-    // journals left removed, then checked.
     QString dettaglio;
     const bool classico = FileArchivio::portaInDiarioClassico(copia, &dettaglio);
     const Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato
         : !classico                                  ? Verdetto::NonValido
                                                      : verifica(copia, &dettaglio);
     if (v != Verdetto::Valido) {
-        QFile::remove(copia);
-        for (const char* s : suffissiDiario)
-            QFile::remove(copia + QString::fromLatin1(s));
+        togliCopia();
         r.verdetto = v;
         r.errore = QStringLiteral("la copia non ha superato il controllo") +
             (dettaglio.isEmpty() ? QString() : QStringLiteral(" (") + dettaglio + QLatin1Char(')'));
@@ -392,17 +390,17 @@ EsitoRipristino ripristina(const QString& scelto)
         if (ok) {
             for (const QString& s : std::as_const(diari))
                 ok = QFile::rename(conservato + s, dati + s) && ok;
-            if (!copiaAlPosto && conservatoFatto)
-                QFile::remove(conservato); // a second name of the file still at the data path
         }
-        QFile::remove(copia);
+        // Never swapped: the kept name goes only when it is a second link to
+        // the file still at the data path and its journals are back beside
+        // that file. A copy made where links are refused stays, like every
+        // kept file.
+        if (ok && !copiaAlPosto && conservatoFatto && FileArchivio::stessoFile(conservato, dati))
+            QFile::remove(conservato);
+        togliCopia();
         r.precedenteRimesso = ok;
-        if (!ok) {
-            r.fileSpostato = conservato;
-            // The message names it: marked in the settings (the folder may
-            // take no write), no action of the program removes it.
-            FileArchivio::proteggiConservato(conservato);
-        }
+        if (!ok || (!copiaAlPosto && presente(conservato)))
+            r.fileSpostato = conservato; // named by the failure's message when not put back
         appoggioSQLite::connettidb();
         return r;
     };
@@ -444,23 +442,10 @@ EsitoRipristino ripristina(const QString& scelto)
         return rimetti(QStringLiteral("impossibile aggiornare l'archivio ripristinato: ") + e.testo());
     }
 
-    // 3. Done. The older kept files go only when this restore kept the file
-    //    it replaced and that file held the user's data: then this kept file
-    //    holds what replaced them. Never after a start that found no data
-    //    file (nothing kept) or an empty file made beside kept data; never
-    //    those marked to stay.
+    // 3. Done. The file replaced stays beside the data file, with every
+    //    kept file before it: the program removes none of them.
     r.riuscito = true;
     r.fileSpostato = conservatoFatto ? conservato : QString();
-    const bool rimuovi = conservatoFatto && FileArchivio::datiAttualiDaConservare();
-    FileArchivio::impostaDatiAttualiDaConservare(true);
-    guastoIn(Passo::RimuoviConservati);
-    for (const QString& vecchio : rimuovi ? FileArchivio::fileConservati(dati) : QStringList()) {
-        if (vecchio == conservato || FileArchivio::conservatoProtetto(vecchio))
-            continue;
-        QFile::remove(vecchio);
-        for (const char* s : suffissiDiario)
-            QFile::remove(vecchio + QString::fromLatin1(s));
-    }
     guastoIn(Passo::Fine);
     return r;
 }

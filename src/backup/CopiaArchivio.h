@@ -7,16 +7,16 @@
 // goes on working. What a backup cut short left in that folder (the hidden
 // ".brivon-copia-*" files) is removed by the next backup and the next start.
 //
-// A restore copies the chosen file byte for byte under a fixed temporary name
-// into the data folder and checks that copy (only the objects Brivon makes,
-// compared by definition, and SQLite's integrity check); then the data path
-// always holds either the old file or the new one: the old file is kept
-// under its own name by a hard link (or a copy written to the disk), its
-// journal files moved beside it, and the copy renamed over the data path in
-// one step. The restored file is opened and brought to the current layout; a
-// failure at any step puts the previous file back. The kept file stays until
-// a later successful restore keeps a file of the user's data in its place
-// (see FileArchivio); one that could not be put back is never removed.
+// A restore copies the chosen file byte for byte, with its "-wal", under a
+// temporary name of its own (a UUID) into the data folder, brings the copy to
+// the rollback journal (the "-wal" folded in) and checks it (only the objects
+// Brivon makes, compared by definition, and SQLite's integrity check); then
+// the data path always holds either the old file or the new one: the old
+// file is kept under its own name by a hard link (or a copy written to the
+// disk), its journal files moved beside it, and the copy renamed over the
+// data path in one step. The restored file is opened and brought to the
+// current layout; a failure at any step puts the previous file back. The
+// kept file stays, as every kept file does (see FileArchivio).
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -83,7 +83,6 @@ enum class Passo {
     Riconnetti,
     VerificaRipristinato,
     Aggiorna, // the restored file brought to the current layout
-    RimuoviConservati, // the older kept files removed
     Fine,
 };
 
@@ -91,8 +90,6 @@ enum class Passo {
 // as if the system had refused it (a test may also end the process there).
 void impostaGuasto(std::function<bool(Passo)> guasto);
 
-// The fixed temporary name of the copy, in the data folder.
-QString percorsoCopiaTemporanea();
 // Where the previous data file is kept after a restore; the name holds the
 // moment of the restore, so no earlier one is ever overwritten.
 QString prefissoFileSpostato();
@@ -102,7 +99,7 @@ struct EsitoRipristino {
     QString errore; // why it failed (empty on success)
     Verdetto verdetto = Verdetto::Valido; // the copy's check, when that refused it
     bool precedenteRimesso = true; // false only when the old file could not be put back
-    QString fileSpostato; // where the previous data file is kept
+    QString fileSpostato; // where the previous data file is kept (empty when it went back in place)
 };
 
 // Replaces the data file with a copy of `scelto`, which must already have

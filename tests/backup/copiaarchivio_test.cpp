@@ -214,7 +214,18 @@ TEST_F(CopiaArchivioProva, ChosenFilesAreCheckedBeforeAnythingIsTouched)
     }
 }
 
-TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileUntilTheNextSuccessfulRestore)
+namespace {
+// What restores left of their copies (and of the copies' journals).
+QStringList copieDiRipristino()
+{
+    return QDir(QFileInfo(appoggioSQLite::dbfile()).absolutePath())
+        .entryList({QStringLiteral("*.ripristino*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+} // namespace
+
+// A restore leaves the restored file and, beside it, the file it replaced and
+// every kept file before it.
+TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileAndEveryKeptFileBeforeIt)
 {
     const QString copia = backup(QStringLiteral("copia.backup"));
     const QByteArray bytesCopia = improntaFile(copia);
@@ -226,7 +237,7 @@ TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileUntilTheNextSuccessfulRest
     EXPECT_GT(ContatoreModifiche::valore(), modifiche);
     EXPECT_EQ(cognome(1), QStringLiteral("Rossi"));
     EXPECT_EQ(improntaFile(copia), bytesCopia); // the chosen file stays as it was
-    EXPECT_FALSE(QFile::exists(CopiaArchivio::percorsoCopiaTemporanea()));
+    EXPECT_EQ(copieDiRipristino(), QStringList());
     ASSERT_TRUE(QFile::exists(r.fileSpostato));
     EXPECT_TRUE(r.fileSpostato.startsWith(CopiaArchivio::prefissoFileSpostato()));
     EXPECT_EQ(sqlite3(r.fileSpostato, QStringLiteral("select cognome from intestazioni")), QStringLiteral("Verdi"));
@@ -236,15 +247,17 @@ TEST_F(CopiaArchivioProva, RestoreKeepsThePreviousFileUntilTheNextSuccessfulRest
     EXPECT_EQ(improntaFile(appoggioSQLite::dbfile()), bytesCopia);
     ASSERT_TRUE(appoggioSQLite::connettidb());
 
-    // A kept file the user was told to rename is never removed; the next
-    // successful restore removes the other older ones and keeps its own.
-    const QString daRinominare = CopiaArchivio::prefissoFileSpostato() + QStringLiteral("20200101-000000000");
-    scrivi(daRinominare, "dati dell'utente");
-    FileArchivio::proteggiConservato(daRinominare);
+    // The next restore keeps its own and removes none of the older ones,
+    // whatever the settings say of them.
+    const QByteArray primoConservato = improntaFile(r.fileSpostato);
+    const QString piuVecchio = CopiaArchivio::prefissoFileSpostato() + QStringLiteral("20200101-000000000");
+    scrivi(piuVecchio, "dati dell'utente");
     const CopiaArchivio::EsitoRipristino r2 = CopiaArchivio::ripristina(copia);
     ASSERT_TRUE(r2.riuscito) << r2.errore.toStdString();
-    EXPECT_FALSE(QFile::exists(r.fileSpostato));
-    EXPECT_EQ(FileArchivio::fileConservati(appoggioSQLite::dbfile()), (QStringList{r2.fileSpostato, daRinominare}));
+    EXPECT_EQ(FileArchivio::fileConservati(appoggioSQLite::dbfile()),
+              (QStringList{r2.fileSpostato, r.fileSpostato, piuVecchio}));
+    EXPECT_EQ(improntaFile(r.fileSpostato), primoConservato);
+    EXPECT_EQ(improntaFile(piuVecchio), QCryptographicHash::hash("dati dell'utente", QCryptographicHash::Sha256));
     EXPECT_EQ(sqlite3(r2.fileSpostato, QStringLiteral("select cognome from intestazioni")), QStringLiteral("Rossi"));
 }
 
@@ -284,7 +297,7 @@ TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPla
         EXPECT_TRUE(r.precedenteRimesso);
         EXPECT_TRUE(appoggioSQLite::disponibile());
         EXPECT_EQ(cognome(1), QStringLiteral("Verdi"));
-        EXPECT_FALSE(QFile::exists(CopiaArchivio::percorsoCopiaTemporanea()));
+        EXPECT_EQ(copieDiRipristino(), QStringList());
         appoggioSQLite::chiudi();
         EXPECT_EQ(improntaFile(appoggioSQLite::dbfile()), originale);
         EXPECT_EQ(QDir(cartellaDati()).entryList({QStringLiteral("*prima-del-ripristino*")}, QDir::Files),
@@ -461,7 +474,6 @@ TEST_F(RipristinoInterrotto, LaPartenzaSuccessivaApreIDatiVecchiOQuelliRipristin
         {P::Riconnetti, "Rossi", true},
         {P::VerificaRipristinato, "Rossi", true},
         {P::Aggiorna, "Rossi", true},
-        {P::RimuoviConservati, "Rossi", true},
         {P::Fine, "Rossi", true},
     };
     const QString scrivania = m_tmp.path() + QStringLiteral("/Scrivania");
@@ -477,6 +489,16 @@ TEST_F(RipristinoInterrotto, LaPartenzaSuccessivaApreIDatiVecchiOQuelliRipristin
             Schema::creaTabelleVersionePrecedente(db);
             esegui(db, QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (1, 'CF1', 'Rossi')"));
         });
+        // A kept file of an earlier restore, which stays whatever happens.
+        QDir().mkpath(cartellaDati());
+        const QString precedente = FileArchivio::prefissoConservato(cartellaDati() + QStringLiteral("/brivon.sdb"))
+            + QStringLiteral("20200101-000000000");
+        creaFileSqlite(precedente, [](QSqlDatabase db) {
+            Schema::creaTabelle(db);
+            esegui(db, QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (1, 'CF1', 'Bianchi')"));
+        });
+        const QByteArray bytePrecedente = improntaFile(precedente);
+        ASSERT_TRUE(FileArchivio::creaNuovo(cartellaDati() + QStringLiteral("/brivon.sdb")) == FileArchivio::Creazione::Creata);
         ASSERT_EQ(FileArchivio::avvia().stato, FileArchivio::Esito::Aperto);
         {
             QSqlQuery q(appoggioSQLite::db());
@@ -505,17 +527,20 @@ TEST_F(RipristinoInterrotto, LaPartenzaSuccessivaApreIDatiVecchiOQuelliRipristin
         for (const QString& t : Schema::tabelle())
             EXPECT_EQ(static_cast<size_t>(appoggioSQLite::db().record(t).count()), Schema::colonne(t).size()) << t.toStdString();
         const QStringList conservati = FileArchivio::fileConservati(appoggioSQLite::dbfile());
-        EXPECT_EQ(conservati.size(), c.conservato ? 1 : 0);
-        if (!conservati.isEmpty()) {
+        ASSERT_EQ(conservati.size(), c.conservato ? 2 : 1);
+        if (c.conservato) {
             EXPECT_EQ(sqlite3(conservati.first(), QStringLiteral("select cognome from intestazioni")), QStringLiteral("Verdi"));
         }
+        // The earlier kept file is there, as it was.
+        EXPECT_EQ(conservati.last(), precedente);
+        EXPECT_EQ(improntaFile(precedente), bytePrecedente);
         // The restore's copy (maybe partial) is gone once the data file opened.
-        EXPECT_FALSE(QFile::exists(FileArchivio::copiaRipristino(appoggioSQLite::dbfile())));
+        EXPECT_EQ(copieDiRipristino(), QStringList());
         FileArchivio::termina();
 
         // Had the data file been lost as well, the start would make nothing
-        // and offer the kept data.
-        if (!conservati.isEmpty()) {
+        // and offer the newest kept data.
+        {
             ASSERT_TRUE(QFile::remove(appoggioSQLite::dbfile()));
             const FileArchivio::Esito mancante = FileArchivio::avvia();
             EXPECT_EQ(mancante.stato, FileArchivio::Esito::DatiMancanti);

@@ -15,6 +15,7 @@
 #include "app/Schema.h"
 #include "app/appoggioSQLite.h"
 #include "backup/CopiaArchivio.h"
+#include "common/FileProva.h"
 #include "common/Fixture.h"
 #include "registers/ArchivioAnagrafiche.h"
 
@@ -140,11 +141,18 @@ TEST_F(GuastiMinori, OgniGuastoMinoreHaLaSuaRiga)
                  QStringLiteral("brivon.sdb.nuovo-") + uuid.toUpper(),
                  QStringLiteral("brivon.sdb.prima-del-ripristino-mio.parziale"),
                  QStringLiteral("brivon.sdb.prima-del-ripristino-20250101-101010000.parziale"),
+                 QStringLiteral("brivon.sdb.ripristino"),
+                 QStringLiteral("brivon.sdb.ripristino-journal"),
+                 QStringLiteral("brivon.sdb.ripristino-mio"),
+                 QStringLiteral("brivon.sdb.RIPRISTINO-") + uuid,
              };
              const QStringList nostri{
                  QStringLiteral("brivon.sdb.nuovo-") + uuid,
                  QStringLiteral("brivon.sdb.nuovo-") + uuid + QStringLiteral("-journal"),
                  QStringLiteral("brivon.sdb.prima-del-ripristino-20250101-101010000.parziale-") + uuid,
+                 QStringLiteral("brivon.sdb.ripristino-") + uuid,
+                 QStringLiteral("brivon.sdb.ripristino-") + uuid + QStringLiteral("-wal"),
+                 QStringLiteral("brivon.sdb.ripristino-") + uuid + QStringLiteral("-journal"),
              };
              for (const QString& n : dellUtente + nostri) {
                  QFile f(t.dati() + QLatin1Char('/') + n);
@@ -156,6 +164,47 @@ TEST_F(GuastiMinori, OgniGuastoMinoreHaLaSuaRiga)
                  EXPECT_TRUE(QFileInfo::exists(t.dati() + QLatin1Char('/') + n)) << n.toStdString();
              for (const QString& n : nostri)
                  EXPECT_FALSE(QFileInfo::exists(t.dati() + QLatin1Char('/') + n)) << n.toStdString();
+         }},
+        {"un file dell'utente chiamato brivon.sdb.ripristino resta com'è a ogni avvio e ripristino",
+         [](GuastiMinori& t) {
+             const QString mio = t.dati() + QStringLiteral("/brivon.sdb.ripristino");
+             archivio(mio, QStringLiteral("Mio"));
+             const QByteArray byte = improntaFile(mio);
+             // No data file beside it: a new one is made, the file stays.
+             t.apri();
+             EXPECT_EQ(improntaFile(mio), byte);
+             const QString scelto = t.scrivania() + QStringLiteral("/copia.backup");
+             archivio(scelto, QStringLiteral("Rossi"));
+             const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(scelto);
+             ASSERT_TRUE(r.riuscito) << r.errore.toStdString();
+             EXPECT_EQ(valore(QStringLiteral("select cognome from intestazioni")), QStringLiteral("Rossi"));
+             EXPECT_EQ(improntaFile(mio), byte);
+             FileArchivio::termina();
+             t.apri();
+             EXPECT_EQ(improntaFile(mio), byte);
+         }},
+        {"la copia di un ripristino interrotto trovata all'avvio senza archivio",
+         [](GuastiMinori& t) {
+             const QString copia
+                 = t.file() + QStringLiteral(".ripristino-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+             archivio(copia, QStringLiteral("Rossi"), 3, true);
+             ASSERT_TRUE(scriviFile(copia + QStringLiteral("-wal"), QByteArray(100, 'x')));
+             // Nothing is made, and the copy (maybe partial) is named and stays.
+             for (int avvio = 0; avvio < 2; ++avvio) {
+                 const FileArchivio::Esito e = FileArchivio::avvia();
+                 EXPECT_EQ(e.stato, FileArchivio::Esito::DatiMancanti) << e.messaggio.toStdString();
+                 EXPECT_TRUE(e.messaggio.contains(QFileInfo(copia).fileName())) << e.messaggio.toStdString();
+                 EXPECT_FALSE(QFileInfo::exists(t.file()));
+                 EXPECT_TRUE(QFileInfo::exists(copia));
+                 FileArchivio::termina();
+             }
+             // Once a data file opens at a start, it goes with its journals.
+             ASSERT_EQ(FileArchivio::avvia().stato, FileArchivio::Esito::DatiMancanti);
+             ASSERT_EQ(FileArchivio::creaArchivioVuoto().stato, FileArchivio::Esito::Aperto);
+             FileArchivio::termina();
+             t.apri();
+             EXPECT_FALSE(QFileInfo::exists(copia));
+             EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral("-wal")));
          }},
         {"disco pieno durante la copia del ripristino",
          [](GuastiMinori& t) {

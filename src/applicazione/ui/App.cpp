@@ -123,24 +123,14 @@ FileArchivio::Esito App::decidiDatiMancanti(const FileArchivio::Esito& esito, QW
                     return QString();
                 return dettaglio.isEmpty() ? QStringLiteral("controllo non superato") : dettaglio;
             });
-            if (e.stato != FileArchivio::Esito::ConservatoNonUsabile) {
-                // The other kept files found here were not put back: they
-                // stay, in this run and the next ones.
-                if (e.stato == FileArchivio::Esito::Aperto)
-                    for (const QString& k : FileArchivio::fileConservati(FileArchivio::percorsoRisolto(dati)))
-                        if (k != conservato)
-                            FileArchivio::proteggiConservato(k);
+            if (e.stato != FileArchivio::Esito::ConservatoNonUsabile)
                 return e;
-            }
-            // Not usable, but still the user's: never removed by the program.
-            FileArchivio::proteggiConservato(conservato);
+            // Not usable, but still the user's: it stays where it is.
             inutilizzabili << conservato;
             avviso = e.messaggio;
             continue;
         }
-        // The kept files offered and not put back stay, in this run and the
-        // next ones: no restore removes them.
-        FileArchivio::proteggiConservati(dati);
+        // The kept files offered and not put back stay where they are.
         if (testo == QLatin1String("Crea un archivio vuoto"))
             return FileArchivio::creaArchivioVuoto();
         // Nothing is made: the actions that need the data file say why.

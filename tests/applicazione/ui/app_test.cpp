@@ -440,7 +440,7 @@ TEST_F(AppTest, SenzaArchivioMaConIDatiConservatiNonCreaNullaEOffreDiRimetterli)
     };
     const QString vecchio = FileArchivio::prefissoConservato(file()) + QStringLiteral("20240101-101010000");
     const QString recente = FileArchivio::prefissoConservato(file()) + QStringLiteral("20250101-101010000");
-    const QString copia = FileArchivio::copiaRipristino(file());
+    const QString copia = file() + QStringLiteral(".ripristino-0b5a1c2d-3e4f-4a5b-8c6d-7e8f9a0b1c2d");
     const struct {
         const char* nome;
         std::vector<std::pair<QString, const char*>> accanto;

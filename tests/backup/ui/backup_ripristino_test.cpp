@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/Schema.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestreModulo.h"
 #include "backup/ui/EseguiBackUp.h"
@@ -326,5 +328,103 @@ TEST_F(BackupRipristinoFinestre, InvioPremeIlPulsantePredefinito)
         }
         EXPECT_TRUE(seam->messaggi.isEmpty());
         EXPECT_EQ(datiAttuali(), prima);
+    }
+}
+
+// A restore brings back every row that a read-only read of the chosen file
+// shows, the rows still in its "-wal" included, and leaves the chosen file's
+// folder as it found it (the same names; the file and its "-wal" unchanged).
+// A file without a "-wal" comes back byte for byte.
+TEST_F(BackupRipristinoFinestre, RestoreBringsBackEveryRowTheChosenFileShowsAndLeavesItsFolderAsFound)
+{
+    const QStringList tutti{QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Delta"),
+                            QStringLiteral("Epsilon"), QStringLiteral("Gamma"), QStringLiteral("Zeta")};
+    const auto nomi = [](const QString& cartella) {
+        return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    const auto leggi = [](QSqlDatabase db) {
+        QSqlQuery q(db);
+        QStringList r;
+        if (q.exec(QStringLiteral("select cognome from intestazioni order by cognome")))
+            while (q.next())
+                r << q.value(0).toString();
+        return r;
+    };
+    const struct {
+        const char* nome;
+        bool wal; // three rows in the file, three more only in its "-wal"
+    } casi[] = {
+        {"in modalità WAL, con righe nel suo -wal", true},
+        {"senza -wal", false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString cartella = QDir(scrivania).filePath(QString::fromLatin1(c.wal ? "wal" : "classico"));
+        const QString scelto = cartella + QStringLiteral("/copia.backup");
+        const QString origine = m_tmp.path() + QStringLiteral("/origine-%1.sdb").arg(c.wal);
+        QDir().mkpath(cartella);
+        {
+            QSqlDatabase o = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("origine"));
+            o.setDatabaseName(origine);
+            ASSERT_TRUE(o.open());
+            QSqlQuery q(o);
+            if (c.wal) {
+                ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+                q.finish();
+            }
+            Schema::creaTabelle(o);
+            for (int i = 0; i < tutti.size(); ++i) {
+                if (c.wal && i == 3) {
+                    // What is written from here on stays in the "-wal".
+                    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+                    q.finish();
+                }
+                ASSERT_TRUE(q.exec(QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (%1, 'CF%1', '%2')")
+                                       .arg(i + 1)
+                                       .arg(tutti.at(i))));
+            }
+            q.finish();
+            // The file and its "-wal" as a copy taken while the file is open
+            // leaves them.
+            ASSERT_TRUE(QFile::copy(origine, scelto));
+            if (c.wal) {
+                ASSERT_TRUE(QFile::copy(origine + QStringLiteral("-wal"), scelto + QStringLiteral("-wal")));
+            }
+            o.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("origine"));
+        const QStringList prima = nomi(cartella);
+        EXPECT_EQ(prima.size(), c.wal ? 2 : 1);
+        const QByteArray file = improntaFile(scelto);
+        const QByteArray wal = improntaFile(scelto + QStringLiteral("-wal"));
+
+        seam->messaggi.clear();
+        seam->file.push_back(scelto);
+        QPointer<EseguiRipristino> w = EseguiRipristino::istanza();
+        w->show();
+        premi(w, "PushButton2");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("Ripristino avvenuto correttamente")});
+        EXPECT_EQ(leggi(appoggioSQLite::db()), tutti);
+        EXPECT_EQ(valoreSql(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        for (const QString& n : nomi(QFileInfo(appoggioSQLite::dbfile()).absolutePath()))
+            EXPECT_FALSE(n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"))) << n.toStdString();
+        // The chosen file's folder as it was found.
+        EXPECT_EQ(nomi(cartella), prima);
+        EXPECT_EQ(improntaFile(scelto), file);
+        EXPECT_EQ(improntaFile(scelto + QStringLiteral("-wal")), wal);
+        if (!c.wal) {
+            EXPECT_EQ(datiAttuali(), file);
+        }
+        // Those are the rows a read-only read of the chosen file shows.
+        {
+            QSqlDatabase s = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scelto"));
+            s.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            s.setDatabaseName(scelto);
+            ASSERT_TRUE(s.open());
+            EXPECT_EQ(leggi(s), tutti);
+            s.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("scelto"));
     }
 }
