@@ -126,9 +126,9 @@ FinestraPrincipale::FinestraPrincipale()
 FinestraPrincipale::~FinestraPrincipale()
 {
     TimerInvioMail->stop();
-    // Stops a sending under way at once, then waits for the worker.
-    delete ThreadInvioMail;
-    ThreadInvioMail = nullptr;
+    // The worker is not waited for: ThreadInvioMail, going with the window,
+    // tells a sending under way to stop, and the worker deletes itself once
+    // it has let its connection go.
 }
 
 QString FinestraPrincipale::testoChiusura()

@@ -616,7 +616,7 @@ TEST_F(ServerFermo, LaNotificaDiUnaRichiestaMemorizzataPartiAncheAFinestraChiusa
     InvioMailGlob::impostaInviatore(&InvioMailS::invia);
     ThreadInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
-    ASSERT_TRUE(lavoratore.wait(20000));
+    ASSERT_TRUE(lavoratore.attendiFinePerProve(20000));
     const QDir posta(qEnvironmentVariable("BRIVON_TEST_SMTP_DIR") + QStringLiteral("/posta/") + dest);
     EXPECT_TRUE(QTest::qWaitFor([&] { return posta.entryList({ QStringLiteral("*.eml") }, QDir::Files).size() == 1; }, 5000));
     InvioMailS::portaPerProve(0);
