@@ -142,13 +142,15 @@ TEST_F(FinestraPrincipaleProva, ChiusuraChiedeConferma)
         std::optional<int> risposta; // index of the button chosen
         bool domanda;
         bool resta;
+        bool termina; // the program ends (its loop)
     };
     const Caso casi[] = {
-        { "Annulla", false, 1, true, true },
-        { "Quit!", false, 0, true, false },
-        { "finestra chiusa in altro modo", false, -1, true, false },
-        { "Invio: il pulsante predefinito", false, std::nullopt, true, true },
-        { "ForzaQuit", true, std::nullopt, false, false },
+        { "Annulla", false, 1, true, true, false },
+        { "Quit!", false, 0, true, false, true },
+        { "finestra chiusa in altro modo", false, -1, true, false, true },
+        { "Invio: il pulsante predefinito", false, std::nullopt, true, true, false },
+        // the program's own close asks nothing; the quit command ends the program after it
+        { "ForzaQuit", true, std::nullopt, false, false, false },
     };
     for (const Caso& c : casi) {
         FinestraPrincipale* w = apri();
@@ -156,8 +158,20 @@ TEST_F(FinestraPrincipaleProva, ChiusuraChiedeConferma)
         if (c.risposta)
             seam->risposte.push_back(*c.risposta);
         ForzaQuit = c.forza;
-        const bool chiusa = w->close();
+        // Closed inside the program's loop, as the close box closes it.
+        bool chiusa = false;
+        QTimer chiudi, dopo;
+        chiudi.setSingleShot(true);
+        dopo.setSingleShot(true);
+        QObject::connect(&chiudi, &QTimer::timeout, App::istanza(), [&] {
+            chiusa = w->close();
+            dopo.start(0);
+        });
+        QObject::connect(&dopo, &QTimer::timeout, App::istanza(), [] { QCoreApplication::exit(1); });
+        chiudi.start(0);
+        const bool terminato = QApplication::exec() == 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(terminato, c.termina) << c.cosa;
         EXPECT_EQ(!chiusa, c.resta) << c.cosa;
         EXPECT_EQ(FinestraPrincipale::aperta() != nullptr, c.resta) << c.cosa;
         ASSERT_EQ(seam->domande.size(), c.domanda ? 1 : 0) << c.cosa;
