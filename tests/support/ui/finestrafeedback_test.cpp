@@ -515,9 +515,10 @@ TEST_F(ServerFermo, OgniFinestraSiChiudeSubito)
 TEST_F(ServerFermo, UnInvioSenzaConfermaDiceCheLaRichiestaPotrebbeEssereRegistrata)
 {
     const qint64 aperto = ticket(chiave, QStringLiteral("2023-01-01 10:00:00"), QStringLiteral("aperto"));
+    // Both lines in the same language (English: no translation installed).
     const QString nonConnesso = QStringLiteral("Unable to connect. Check your internet connection and retry!");
     const QString forse = nonConnesso + QLatin1Char('\n')
-        + QStringLiteral("La richiesta potrebbe essere stata registrata: controlla l'elenco prima di inviarla di nuovo.");
+        + QStringLiteral("The request may have been stored: check the list before sending it again.");
     struct Finestra {
         const char* nome;
         std::function<FinestraTestoFeedback*()> apri;
