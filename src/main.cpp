@@ -6,6 +6,7 @@
 #include "applicazione/ui/App.h"
 #include "applicazione/ui/Avvio.h"
 #include "applicazione/ui/PreparazioneAvvio.h"
+#include "support/ThreadInvioMail.h"
 
 int main(int argc, char** argv)
 {
@@ -21,9 +22,11 @@ int main(int argc, char** argv)
     const int esito = QApplication::exec();
     app->Event_Close();
     // Work told to stop may still run (a reading held by a share that no
-    // longer answers): the program ends without waiting for it, nothing of
-    // it stored, and without running the destructors it may still need.
-    if (LavoroInSfondo::attivi() > 0) {
+    // longer answers, a mail sending letting its connection go): the data
+    // file is committed, closed and unlocked by now, and the program ends
+    // without waiting for that work, nothing of it stored, and without
+    // running the destructors it may still need.
+    if (LavoroInSfondo::attivi() > 0 || ThreadInvioMail::attivi() > 0) {
         std::fflush(nullptr);
         std::_Exit(esito);
     }

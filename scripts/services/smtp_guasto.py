@@ -16,6 +16,10 @@ then serves normally, so tests running side by side never meet:
   cade-dopo-data   the first message is stored, then the connection drops
                    without a reply.
 
+A line "stato <port>" on the control port gets back one line with what that
+listener has seen so far: "connessioni <n> login <n> rcpt <n> data <n>" (data
+counts the messages whose end of data has arrived, answered or not).
+
 Every accepted message is written to DIR/<port>/<n>-<client port>.eml.
 """
 import argparse
@@ -100,11 +104,16 @@ async def principale(o):
     contesto.load_cert_chain(o.certificato, o.chiave)
     loop = asyncio.get_running_loop()
     server = []
+    ascoltatori = {}
 
     async def controllo(lettore, scrittore):
         try:
             riga = (await asyncio.wait_for(lettore.readline(), 10)).decode().split()
-            if len(riga) != 2 or riga[0] != "nuovo" or riga[1] not in COMPORTAMENTI:
+            if len(riga) == 2 and riga[0] == "stato" and riga[1].isdigit() and int(riga[1]) in ascoltatori:
+                a = ascoltatori[int(riga[1])]
+                scrittore.write(b"connessioni %d login %d rcpt %d data %d\n"
+                                % (a.connessioni, a.login, a.rcpt, a.data))
+            elif len(riga) != 2 or riga[0] != "nuovo" or riga[1] not in COMPORTAMENTI:
                 scrittore.write(b"errore\n")
             else:
                 a = Ascoltatore(riga[1])
@@ -114,6 +123,7 @@ async def principale(o):
                 a.cartella = os.path.join(o.dir, str(porta))
                 os.makedirs(a.cartella, exist_ok=True)
                 server.append(srv)
+                ascoltatori[porta] = a
                 scrittore.write(b"%d\n" % porta)
             await scrittore.drain()
         finally:

@@ -1,11 +1,14 @@
 #include "app/Impostazioni.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUuid>
+#include <atomic>
 #include <memory>
 
 #include "app/FileArchivio.h"
@@ -21,8 +24,18 @@ std::unique_ptr<QSettings>& istanza()
 
 const QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+std::atomic<int> g_fuoriDalThreadPrincipale { 0 };
+
+void contaSeFuoriDalThreadPrincipale()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        g_fuoriDalThreadPrincipale.fetch_add(1);
+}
+
 QSettings& settings()
 {
+    contaSeFuoriDalThreadPrincipale();
     auto& s = istanza();
     if (!s || s->fileName() != percorsoFile()) {
         FileArchivio::creaCartellaPrivata(QFileInfo(percorsoFile()).absolutePath());
@@ -69,7 +82,13 @@ void imposta(const QString& chiave, const QVariant& v)
     salva(s);
 }
 
-void ricarica() { istanza().reset(); }
+void ricarica()
+{
+    contaSeFuoriDalThreadPrincipale();
+    istanza().reset();
+}
+
+int accessiFuoriDalThreadPrincipale() { return g_fuoriDalThreadPrincipale.load(); }
 
 void preparaAllAvvio()
 {

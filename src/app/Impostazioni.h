@@ -24,6 +24,11 @@ void preparaAllAvvio();
 // Forgets values read so far, so the file is read again (tests, restore).
 void ricarica();
 
+// The settings are not thread-safe: only the program's main thread reads or
+// writes them; a worker gets what it needs copied before it starts. This
+// counts the reads and writes made on any other thread (tests: it stays 0).
+int accessiFuoriDalThreadPrincipale();
+
 // The maker's addresses.
 QString sitoWeb();              // "Generale/SitoWeb"
 QString indirizzoContatto();    // "Generale/IndirizzoContatto" (mail address of the about box)

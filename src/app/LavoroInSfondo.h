@@ -1,10 +1,11 @@
 #pragma once
-// Long local work on a thread of its own (reading a file, an import). The
-// thread is detached: it has no parent, deletes itself once it has finished
-// and is never waited for. The window that started it holds only the shared
-// Segnale: it reads the progress when it likes, asks the work to stop, and
-// hears of its end through QThread::finished, queued to its own thread (a
-// window that has gone hears nothing, and the late result is dropped).
+// Long local work on a thread of its own (reading a file, an import, the
+// sending of the notification mail). The thread is detached: it has no
+// parent, deletes itself once it has finished and is never waited for. The
+// window that started it holds only the shared Segnale: it reads the progress
+// when it likes, asks the work to stop, and hears of its end through
+// QThread::finished, queued to its own thread (a window that has gone hears
+// nothing, and the late result is dropped).
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -26,11 +27,15 @@ public:
         }
         qint64 fatto() const { return m_fatto.load(std::memory_order_relaxed); }
         qint64 totale() const { return m_totale.load(std::memory_order_relaxed); }
+        // The work has ended (and no longer counts among the running ones).
+        bool finito() const { return m_finito.load(std::memory_order_acquire); }
 
     private:
+        friend class LavoroInSfondo;
         std::atomic<bool> m_annulla{false};
         std::atomic<qint64> m_fatto{0};
         std::atomic<qint64> m_totale{0};
+        std::atomic<bool> m_finito{false};
     };
 
     // `compito` runs on the new thread; it reads Segnale::annullato() and
@@ -40,21 +45,23 @@ public:
 
     // Starts `compito` at once and gives back what it shares; `allaFine`
     // runs on the thread of `contesto` once the work has ended, unless
-    // `contesto` has gone. The thread deletes itself when it ends.
-    static std::shared_ptr<Segnale> avvia(Compito compito, QObject* contesto, std::function<void()> allaFine)
+    // `contesto` has gone. The thread deletes itself when it ends. The work
+    // counts among `conteggio` while it runs (the local works by default).
+    static std::shared_ptr<Segnale> avvia(Compito compito, QObject* contesto, std::function<void()> allaFine,
+                                          std::atomic<int>& conteggio = s_attivi)
     {
-        auto* l = new LavoroInSfondo(std::move(compito));
+        auto* l = new LavoroInSfondo(std::move(compito), conteggio);
         connect(l, &QThread::finished, l, &QObject::deleteLater);
         if (contesto && allaFine)
             connect(l, &QThread::finished, contesto, std::move(allaFine), Qt::QueuedConnection);
         std::shared_ptr<Segnale> s = l->m_segnale;
-        s_attivi.fetch_add(1);
+        conteggio.fetch_add(1);
         l->start();
         return s;
     }
 
-    // Works started and not yet ended (a reading held in the kernel among
-    // them): the program's end does not wait for them.
+    // Local works started and not yet ended (a reading held in the kernel
+    // among them): the program's end does not wait for them.
     static int attivi() { return s_attivi.load(); }
 
 protected:
@@ -67,14 +74,16 @@ protected:
         }
         // Dropped here, on this thread: what the work captured goes with it.
         m_compito = nullptr;
-        s_attivi.fetch_sub(1);
+        m_conteggio.fetch_sub(1);
+        m_segnale->m_finito.store(true, std::memory_order_release);
     }
 
 private:
-    explicit LavoroInSfondo(Compito compito)
-        : m_compito(std::move(compito)), m_segnale(std::make_shared<Segnale>()) {}
+    LavoroInSfondo(Compito compito, std::atomic<int>& conteggio)
+        : m_compito(std::move(compito)), m_segnale(std::make_shared<Segnale>()), m_conteggio(conteggio) {}
 
     Compito m_compito;
     std::shared_ptr<Segnale> m_segnale;
+    std::atomic<int>& m_conteggio;
     static inline std::atomic<int> s_attivi{0};
 };

@@ -156,7 +156,7 @@ void annullaInvio()
     InvioInCorso = false;
 }
 
-void InvioMailOk()
+void InvioMailOk(const AccountMail& account, std::function<bool()> fermato)
 {
     Stato& s = stato();
     QList<MessaggioEmail> lotto;
@@ -183,7 +183,7 @@ void InvioMailOk()
     emit Segnali::istanza()->timerFinestraInvioMail(true);
     if (inviatore) {
         try {
-            inviatore(lotto, numero);
+            inviatore(lotto, Invio { numero, account, std::move(fermato) });
         } catch (...) {
             // A sender that fails in a way of its own ends this sending as a
             // failure: what the server has not accepted (the end of the

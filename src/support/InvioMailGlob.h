@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "support/MessaggioEmail.h"
+#include "support/NotificaMail.h"
 
 namespace InvioMailGlob
 {
@@ -27,12 +28,22 @@ QList<MessaggioEmail> CodaMessaggi();
 QList<MessaggioEmail> messaggidainviare();
 int numeroMessaggiDaInviare();
 
-// The sender that takes a batch, with the batch's number: it sends on the
-// worker thread and reports through the signals below, tagged with that
-// number; it puts what the server has not accepted back with restituisci()
-// after a failed connection. Without a sender a taken batch goes back into
-// the queue.
-using Inviatore = std::function<void(const QList<MessaggioEmail>& lotto, quint64 numero)>;
+// What one sending is given besides its batch.
+struct Invio {
+    quint64 numero = 0; // the batch's number, which tags its reports
+    AccountMail account; // read on the main thread when the worker started
+    // Whether this sending has been told to stop (the window that started
+    // its worker has gone): it ends at once, as a failed connection does.
+    // It holds for this sending alone, never for a later one.
+    std::function<bool()> fermato;
+    bool fermata() const { return fermato && fermato(); }
+};
+
+// The sender that takes a batch: it sends on the worker thread and reports
+// through the signals below, tagged with the batch's number; it puts what the
+// server has not accepted back with restituisci() after a failed connection.
+// Without a sender a taken batch goes back into the queue.
+using Inviatore = std::function<void(const QList<MessaggioEmail>& lotto, const Invio& invio)>;
 void impostaInviatore(Inviatore inviatore);
 
 // The code reported with Segnali::errore when the sender failed in a way of
@@ -53,8 +64,8 @@ void annullaInvio();
 // The worker's run: empties the batch; with an empty queue sets InvioInCorso
 // to false and switches the status-window timer off; otherwise moves the whole
 // queue into the batch, sets InvioInCorso, switches the status-window timer on
-// and hands the batch to the sender.
-void InvioMailOk();
+// and hands the batch to the sender, with `account` and `fermato` (see Invio).
+void InvioMailOk(const AccountMail& account = {}, std::function<bool()> fermato = {});
 
 // Forgets queue, batch, flag and sender (tests).
 void azzera();

@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <atomic>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "support/InvioMailGlob.h"
 #include "support/LibCurl.h"
@@ -19,7 +21,6 @@ namespace
 
 std::atomic<int> g_porta { 0 };
 std::atomic<int> g_attesa { 0 };
-std::atomic<bool> g_interrompi { false };
 
 constexpr int AttesaPredefinita = 30;
 
@@ -30,6 +31,8 @@ struct Sessione {
     QByteArray rifiuto; // the server's last error reply (4xx, 5xx) of this message
     QByteArray inCorso; // lines of a multi-line reply so far
     QByteArray comando; // the verb of the last command sent ("RCPT", "DATA", ...)
+    const InvioMailGlob::Invio* invio = nullptr;
+    QList<curl_socket_t> prese; // the sockets libcurl holds open for this sending
 };
 
 size_t leggi(char* buffer, size_t dimensione, size_t numero, void* utente)
@@ -76,9 +79,25 @@ int osserva(CURL*, curl_infotype tipo, char* dati, size_t quanti, void* utente)
     return 0;
 }
 
-int avanzamento(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Called about once a second while libcurl waits, and more often while it
+// moves data: a sending told to stop ends there.
+int avanzamento(void* utente, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return g_interrompi ? 1 : 0;
+    return static_cast<const Sessione*>(utente)->invio->fermata() ? 1 : 0;
+}
+
+// The sockets libcurl opens and closes, all on this thread: kept so that a
+// failed or stopped sending can shut its connection down itself.
+int presaAperta(void* utente, curl_socket_t presa, curlsocktype)
+{
+    static_cast<Sessione*>(utente)->prese.append(presa);
+    return CURL_SOCKOPT_OK;
+}
+
+int presaChiusa(void* utente, curl_socket_t presa)
+{
+    static_cast<Sessione*>(utente)->prese.removeAll(presa);
+    return ::close(presa);
 }
 
 bool hostAccettabile(const QString& host)
@@ -112,13 +131,28 @@ QByteArray intestazioneTesto(const QString& v)
     return "=?UTF-8?B?" + pulito.toUtf8().toBase64() + "?=";
 }
 
-struct Curl {
+// The handle of one sending, with what its callbacks read: both live until
+// the handle has been cleaned up. libcurl's clean-up says goodbye to the
+// server (QUIT) and waits for the answer, up to the reply limit: after a
+// batch the server accepted whole it answers at once; after a failure or a
+// stop the connection is shut down first, so that the goodbye fails at once
+// and the worker ends without waiting on a server that may not answer.
+struct Connessione {
     const LibCurl::Funzioni* f = LibCurl::funzioni();
+    Sessione s;
     CURL* h = f ? f->easy_init() : nullptr;
-    ~Curl()
+    bool congedo = false; // the batch was accepted: the usual goodbye
+    Connessione() = default;
+    Connessione(const Connessione&) = delete;
+    Connessione& operator=(const Connessione&) = delete;
+    ~Connessione()
     {
-        if (h)
-            f->easy_cleanup(h);
+        if (!h)
+            return;
+        if (!congedo)
+            for (const curl_socket_t presa : std::as_const(s.prese))
+                ::shutdown(presa, SHUT_RDWR);
+        f->easy_cleanup(h);
     }
 };
 
@@ -138,11 +172,6 @@ void portaPerProve(int porta)
 void attesaRispostaPerProve(int secondi)
 {
     g_attesa = secondi;
-}
-
-void interrompi(bool si)
-{
-    g_interrompi = si;
 }
 
 QByteArray testoMessaggio(const MessaggioEmail& m, const QDateTime& data)
@@ -167,10 +196,11 @@ QByteArray testoMessaggio(const MessaggioEmail& m, const QDateTime& data)
     return t;
 }
 
-void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
+void invia(const QList<MessaggioEmail>& lotto, const InvioMailGlob::Invio& invio)
 {
     InvioMailGlob::Segnali* segnali = InvioMailGlob::Segnali::istanza();
-    const ImpostazioniMail imp = ImpostazioniMail::dalleImpostazioni();
+    const quint64 numero = invio.numero;
+    const AccountMail& imp = invio.account;
     auto rinuncia = [&](qsizetype da, int cod) {
         InvioMailGlob::restituisci(lotto.mid(da));
         InvioMailGlob::ritentaPiuTardi();
@@ -180,7 +210,7 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
         rinuncia(0, CodiceImpostazioni);
         return;
     }
-    Curl c;
+    Connessione c;
     if (!c.h) {
         rinuncia(0, BaseCodiciCurl + int(CURLE_FAILED_INIT));
         return;
@@ -191,7 +221,8 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
     const QByteArray utente = imp.utente.toUtf8();
     const QByteArray password = imp.password.toUtf8();
     const QByteArray ca = imp.fileCA.toUtf8();
-    Sessione s;
+    Sessione& s = c.s;
+    s.invio = &invio;
     CURL* h = c.h;
     const LibCurl::Funzioni& curl = *c.f;
     curl.easy_setopt(h, CURLOPT_URL, url.constData());
@@ -217,9 +248,18 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
     curl.easy_setopt(h, CURLOPT_DEBUGDATA, &s);
     curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &avanzamento);
+    curl.easy_setopt(h, CURLOPT_XFERINFODATA, &s);
+    curl.easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, &presaAperta);
+    curl.easy_setopt(h, CURLOPT_SOCKOPTDATA, &s);
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &presaChiusa);
+    curl.easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &s);
 
     for (qsizetype i = 0; i < lotto.size(); ++i) {
         const MessaggioEmail& m = lotto[i];
+        if (invio.fermata()) {
+            rinuncia(i, codice(CURLE_ABORTED_BY_CALLBACK));
+            return;
+        }
         if (!indirizzoMailAccettabile(m.mittente) || !indirizzoMailAccettabile(m.destinatario)) {
             rinuncia(i, CodiceImpostazioni);
             return;
@@ -271,6 +311,7 @@ void invia(const QList<MessaggioEmail>& lotto, quint64 numero)
         rinuncia(i, codice(rc));
         return;
     }
+    c.congedo = true;
     emit segnali->mailInviata(numero);
 }
 

@@ -1,18 +1,23 @@
 #pragma once
 // The SMTP sender of the notification mail, on libcurl. One call sends one
-// batch over one connection, on the calling thread (the mail worker): the
-// connection to port 587 is switched to TLS with STARTTLS before anything
-// else, the server's certificate is verified, and only then does the client
-// log in. Each accepted message, the end of the batch, a refusal by the
-// server and a failed connection are reported through InvioMailGlob's
-// signals, tagged with the batch's number. After a failed connection the
-// messages the server has not accepted go back into the queue; a message the
-// server accepted is never sent again. The account's password never reaches
-// a log or a message.
+// batch over one connection, on the calling thread (the mail worker), with
+// the account it is handed (it never reads the settings): the connection to
+// port 587 is switched to TLS with STARTTLS before anything else, the
+// server's certificate is verified, and only then does the client log in.
+// Each accepted message, the end of the batch, a refusal by the server and a
+// failed connection are reported through InvioMailGlob's signals, tagged with
+// the batch's number. After a failed connection the messages the server has
+// not accepted go back into the queue; a message the server accepted is never
+// sent again. A sending told to stop ends within about a second, as a failed
+// connection does. A batch the server accepted whole ends with the usual
+// goodbye (QUIT); a failed or stopped one closes its connection without it,
+// so that the call never waits on a server that may no longer answer. The
+// account's password never reaches a log or a message.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 
+#include "support/InvioMailGlob.h"
 #include "support/MessaggioEmail.h"
 
 namespace InvioMailS
@@ -26,8 +31,9 @@ constexpr int CodiceImpostazioni = 900; // the mail settings are missing or unus
 // 1060 certificate not verified, 1064 no STARTTLS, 1007 no connection).
 constexpr int BaseCodiciCurl = 1000;
 
-// Sends `lotto` as batch `numero` and returns when the sending has ended.
-void invia(const QList<MessaggioEmail>& lotto, quint64 numero);
+// Sends `lotto` as batch `invio.numero` and returns when the sending has
+// ended.
+void invia(const QList<MessaggioEmail>& lotto, const InvioMailGlob::Invio& invio);
 
 // The message as it goes on the wire (headers and body, CRLF line ends).
 QByteArray testoMessaggio(const MessaggioEmail& m, const QDateTime& data);
@@ -36,9 +42,5 @@ QByteArray testoMessaggio(const MessaggioEmail& m, const QDateTime& data);
 // to wait for a reply of the server (0 restores the default of 30).
 void portaPerProve(int porta);
 void attesaRispostaPerProve(int secondi);
-
-// Quitting: a sending under way stops at once (its messages go back into
-// the queue); false lets the next sending run again.
-void interrompi(bool si);
 
 } // namespace InvioMailS

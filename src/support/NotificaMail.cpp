@@ -7,16 +7,21 @@
 #include "app/Impostazioni.h"
 #include "app/Versione.h"
 
-ImpostazioniMail ImpostazioniMail::dalleImpostazioni()
+namespace
 {
-    auto v = [](const char* k) { return Impostazioni::valore(QStringLiteral("Mail/") + QLatin1String(k)).toString(); };
-    ImpostazioniMail m;
-    m.server = v("Server").trimmed();
-    m.utente = v("Utente");
-    m.password = v("Password");
-    m.mittente = v("Mittente").trimmed();
-    m.destinatario = v("Destinatario").trimmed();
-    m.fileCA = v("FileCA");
+QString impostazioneMail(const char* chiave)
+{
+    return Impostazioni::valore(QStringLiteral("Mail/") + QLatin1String(chiave)).toString();
+}
+} // namespace
+
+AccountMail AccountMail::dalleImpostazioni()
+{
+    AccountMail m;
+    m.server = impostazioneMail("Server").trimmed();
+    m.utente = impostazioneMail("Utente");
+    m.password = impostazioneMail("Password");
+    m.fileCA = impostazioneMail("FileCA");
     return m;
 }
 
@@ -53,10 +58,9 @@ namespace
 
 MessaggioEmail notifica(const QString& apertura)
 {
-    const ImpostazioniMail m = ImpostazioniMail::dalleImpostazioni();
     MessaggioEmail e;
-    e.destinatario = m.destinatario;
-    e.mittente = m.mittente;
+    e.destinatario = impostazioneMail("Destinatario").trimmed();
+    e.mittente = impostazioneMail("Mittente").trimmed();
     e.intestazioni << qMakePair(QStringLiteral("X-Mailer"), QStringLiteral("Corvale"));
     e.oggetto = apertura + nomeEseguibile();
     e.corpo = e.oggetto + QLatin1Char(' ') + Versione::ShortVersion();

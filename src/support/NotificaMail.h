@@ -1,19 +1,23 @@
 #pragma once
 // The notification e-mails of the ticket windows and the mail settings of
-// the installation ("Mail/..." keys, no built-in values).
+// the installation ("Mail/..." keys, no built-in values): the account the
+// sender uses, and the sender and recipient ("Mail/Mittente",
+// "Mail/Destinatario") copied into each message when it is built.
 #include <QString>
 
 #include "support/MessaggioEmail.h"
 
-struct ImpostazioniMail {
+// The mail account the sender uses ("Mail/..." keys, no built-in values).
+// It is read on the main thread when the mail worker starts and handed to it
+// whole: the worker never reads the settings (they are not thread-safe).
+struct AccountMail {
     QString server; // "Mail/Server": host of the SMTP server
     QString utente; // "Mail/Utente": the account's login
     QString password; // "Mail/Password"
-    QString mittente; // "Mail/Mittente": sender address of the notifications
-    QString destinatario; // "Mail/Destinatario": the support staff's address
     QString fileCA; // "Mail/FileCA": certificates that sign the server's one (system list when empty)
 
-    static ImpostazioniMail dalleImpostazioni();
+    // Main thread only.
+    static AccountMail dalleImpostazioni();
 };
 
 // An address usable in a mail envelope and header: not empty, and without

@@ -16,10 +16,13 @@ inline QString invioRichiesta() { return QStringLiteral("Invio della richiesta n
 inline QString invioRisposta() { return QStringLiteral("Invio della risposta non riuscito:"); }
 
 // Said after the connection message when the server was lost after the
-// request or the answer had been sent: it may be stored.
-inline QString forseRegistrata()
+// request or the answer had been sent: it may be stored. Looked up as the
+// support texts are, so that it reads in the same language as the message
+// before it.
+inline QString forseRegistrata(const QString& lingua = {})
 {
-    return QStringLiteral("La richiesta potrebbe essere stata registrata: controlla l'elenco prima di inviarla di nuovo.");
+    return LinguaSupporto::testo("TestiSupporto.forseRegistrata",
+        QStringLiteral("The request may have been stored: check the list before sending it again."), lingua);
 }
 
 // The connection message; after a request or an answer that was sent and

@@ -1,31 +1,65 @@
 #include "support/ThreadInvioMail.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
+
 #include "support/InvioMailGlob.h"
-#include "support/InvioMailS.h"
+#include "support/NotificaMail.h"
+
+namespace
+{
+std::atomic<int> g_attivi { 0 };
+} // namespace
 
 ThreadInvioMail::ThreadInvioMail(QObject* parent)
-    : QThread(parent)
+    : QObject(parent)
 {
     setObjectName(QStringLiteral("ThreadInvioMail"));
 }
 
 ThreadInvioMail::~ThreadInvioMail()
 {
-    // Quitting does not wait for a server: a sending under way stops at once.
-    InvioMailS::interrompi(true);
-    wait();
-    InvioMailS::interrompi(false);
+    ferma();
 }
 
 bool ThreadInvioMail::avviaSeLibero()
 {
-    if (InvioMailGlob::InvioInCorso || isRunning() || !InvioMailGlob::ritentoConsentito())
+    if (InvioMailGlob::InvioInCorso || attivi() > 0 || !InvioMailGlob::ritentoConsentito())
         return false;
-    start(QThread::NormalPriority);
+    // Read here, on the main thread: the worker never touches the settings.
+    const AccountMail account = AccountMail::dalleImpostazioni();
+    m_corsa = LavoroInSfondo::avvia(
+        [account](LavoroInSfondo::Segnale& s) {
+            InvioMailGlob::InvioMailOk(account, [&s] { return s.annullato(); });
+        },
+        nullptr, {}, g_attivi);
     return true;
 }
 
-void ThreadInvioMail::run()
+bool ThreadInvioMail::isRunning() const
 {
-    InvioMailGlob::InvioMailOk();
+    return m_corsa && !m_corsa->finito();
+}
+
+void ThreadInvioMail::ferma()
+{
+    if (m_corsa)
+        m_corsa->annulla();
+}
+
+int ThreadInvioMail::attivi()
+{
+    return g_attivi.load();
+}
+
+bool ThreadInvioMail::attendiFinePerProve(int ms) const
+{
+    const QDeadlineTimer scadenza(ms);
+    while (isRunning()) {
+        if (scadenza.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
 }

@@ -61,5 +61,9 @@ Serve una connessione a internet attiva.
 
 Grazie. Dravonte</translation>
     </message>
+    <message>
+        <source>TestiSupporto.forseRegistrata</source>
+        <translation>La richiesta potrebbe essere stata registrata: controlla l&apos;elenco prima di inviarla di nuovo.</translation>
+    </message>
 </context>
 </TS>

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 
 // The bytes of a file; empty when it cannot be read.
 inline QByteArray contenutoFile(const QString& percorso)
@@ -29,4 +32,25 @@ inline QByteArray improntaFile(const QString& percorso)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// The first column of the first row of `query` on the SQLite file
+// `percorso`, read through a connection of its own (the program's may be
+// closed); an invalid value when it cannot be read.
+inline QVariant valoreNelFile(const QString& percorso, const QString& query)
+{
+    const QString nome = QStringLiteral("valore-nel-file");
+    QVariant v;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(percorso);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(query) && q.next())
+                v = q.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return v;
 }

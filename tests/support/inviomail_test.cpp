@@ -36,7 +36,7 @@ protected:
 TEST_F(CodaMail, CodaVuotaNonInviaNulla)
 {
     int chiamate = 0;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>&, quint64) { ++chiamate; });
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>&, const InvioMailGlob::Invio&) { ++chiamate; });
     InvioMailGlob::accoda(messaggio(1));
     InvioMailGlob::InvioMailOk();
     InvioMailGlob::fineInvio();
@@ -53,7 +53,7 @@ TEST_F(CodaMail, CodaVuotaNonInviaNulla)
 TEST_F(CodaMail, TuttaLaCodaInUnLottoInOrdine)
 {
     QList<MessaggioEmail> ricevuti;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, quint64) { ricevuti = l; });
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, const InvioMailGlob::Invio&) { ricevuti = l; });
     InvioMailGlob::accoda(messaggio(1));
     InvioMailGlob::accoda(messaggio(2));
     InvioMailGlob::InvioMailOk();
@@ -85,7 +85,7 @@ TEST_F(CodaMail, SenzaInviatoreIMessaggiRestanoInCoda)
 TEST_F(CodaMail, AccodareMentreIlLavoratoreGiraNonPerdeNeDuplica)
 {
     QList<MessaggioEmail> inviati;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, quint64) {
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, const InvioMailGlob::Invio&) {
         inviati += l;
         InvioMailGlob::fineInvio();
     });
@@ -109,7 +109,7 @@ TEST_F(CodaMail, UnInviatoreCheLanciaRimetteInCodaCioCheNonEPartito)
 {
     // the first message accepted, then the sender fails in a way of its own
     QSignalSpy errori(InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::errore);
-    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, const InvioMailGlob::Invio&) {
         InvioMailGlob::segnaConcluso();
         throw std::runtime_error("guasto");
     });
@@ -117,7 +117,7 @@ TEST_F(CodaMail, UnInviatoreCheLanciaRimetteInCodaCioCheNonEPartito)
         InvioMailGlob::accoda(messaggio(i));
     ThreadInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
-    ASSERT_TRUE(lavoratore.wait(30000));
+    ASSERT_TRUE(lavoratore.attendiFinePerProve(30000));
     EXPECT_EQ(InvioMailGlob::CodaMessaggi(), (QList<MessaggioEmail> { messaggio(2), messaggio(3) }));
     ASSERT_EQ(errori.size(), 1);
     EXPECT_EQ(errori.at(0).at(1).toInt(), InvioMailGlob::CodiceErroreInterno);
@@ -128,7 +128,7 @@ TEST_F(CodaMail, IlLavoratoreNonParteDueVolteNeDuranteUnInvio)
 {
     QSemaphore entrato, via;
     std::atomic<int> corse { 0 };
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>&, quint64) {
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>&, const InvioMailGlob::Invio&) {
         ++corse;
         entrato.release();
         via.acquire();
@@ -147,14 +147,14 @@ TEST_F(CodaMail, IlLavoratoreNonParteDueVolteNeDuranteUnInvio)
     InvioMailGlob::accoda(messaggio(2));
     EXPECT_FALSE(lavoratore.avviaSeLibero());
     via.release();
-    ASSERT_TRUE(lavoratore.wait(5000));
+    ASSERT_TRUE(lavoratore.attendiFinePerProve(5000));
     EXPECT_EQ(corse, 1);
 
     InvioMailGlob::fineInvio();
     EXPECT_TRUE(lavoratore.avviaSeLibero());
     ASSERT_TRUE(entrato.tryAcquire(1, 5000));
     via.release();
-    ASSERT_TRUE(lavoratore.wait(5000));
+    ASSERT_TRUE(lavoratore.attendiFinePerProve(5000));
     EXPECT_EQ(corse, 2);
 }
 
@@ -189,8 +189,9 @@ protected:
         imposta("Mittente", QStringLiteral("brivon@prova.invalid"));
         imposta("Destinatario", QStringLiteral("assistenza@prova.invalid"));
     }
-    // One run of the worker, on this thread.
-    static void giro() { InvioMailGlob::InvioMailOk(); }
+    // One run of the worker, on this thread, with the account as the main
+    // thread reads it when it starts the worker.
+    static void giro() { InvioMailGlob::InvioMailOk(AccountMail::dalleImpostazioni()); }
 };
 
 TEST_F(RitentoMail, OgniFallimentoRaddoppiaLAttesaFinoACinqueMinutiUnSuccessoRiparteDaCinqueSecondi)
@@ -230,7 +231,7 @@ TEST_F(CodaMail, IlLavoratoreNonPartePrimaCheLAttesaSiaPassata)
     // a wait far longer than the test: the worker is not started; a wait
     // that has passed lets it start
     std::atomic<int> corse { 0 };
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, quint64) {
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, const InvioMailGlob::Invio&) {
         ++corse;
         InvioMailGlob::restituisci(lotto);
         InvioMailGlob::ritentaPiuTardi();
@@ -240,12 +241,12 @@ TEST_F(CodaMail, IlLavoratoreNonPartePrimaCheLAttesaSiaPassata)
     InvioMailGlob::accoda(messaggio(1));
     ThreadInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
-    ASSERT_TRUE(lavoratore.wait(30000));
+    ASSERT_TRUE(lavoratore.attendiFinePerProve(30000));
     EXPECT_FALSE(lavoratore.avviaSeLibero());
     EXPECT_GT(InvioMailGlob::attesaRitentoRimanente(), 0);
     InvioMailGlob::impostaAttesaRitento(0, 0);
     EXPECT_TRUE(lavoratore.avviaSeLibero());
-    ASSERT_TRUE(lavoratore.wait(30000));
+    ASSERT_TRUE(lavoratore.attendiFinePerProve(30000));
     EXPECT_EQ(corse, 2);
     EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
 }

@@ -1,9 +1,11 @@
 // The support texts: Italian on an Italian system, the English defaults
-// byte for byte (typos included) on any other.
+// byte for byte (typos included) on any other; the warning that follows the
+// connection message in the same language as that message.
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "support/LinguaSupporto.h"
+#include "support/TestiSupporto.h"
 
 namespace
 {
@@ -76,6 +78,14 @@ TEST(LinguaSupporto, ItalianoSuUnSistemaItalianoIngleseAltrimenti)
         const QStringList righe = LinguaSupporto::f_Istruzioni().split(QLatin1Char('\n'));
         ASSERT_EQ(righe.size(), 7);
         EXPECT_TRUE(righe[5].isEmpty());
+        // The warning after a request that may be stored reads in the same
+        // language as the connection message before it.
+        EXPECT_EQ(TestiSupporto::nonConnesso(true),
+            LinguaSupporto::f_ImpossibileConnettere() + QLatin1Char('\n')
+                + (c.italiano ? QStringLiteral("La richiesta potrebbe essere stata registrata: controlla l'elenco "
+                                               "prima di inviarla di nuovo.")
+                              : QStringLiteral("The request may have been stored: check the list before sending it "
+                                               "again.")));
     }
     LinguaSupporto::caricaTraduzioni(QLocale::c());
 }

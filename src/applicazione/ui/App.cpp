@@ -147,6 +147,9 @@ bool App::avviaProgramma()
     FinestraPrincipale* finestra = FinestraPrincipale::istanza();
     new DopoPrimoDisegno(finestra, [this] { completaApertura(); });
     finestra->show();
+    // Active from the start, with or without a window manager: the
+    // navigation's keys work from the first press.
+    finestra->activateWindow();
     return true;
 }
 

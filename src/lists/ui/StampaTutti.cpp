@@ -17,6 +17,17 @@
 namespace StampaTutti {
 namespace {
 
+// The batch's progress window, shown when asked rather than from its own
+// timer: a timer that fires inside a job's message box would show it over
+// that box, and the box, its parent being the list the progress is modal to,
+// would no longer take a click or a key.
+class Progresso : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+    void mostraOra() { forceShow(); }
+};
+
 QString nomeModulo(const ElencoModuli::Riga& r)
 {
     const QString data = r.data.trimmed().isEmpty() ? TitoloStampa::data(r.data) : QStringLiteral("del ") + r.data;
@@ -67,7 +78,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
 
     // On the heap and watched: the list window (its parent) may close while
     // the progress window lets events through.
-    QPointer<QProgressDialog> progresso = new QProgressDialog(finestra.data());
+    QPointer<Progresso> progresso = new Progresso(finestra.data());
     progresso->setWindowTitle(QStringLiteral("Stampa tutti"));
     progresso->setCancelButtonText(QStringLiteral("Annulla"));
     progresso->setRange(0, r.totale);
@@ -75,6 +86,15 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
     progresso->setWindowModality(Qt::WindowModal);
     progresso->setAutoReset(false);
     progresso->setAutoClose(false);
+    // On screen before the first job: every message of the batch opens
+    // after it, in front of it, and answers at once.
+    const auto etichetta = [&r] {
+        return QStringLiteral("Stampa del modulo %1 di %2").arg(r.stampati + 1).arg(r.totale);
+    };
+    if (r.totale > 0) {
+        progresso->setLabelText(etichetta());
+        progresso->mostraOra();
+    }
 
     QString motivo;
     const ElencoModuli::Riga* fermo = nullptr;
@@ -86,7 +106,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
             r.stato = Risultato::Annullato;
             break;
         }
-        progresso->setLabelText(QStringLiteral("Stampa del modulo %1 di %2").arg(r.stampati + 1).arg(r.totale));
+        progresso->setLabelText(etichetta());
         progresso->setValue(r.stampati);
         if (!progresso || progresso->wasCanceled()) {
             r.stato = Risultato::Annullato;

@@ -126,9 +126,9 @@ FinestraPrincipale::FinestraPrincipale()
 FinestraPrincipale::~FinestraPrincipale()
 {
     TimerInvioMail->stop();
-    // Stops a sending under way at once, then waits for the worker.
-    delete ThreadInvioMail;
-    ThreadInvioMail = nullptr;
+    // The worker is not waited for: ThreadInvioMail, going with the window,
+    // tells a sending under way to stop, and the worker deletes itself once
+    // it has let its connection go.
 }
 
 QString FinestraPrincipale::testoChiusura()
@@ -241,6 +241,11 @@ void FinestraPrincipale::esci()
         if (!p->close())
             return;
     }
+    terminaProgramma();
+}
+
+void FinestraPrincipale::terminaProgramma()
+{
     QApplication::closeAllWindows();
     // Confirmed: the program ends now, whatever a window or a remote job
     // still holds (quit() could be vetoed by a window refusing to close).
@@ -368,11 +373,19 @@ bool FinestraPrincipale::Event_CancelClose(bool)
 
 void FinestraPrincipale::closeEvent(QCloseEvent* e)
 {
+    // ForzaQuit: the program's own close, which asks nothing; whoever closes
+    // the window that way ends the program itself.
+    const bool chiede = !ForzaQuit;
     if (Event_CancelClose(false)) {
         e->ignore();
         return;
     }
     e->accept();
+    // "Quit!" (the close box, the quit command): the program ends now, as
+    // the quit command does, without asking again, whatever other window
+    // (an import's) would keep it open.
+    if (chiede)
+        terminaProgramma();
 }
 
 bool FinestraPrincipale::eventFilter(QObject* o, QEvent* e)

@@ -27,6 +27,8 @@ public:
     // The quit command: closes the main window (which may ask and refuse)
     // and, once it is gone, ends the program.
     static void esci();
+    // Ends the program at once: every window closed, the event loop ended.
+    static void terminaProgramma();
 
     FinestraPrincipale();
     ~FinestraPrincipale() override;

@@ -7,15 +7,13 @@
 // pressing "Quit!" it writes on standard output the work under way
 // ("lettura" or "archiviazione") and "uscita <CLOCK_MONOTONIC in ns>".
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <condition_variable>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 
 #include "app/appoggioSQLite.h"
+#include "common/Pilota.h"
 #include "import/Importazione.h"
 #include "import/LettoreImportazione.h"
 #include "import/ui/FinestraImportazione.h"
@@ -24,48 +22,10 @@
 namespace
 {
 
+using Pilota::esci;
+using Pilota::quando;
+
 std::atomic<bool> g_inLettura{false};
-
-void premiQuit()
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-        QTimer::singleShot(20, qApp, &premiQuit);
-        return;
-    }
-    for (QAbstractButton* b : box->buttons()) {
-        if (b->text() == QStringLiteral("Quit!")) {
-            timespec t {};
-            clock_gettime(CLOCK_MONOTONIC, &t);
-            std::printf("uscita %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-            std::fflush(stdout);
-            b->click();
-            return;
-        }
-    }
-    // Another box first (a message of the start-up): answered as it comes.
-    if (!box->buttons().isEmpty())
-        box->buttons().constFirst()->click();
-    QTimer::singleShot(20, qApp, &premiQuit);
-}
-
-void esci()
-{
-    QTimer::singleShot(20, qApp, &premiQuit);
-    FinestraPrincipale::esci();
-}
-
-// Waits for `pronto`, then runs `poi`.
-void quando(std::function<bool()> pronto, std::function<void()> poi)
-{
-    if (pronto()) {
-        poi();
-        return;
-    }
-    QTimer::singleShot(20, qApp, [pronto = std::move(pronto), poi = std::move(poi)]() mutable {
-        quando(std::move(pronto), std::move(poi));
-    });
-}
 
 void pilota()
 {
@@ -103,7 +63,7 @@ void pilota()
         quando([w] { return w->inArchiviazione(); }, [] {
             std::printf("archiviazione\n");
             std::fflush(stdout);
-            QTimer::singleShot(500, qApp, &esci);
+            QTimer::singleShot(500, qApp, [] { esci(); });
         });
     });
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QMessageBox>
 #include <QToolTip>
+#include <QWindow>
 #include <QHelpEvent>
 #include <QMenuBar>
 #include <QAction>
@@ -801,6 +803,49 @@ TEST_F(FinestreImportazioneProva, LaDomandaDiUscitaConImportazioneENotifiche)
                     }
                     EXPECT_EQ(InvioMailGlob::nonInviati(), notifiche);
                 }
+}
+
+// The main window's close box during a store: one question, and "Quit!"
+// ends the program as the quit command does (every window closed, the loop
+// ended), the import stopped with nothing stored.
+TEST_F(FinestreImportazioneProva, LaCrocettaConQuitDuranteLArchiviazioneChiudeIlProgramma)
+{
+    FinestraPrincipale* p = FinestraPrincipale::istanza();
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+    auto* w = FinestraImportazione::istanza();
+    w->show();
+    const Vista v = vista(w, 25);
+    apri(v, righe(200, 25));
+    QPointer<FinestraImportazione> finestra(w);
+    auto valore = [this](const QString& q) { return valoreSql(q); };
+    const int prima = moduliArchiviati(valore);
+    seam->domande.clear();
+    seam->messaggi.clear();
+    Importazione::impostaRallentamentoDiProva(20);
+    v.importa->click();
+    ASSERT_TRUE(w->inArchiviazione());
+
+    seam->risposte = {0}; // "Quit!"
+    // The close box: the window system asks the main window to close.
+    QTimer::singleShot(0, App::istanza(), [p] { p->windowHandle()->close(); });
+    QTimer guardia;
+    guardia.setSingleShot(true);
+    QObject::connect(&guardia, &QTimer::timeout, App::istanza(), [] { QCoreApplication::exit(1); });
+    guardia.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0) << "il programma non è finito";
+    Importazione::impostaRallentamentoDiProva(0);
+
+    ASSERT_EQ(seam->domande.size(), 1);
+    EXPECT_EQ(seam->domande[0].testo, FinestraPrincipale::testoChiusura());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
+    EXPECT_TRUE(finestra.isNull() || !finestra->isVisible()) << "la finestra dell'importazione è rimasta";
+    ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(moduliArchiviati(valore), prima);
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
+    EXPECT_TRUE(seam->messaggi.isEmpty()) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
 }
 
 // "Quit!" during a store, at any moment up to the commit: either the import

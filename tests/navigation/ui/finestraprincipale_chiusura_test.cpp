@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "app/appoggioSQLite.h"
 #include "applicazione/ui/App.h"
 #include "app/ui/Tela.h"
+#include "common/FileProva.h"
 #include "common/Fixture.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "navigation/ui/TimerVersione.h"
@@ -96,19 +96,19 @@ TEST_F(FinestraPrincipaleProva, TimerDellaPostaAvviaIlLavoratoreSoloSeNienteInIn
 {
     FinestraPrincipale* w = apri();
     QList<MessaggioEmail> inviati;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, quint64) { inviati += l; });
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& l, const InvioMailGlob::Invio&) { inviati += l; });
     InvioMailGlob::accoda(MessaggioEmail {
         QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("s"), QStringLiteral("c"), {} });
 
     InvioMailGlob::InvioInCorso = true;
     w->TimerInvioMail_Action();
-    ASSERT_TRUE(w->ThreadInvioMail->wait(5000));
+    ASSERT_TRUE(w->ThreadInvioMail->attendiFinePerProve(5000));
     EXPECT_TRUE(inviati.isEmpty());
     EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
 
     InvioMailGlob::InvioInCorso = false;
     w->TimerInvioMail_Action();
-    ASSERT_TRUE(w->ThreadInvioMail->wait(5000));
+    ASSERT_TRUE(w->ThreadInvioMail->attendiFinePerProve(5000));
     EXPECT_EQ(inviati.size(), 1);
     EXPECT_TRUE(InvioMailGlob::InvioInCorso);
     // the worker switched the status-window timer on, from its own thread
@@ -128,7 +128,7 @@ TEST_F(FinestraPrincipaleProva, TimerDellaPostaAvviaIlLavoratoreSoloSeNienteInIn
     // an empty queue: the worker runs, sends nothing and switches the timer off
     w->TimerFinestraInvioMail->start();
     w->TimerInvioMail_Action();
-    ASSERT_TRUE(w->ThreadInvioMail->wait(5000));
+    ASSERT_TRUE(w->ThreadInvioMail->attendiFinePerProve(5000));
     QTRY_VERIFY(!w->TimerFinestraInvioMail->isActive());
     EXPECT_EQ(inviati.size(), 1);
     EXPECT_FALSE(InvioMailGlob::InvioInCorso);
@@ -142,13 +142,15 @@ TEST_F(FinestraPrincipaleProva, ChiusuraChiedeConferma)
         std::optional<int> risposta; // index of the button chosen
         bool domanda;
         bool resta;
+        bool termina; // the program ends (its loop)
     };
     const Caso casi[] = {
-        { "Annulla", false, 1, true, true },
-        { "Quit!", false, 0, true, false },
-        { "finestra chiusa in altro modo", false, -1, true, false },
-        { "Invio: il pulsante predefinito", false, std::nullopt, true, true },
-        { "ForzaQuit", true, std::nullopt, false, false },
+        { "Annulla", false, 1, true, true, false },
+        { "Quit!", false, 0, true, false, true },
+        { "finestra chiusa in altro modo", false, -1, true, false, true },
+        { "Invio: il pulsante predefinito", false, std::nullopt, true, true, false },
+        // the program's own close asks nothing; the quit command ends the program after it
+        { "ForzaQuit", true, std::nullopt, false, false, false },
     };
     for (const Caso& c : casi) {
         FinestraPrincipale* w = apri();
@@ -156,8 +158,20 @@ TEST_F(FinestraPrincipaleProva, ChiusuraChiedeConferma)
         if (c.risposta)
             seam->risposte.push_back(*c.risposta);
         ForzaQuit = c.forza;
-        const bool chiusa = w->close();
+        // Closed inside the program's loop, as the close box closes it.
+        bool chiusa = false;
+        QTimer chiudi, dopo;
+        chiudi.setSingleShot(true);
+        dopo.setSingleShot(true);
+        QObject::connect(&chiudi, &QTimer::timeout, App::istanza(), [&] {
+            chiusa = w->close();
+            dopo.start(0);
+        });
+        QObject::connect(&dopo, &QTimer::timeout, App::istanza(), [] { QCoreApplication::exit(1); });
+        chiudi.start(0);
+        const bool terminato = QApplication::exec() == 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(terminato, c.termina) << c.cosa;
         EXPECT_EQ(!chiusa, c.resta) << c.cosa;
         EXPECT_EQ(FinestraPrincipale::aperta() != nullptr, c.resta) << c.cosa;
         ASSERT_EQ(seam->domande.size(), c.domanda ? 1 : 0) << c.cosa;
@@ -210,17 +224,10 @@ TEST_F(FinestraPrincipaleProva, UscireConfermaIDatiEChiudeIlFile)
     EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
     EXPECT_FALSE(appoggioSQLite::db().isOpen());
 
-    {
-        QSqlDatabase altra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("verifica-uscita"));
-        altra.setDatabaseName(appoggioSQLite::dbfile());
-        ASSERT_TRUE(altra.open());
-        QSqlQuery q(altra);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM banche WHERE nome = 'Banca in sospeso'")));
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1);
-        altra.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("verifica-uscita"));
+    const QVariant n = valoreNelFile(
+        appoggioSQLite::dbfile(), QStringLiteral("SELECT count(*) FROM banche WHERE nome = 'Banca in sospeso'"));
+    ASSERT_TRUE(n.isValid());
+    EXPECT_EQ(n.toInt(), 1);
 }
 
 } // namespace

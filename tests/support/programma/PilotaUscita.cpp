@@ -1,25 +1,46 @@
-// Linked into Brivon's own main for the quit test: with BRIVON_PILOTA_USCITA
-// set, once the main window is up it opens the ticket history and sends a new
-// request (both held by a server that does not answer), then chooses "Quit!"
-// in the quit question. Just before pressing "Quit!" it writes on standard
-// output "stallo <ms>" (the longest gap of a 5 ms timer while the jobs are
-// held, up to the quit question) and "uscita <CLOCK_MONOTONIC in ns>".
+// Linked into Brivon's own main for the quit tests:
+// - with BRIVON_PILOTA_USCITA set, once the main window is up it opens the
+//   ticket history and sends a new request (both held by a server that does
+//   not answer), then chooses "Quit!" in the quit question;
+// - with BRIVON_PILOTA_POSTA set to the port of a listener of the misbehaving
+//   SMTP server (BRIVON_TEST_SMTP_GUASTO_PORT its control port), once the
+//   data file is open it leaves a transaction open holding one new bank
+//   ("Banca in sospeso all'uscita"), queues a notification and starts its
+//   sending; once the server has the message's end of data it writes "dati"
+//   and chooses "Quit!";
+// - with BRIVON_PILOTA_APERTURA set it writes "aperto" once the main window
+//   is up with its data file open, and ends the program; a box shown instead
+//   is written as "messaggio <text>" and answered.
+// Just before pressing "Quit!" it writes on standard output "stallo <ms>"
+// (the longest gap of a 5 ms timer while the support jobs are held, up to the
+// quit question) and "uscita <CLOCK_MONOTONIC in ns>".
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
+#include "app/appoggioSQLite.h"
+#include "common/Pilota.h"
 #include "navigation/FGSourceListItem.h"
 #include "navigation/ui/FinestraPrincipale.h"
+#include "support/InvioMailGlob.h"
+#include "support/InvioMailS.h"
+#include "support/NotificaMail.h"
 #include "support/ui/FinestraFeedback.h"
 #include "support/ui/FinestraNuovoFeedback.h"
 
 namespace
 {
+
+using Pilota::quando;
 
 qint64 g_ultimo = 0, g_stallo = 0;
 QElapsedTimer g_orologio;
@@ -35,24 +56,64 @@ void battito()
     g_ultimo = ora;
 }
 
-void premiQuit()
+bool finestraConDati()
 {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-        QTimer::singleShot(20, qApp, &premiQuit);
+    const FinestraPrincipale* principale = FinestraPrincipale::aperta();
+    return principale && principale->isVisible() && appoggioSQLite::db().isOpen();
+}
+
+// The messages whose end of data the listener on `porta` has had, as its
+// control port says (-1 when it does not answer).
+int datiArrivati(int porta)
+{
+    QTcpSocket c;
+    c.connectToHost(QStringLiteral("127.0.0.1"), quint16(qEnvironmentVariableIntValue("BRIVON_TEST_SMTP_GUASTO_PORT")));
+    if (!c.waitForConnected(2000))
+        return -1;
+    c.write("stato " + QByteArray::number(porta) + "\n");
+    if (!c.waitForBytesWritten(2000))
+        return -1;
+    while (!c.canReadLine())
+        if (!c.waitForReadyRead(2000))
+            return -1;
+    const QList<QByteArray> parti = c.readLine().trimmed().split(' ');
+    const qsizetype i = parti.indexOf("data");
+    return i >= 0 && i + 1 < parti.size() ? parti[i + 1].toInt() : -1;
+}
+
+void pilotaPosta()
+{
+    const int porta = qEnvironmentVariableIntValue("BRIVON_PILOTA_POSTA");
+    quando(&finestraConDati, [porta] {
+        InvioMailS::portaPerProve(porta);
+        QSqlDatabase db = appoggioSQLite::db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("INSERT INTO banche (nome) VALUES ('Banca in sospeso all''uscita')"));
+        InvioMailGlob::accoda(NotificaMail::nuovoTicket());
+        FinestraPrincipale::aperta()->TimerInvioMail_Action();
+        quando([porta] { return datiArrivati(porta) >= 1; }, [] {
+            std::printf("dati\n");
+            std::fflush(stdout);
+            Pilota::esci();
+        });
+    });
+}
+
+void pilotaApertura()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        std::printf("messaggio %s\n", qPrintable(box->text().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fflush(stdout);
+        if (!box->buttons().isEmpty())
+            box->buttons().constFirst()->click();
+    } else if (finestraConDati()) {
+        std::printf("aperto\n");
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
         return;
     }
-    for (QAbstractButton* b : box->buttons()) {
-        if (b->text() == QStringLiteral("Quit!")) {
-            timespec t {};
-            clock_gettime(CLOCK_MONOTONIC, &t);
-            std::printf("stallo %lld\nuscita %lld\n", static_cast<long long>(g_stallo),
-                static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-            std::fflush(stdout);
-            b->click();
-            return;
-        }
-    }
+    QTimer::singleShot(50, qApp, &pilotaApertura);
 }
 
 void pilota()
@@ -82,8 +143,10 @@ void pilota()
     QTimer::singleShot(800, qApp, [] {
         battito();
         g_misura = false;
-        QTimer::singleShot(20, qApp, &premiQuit);
-        FinestraPrincipale::esci();
+        Pilota::esci([] {
+            std::printf("stallo %lld\n", static_cast<long long>(g_stallo));
+            std::fflush(stdout);
+        });
     });
 }
 
@@ -91,6 +154,10 @@ void installa()
 {
     if (qEnvironmentVariableIsSet("BRIVON_PILOTA_USCITA"))
         QTimer::singleShot(0, qApp, &pilota);
+    if (qEnvironmentVariableIsSet("BRIVON_PILOTA_POSTA"))
+        QTimer::singleShot(0, qApp, &pilotaPosta);
+    if (qEnvironmentVariableIsSet("BRIVON_PILOTA_APERTURA"))
+        QTimer::singleShot(0, qApp, &pilotaApertura);
 }
 
 } // namespace

@@ -515,9 +515,10 @@ TEST_F(ServerFermo, OgniFinestraSiChiudeSubito)
 TEST_F(ServerFermo, UnInvioSenzaConfermaDiceCheLaRichiestaPotrebbeEssereRegistrata)
 {
     const qint64 aperto = ticket(chiave, QStringLiteral("2023-01-01 10:00:00"), QStringLiteral("aperto"));
+    // Both lines in the same language (English: no translation installed).
     const QString nonConnesso = QStringLiteral("Unable to connect. Check your internet connection and retry!");
     const QString forse = nonConnesso + QLatin1Char('\n')
-        + QStringLiteral("La richiesta potrebbe essere stata registrata: controlla l'elenco prima di inviarla di nuovo.");
+        + QStringLiteral("The request may have been stored: check the list before sending it again.");
     struct Finestra {
         const char* nome;
         std::function<FinestraTestoFeedback*()> apri;
@@ -616,7 +617,7 @@ TEST_F(ServerFermo, LaNotificaDiUnaRichiestaMemorizzataPartiAncheAFinestraChiusa
     InvioMailGlob::impostaInviatore(&InvioMailS::invia);
     ThreadInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
-    ASSERT_TRUE(lavoratore.wait(20000));
+    ASSERT_TRUE(lavoratore.attendiFinePerProve(20000));
     const QDir posta(qEnvironmentVariable("BRIVON_TEST_SMTP_DIR") + QStringLiteral("/posta/") + dest);
     EXPECT_TRUE(QTest::qWaitFor([&] { return posta.entryList({ QStringLiteral("*.eml") }, QDir::Files).size() == 1; }, 5000));
     InvioMailS::portaPerProve(0);

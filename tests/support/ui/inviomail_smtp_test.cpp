@@ -13,11 +13,15 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUuid>
+#include <cstdio>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "app/Impostazioni.h"
 #include "common/Fixture.h"
+#include "navigation/ui/FinestraPrincipale.h"
+#include "navigation/ui/TimerVersione.h"
+#include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
 #include "support/MailProva.h"
@@ -76,7 +80,9 @@ protected:
     }
     void TearDown() override
     {
-        lavoratore.wait(20000);
+        lavoratore.attendiFinePerProve(20000);
+        // and any other run (a main window's) before the settings go
+        EXPECT_TRUE(QTest::qWaitFor([] { return ThreadInvioMail::attivi() == 0; }, 20000));
         QTest::qWait(20);
         if (FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta())
             f->close();
@@ -100,7 +106,7 @@ protected:
     void giro()
     {
         ASSERT_TRUE(lavoratore.avviaSeLibero());
-        ASSERT_TRUE(lavoratore.wait(20000));
+        ASSERT_TRUE(lavoratore.attendiFinePerProve(20000));
         QTest::qWait(50); // the queued reports
     }
     QList<Ricevuto> ricevuti() const
@@ -159,23 +165,6 @@ TEST_F(PostaProva, DueNotificheUnaConnessioneInOrdine)
     }
 }
 
-// A listener of the misbehaving server (scripts/services/smtp_guasto.py) of
-// this test alone, misbehaving once in the given way; 0 when it cannot be had.
-int listenerGuasto(const QString& comportamento)
-{
-    QTcpSocket c;
-    c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_SMTP_GUASTO_PORT")));
-    if (!c.waitForConnected(5000))
-        return 0;
-    c.write("nuovo " + comportamento.toLatin1() + "\n");
-    if (!c.waitForBytesWritten(5000))
-        return 0;
-    while (!c.canReadLine())
-        if (!c.waitForReadyRead(5000))
-            return 0;
-    return c.readLine().trimmed().toInt();
-}
-
 // The subjects of the messages a listener of the misbehaving server took, in
 // the order it took them.
 QStringList oggettiArrivati(int porta)
@@ -191,6 +180,18 @@ QStringList oggettiArrivati(int porta)
                 r << QString::fromUtf8(riga.mid(9).trimmed());
     }
     return r;
+}
+
+// The settings are not thread-safe: the worker gets the account copied on
+// the main thread and never reads them itself.
+TEST_F(PostaProva, LInvioNonLeggeLeImpostazioniFuoriDalThreadPrincipale)
+{
+    ASSERT_EQ(Impostazioni::accessiFuoriDalThreadPrincipale(), 0);
+    InvioMailGlob::accoda(messaggio(QStringLiteral("m1")));
+    giro();
+    QTRY_COMPARE(seam->beeps, 1);
+    EXPECT_EQ(ricevuti().size(), 1);
+    EXPECT_EQ(Impostazioni::accessiFuoriDalThreadPrincipale(), 0);
 }
 
 TEST_F(PostaProva, ServerCheSiComportanoMaleNonPerdonoPostaENonLaDuplicano)
@@ -266,6 +267,8 @@ TEST_F(PostaProva, ServerCheSiComportanoMaleNonPerdonoPostaENonLaDuplicano)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr); // the end of the sending closes it
     }
+    // Whatever the server did, the worker never read the settings.
+    EXPECT_EQ(Impostazioni::accessiFuoriDalThreadPrincipale(), 0);
 }
 
 TEST_F(PostaProva, ConnessioneCadutaRimetteInCodaSoloINonAccettati)
@@ -354,7 +357,7 @@ TEST_F(PostaProva, AnnullaInvioIgnoraIlVecchioInvio)
 {
     // a batch is being sent; the user cancels and a newer batch starts
     InvioMailGlob::accoda(messaggio(QStringLiteral("vecchio")));
-    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, const InvioMailGlob::Invio&) {});
     InvioMailGlob::InvioMailOk();
     const quint64 vecchio = InvioMailGlob::lottoCorrente();
     FinestraStatoInvioMail* f = FinestraStatoInvioMail::istanza();
@@ -411,9 +414,56 @@ TEST_F(PostaSeriale, ChiudereNonAttendeUnServerMuto)
     ASSERT_TRUE(worker->isRunning()); // held by the server
     QElapsedTimer t;
     t.start();
-    worker.reset(); // what quitting does
+    worker.reset(); // what closing the main window does: the sending is told to stop
+    EXPECT_LT(t.elapsed(), 5000);
+    // The worker lets its connection go and ends by itself, soon.
+    ASSERT_TRUE(QTest::qWaitFor([] { return ThreadInvioMail::attivi() == 0; }, 10000));
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // not lost while the program runs
+
+    // The stop was that sending's alone: the next one, with the server back,
+    // goes through.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !InvioMailGlob::InvioInCorso; }, 5000));
+    InvioMailS::portaPerProve(porta);
+    imposta("Server", host);
+    giro();
+    QTRY_COMPARE(seam->beeps, 1);
+    ASSERT_EQ(ricevuti().size(), 1);
+    EXPECT_EQ(ricevuti()[0].intestazioni.value(QStringLiteral("Subject")), QStringLiteral("in attesa"));
+}
+
+TEST_F(PostaSeriale, DopoUnServerMutoDopoIDatiIlRitentoArrivaAllaSuaScadenza)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_SMTP_GUASTO_PORT"))
+        << "Server SMTP difettoso non avviato: scripts/test-services.sh start";
+    // The program's own waits: 30 seconds for a reply, then 5 before the retry.
+    InvioMailGlob::impostaAttesaRitento(InvioMailGlob::PrimaAttesaRitentoMs, InvioMailGlob::MassimaAttesaRitentoMs);
+    const int p = listenerGuasto(QStringLiteral("muto-dopo-data"));
+    ASSERT_GT(p, 0);
+    InvioMailS::portaPerProve(p);
+    FinestraPrincipale* w = FinestraPrincipale::istanza();
+    w->TimerVersione1->stop();
+    QSignalSpy errori(InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::errore);
+    InvioMailGlob::accoda(messaggio(QStringLiteral("m1")));
+    w->TimerInvioMail_Action();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errori.size() == 1; }, 60000)) << "nessun fallimento";
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(errori.at(0).at(1).toInt(), 1028); // no reply in time
+    const quint64 fallito = InvioMailGlob::lottoCorrente();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InvioMailGlob::lottoCorrente() != fallito; }, 60000))
+        << "nessun nuovo invio";
+    const qint64 ms = t.elapsed();
+    std::printf("nuovo invio %lld ms dopo il fallimento\n", static_cast<long long>(ms));
+    EXPECT_GE(ms, InvioMailGlob::PrimaAttesaRitentoMs - 1000);
+    EXPECT_LT(ms, InvioMailGlob::PrimaAttesaRitentoMs + 3000);
+    // the server now serves: the message arrives, once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seam->beeps == 1; }, 30000));
+    EXPECT_EQ(oggettiArrivati(p), QStringList { QStringLiteral("m1") });
+    ForzaQuit = true;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ForzaQuit = false;
 }
 
 TEST(TestoMessaggio, IntestazioniSenzaACapo)

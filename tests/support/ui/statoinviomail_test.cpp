@@ -61,7 +61,7 @@ TEST_F(StatoInvioProva, IlTimerMostraLaFinestraConLaBarraDelLotto)
     w->TimerFinestraInvioMail_Action();
     EXPECT_EQ(FinestraStatoInvioMail::aperta(), nullptr);
 
-    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, const InvioMailGlob::Invio&) {});
     for (int i = 0; i < 3; ++i)
         InvioMailGlob::accoda(MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QString::number(i),
             QString(), {} });
@@ -103,7 +103,7 @@ TEST_F(StatoInvioProva, IlTimerMostraLaFinestraConLaBarraDelLotto)
 
 quint64 nuovoLotto()
 {
-    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, const InvioMailGlob::Invio&) {});
     InvioMailGlob::accoda(MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("o"),
         QString(), {} });
     InvioMailGlob::InvioMailOk();
@@ -197,12 +197,12 @@ TEST_F(StatoInvioSeriale, IlRitentoArrivaQuandoLAttesaEPassata)
     QMutex mutex; // the sender runs on the worker thread
     QList<qint64> tentativi;
     QList<int> attese;
-    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, quint64 numero) {
+    InvioMailGlob::impostaInviatore([&](const QList<MessaggioEmail>& lotto, const InvioMailGlob::Invio& invio) {
         QMutexLocker l(&mutex);
         tentativi << t.elapsed();
         InvioMailGlob::restituisci(lotto);
         attese << InvioMailGlob::ritentaPiuTardi();
-        emit InvioMailGlob::Segnali::istanza()->errore(numero, 1007);
+        emit InvioMailGlob::Segnali::istanza()->errore(invio.numero, 1007);
     });
     InvioMailGlob::accoda(MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("o"), {}, {} });
     w->TimerInvioMail->start();
@@ -214,7 +214,7 @@ TEST_F(StatoInvioSeriale, IlRitentoArrivaQuandoLAttesaEPassata)
         },
         30000));
     w->TimerInvioMail->stop();
-    w->ThreadInvioMail->wait(5000);
+    w->ThreadInvioMail->attendiFinePerProve(5000);
     QMutexLocker l(&mutex);
     ASSERT_EQ(attese.mid(0, 2), (QList<int> { 5000, 10000 }));
     for (int i = 0; i < 2; ++i) {
@@ -223,7 +223,7 @@ TEST_F(StatoInvioSeriale, IlRitentoArrivaQuandoLAttesaEPassata)
         EXPECT_LE(passato, attese[i] + 1000) << i;
     }
     EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
-    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+    InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, const InvioMailGlob::Invio&) {});
 }
 
 TEST_F(StatoInvioProva, LaDomandaDiUscitaContaLeNotificheNonInviate)
@@ -241,7 +241,7 @@ TEST_F(StatoInvioProva, LaDomandaDiUscitaContaLeNotificheNonInviate)
     };
     for (const Caso& c : casi) {
         InvioMailGlob::azzera();
-        InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, quint64) {});
+        InvioMailGlob::impostaInviatore([](const QList<MessaggioEmail>&, const InvioMailGlob::Invio&) {});
         auto m = MessaggioEmail { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"), QStringLiteral("o"), {}, {} };
         for (int i = 0; i < c.inInvio; ++i)
             InvioMailGlob::accoda(m);

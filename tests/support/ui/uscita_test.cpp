@@ -1,7 +1,9 @@
 // "Quit!" ends the program at once while support jobs are held by a server
-// that stopped answering after login: the program itself is launched (with a
-// pilot that opens the ticket history, sends a new request and chooses
-// "Quit!") and its end is timed from the click, with generous limits.
+// that stopped answering after login, or while a notification waits on a mail
+// server that fell silent after the message's data: the program itself is
+// launched (with a pilot that sets the scene and chooses "Quit!") and its end
+// is timed from the click, with generous limits.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
 #include <cstdio>
@@ -9,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Impostazioni.h"
+#include "common/FileProva.h"
 #include "common/Fixture.h"
 #include "support/BancaSupportoProva.h"
+#include "support/MailProva.h"
 
 namespace
 {
@@ -26,6 +30,45 @@ qint64 adessoNs()
 // parallel run, with generous limits (the jobs are held for a minute).
 class UscitaSeriale : public CartellaDatiProva
 {
+protected:
+    // Starts the program on this test's folders, with the pilot that
+    // `variabile` chooses.
+    void avvia(QProcess& p, const char* variabile, const QString& valore)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), cartellaDati());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), cartellaConfig());
+        env.insert(QString::fromLatin1(variabile), valore);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(BRIVON_PILOTATO), {});
+    }
+    // The program's lines up to the first that starts with `ultima` (or its
+    // end, or `ms` milliseconds).
+    static QList<QByteArray> righeFinoA(QProcess& p, const QByteArray& ultima, int ms)
+    {
+        QList<QByteArray> righe;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            while (p.canReadLine()) {
+                righe << p.readLine().trimmed();
+                if (righe.last().startsWith(ultima))
+                    return righe;
+            }
+            if (p.state() == QProcess::NotRunning)
+                break;
+            p.waitForReadyRead(100);
+        }
+        return righe;
+    }
+    static void fermaSeGira(QProcess& p)
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    }
 };
 
 TEST_F(UscitaSeriale, QuitTerminaIlProgrammaSenzaAttendereIlServerFermo)
@@ -49,13 +92,7 @@ TEST_F(UscitaSeriale, QuitTerminaIlProgrammaSenzaAttendereIlServerFermo)
     imposta("TimeoutIstruzione", 60); // the jobs are still held at the quit
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), cartellaDati());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), cartellaConfig());
-    env.insert(QStringLiteral("BRIVON_PILOTA_USCITA"), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(BRIVON_PILOTATO), {});
+    avvia(p, "BRIVON_PILOTA_USCITA", QStringLiteral("1"));
     ASSERT_TRUE(p.waitForStarted(10000));
     QByteArray uscita;
     qint64 stallo = -1;
@@ -83,10 +120,62 @@ TEST_F(UscitaSeriale, QuitTerminaIlProgrammaSenzaAttendereIlServerFermo)
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_GE(stallo, 0);
     EXPECT_LT(stallo, 1000); // the window's thread never waited on the server
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
+    fermaSeGira(p);
+}
+
+TEST_F(UscitaSeriale, QuitNonAttendeLaPostaFermaDopoIDatiEIlFileSiRiapreSubito)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_SMTP_GUASTO_PORT"))
+        << "Server SMTP difettoso non avviato: scripts/test-services.sh start";
+    // The reply limit stays the program's own (30 seconds): the server
+    // answers nothing once the message's data has arrived.
+    const int porta = listenerGuasto(QStringLiteral("muto-dopo-data"));
+    ASSERT_GT(porta, 0);
+    const auto imposta = [](const char* chiave, const QString& v) {
+        Impostazioni::imposta(QStringLiteral("Mail/") + QLatin1String(chiave), v);
+    };
+    imposta("Server", qEnvironmentVariable("BRIVON_TEST_SMTP_HOST"));
+    imposta("Utente", qEnvironmentVariable("BRIVON_TEST_SMTP_USER"));
+    imposta("Password", qEnvironmentVariable("BRIVON_TEST_SMTP_PASSWORD"));
+    imposta("FileCA", qEnvironmentVariable("BRIVON_TEST_SMTP_CA"));
+    imposta("Mittente", QStringLiteral("brivon@prova.invalid"));
+    imposta("Destinatario", QStringLiteral("assistenza@prova.invalid"));
+
+    QProcess p;
+    avvia(p, "BRIVON_PILOTA_POSTA", QString::number(porta));
+    ASSERT_TRUE(p.waitForStarted(10000));
+    const QList<QByteArray> righe = righeFinoA(p, "uscita ", 60000);
+    if (righe.isEmpty() || !righe.last().startsWith("uscita "))
+        fermaSeGira(p);
+    ASSERT_TRUE(righe.contains("dati")) << "il server non ha avuto la fine dei dati del messaggio";
+    ASSERT_TRUE(!righe.isEmpty() && righe.last().startsWith("uscita "))
+        << "il programma non è arrivato alla domanda di uscita";
+    const bool finito = p.waitForFinished(60000);
+    const qint64 ms = (adessoNs() - righe.last().mid(7).toLongLong()) / 1000000;
+    fermaSeGira(p);
+    ASSERT_TRUE(finito);
+    std::printf("uscita dopo %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 3000) << "uscita dopo " << ms << " ms";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+
+    // What was left open at the quit is stored.
+    const QVariant n = valoreNelFile(cartellaDati() + QStringLiteral("/brivon.sdb"),
+        QStringLiteral("SELECT count(*) FROM banche WHERE nome = 'Banca in sospeso all''uscita'"));
+    ASSERT_TRUE(n.isValid());
+    EXPECT_EQ(n.toInt(), 1);
+
+    // Started again right away, the program opens the same data file.
+    QProcess secondo;
+    avvia(secondo, "BRIVON_PILOTA_APERTURA", QStringLiteral("1"));
+    ASSERT_TRUE(secondo.waitForStarted(10000));
+    const QList<QByteArray> seconde = righeFinoA(secondo, "aperto", 60000);
+    EXPECT_TRUE(seconde.contains("aperto")) << QByteArray(seconde.join('\n')).toStdString();
+    for (const QByteArray& r : seconde)
+        EXPECT_FALSE(r.startsWith("messaggio ")) << r.toStdString();
+    EXPECT_TRUE(secondo.waitForFinished(20000));
+    fermaSeGira(secondo);
+    EXPECT_EQ(secondo.exitCode(), 0);
 }
 
 } // namespace
