@@ -1,6 +1,5 @@
 #include "support/AppoggioDbSupporto.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <cerrno>
 #include <chrono>
@@ -436,34 +435,3 @@ bool ConnessioneSupporto::rispondiTicket(qint64 idticket, const QString& seriale
         { testo, QString::number(idticket), seriale }, true);
     return r.righeToccate > 0;
 }
-
-namespace AppoggioDbSupporto
-{
-namespace
-{
-ConnessioneSupporto* g_connessione = nullptr;
-} // namespace
-
-void ConnessioneDbSupporto()
-{
-    static const bool registrato = [] {
-        qAddPostRoutine(&AppoggioDbSupporto::rilascia);
-        return true;
-    }();
-    Q_UNUSED(registrato);
-    rilascia();
-    g_connessione = new ConnessioneSupporto(ParametriSupporto::dalleImpostazioni());
-}
-
-ConnessioneSupporto* SupportDb()
-{
-    return g_connessione;
-}
-
-void rilascia()
-{
-    delete g_connessione;
-    g_connessione = nullptr;
-}
-
-} // namespace AppoggioDbSupporto

@@ -1,8 +1,9 @@
 #pragma once
 // The connection to the maker's support database (PostgreSQL, through libpq)
 // and the statements the program runs on it: the version check and the
-// support tickets. Every remote operation sets up a fresh connection,
-// connects it, runs its statements and closes it.
+// support tickets. Every remote operation makes a connection of its own from
+// the installation's settings, connects it, runs its statements and closes
+// it.
 //
 // Each exchange has a deadline of its own, kept by the thread that runs it:
 // connecting (the lookup of the host's name and the login included) gets the
@@ -166,19 +167,3 @@ private:
     bool m_scritturaIncerta = false;
     bool m_scritturaConfermata = false;
 };
-
-namespace AppoggioDbSupporto
-{
-
-// Puts a new, configured and unconnected connection into SupportDb(),
-// replacing (and closing) the one held before. Reads the settings anew.
-void ConnessioneDbSupporto();
-
-// The connection of the remote operation under way; nullptr before the first
-// set-up.
-ConnessioneSupporto* SupportDb();
-
-// Closes and drops the connection held (end of the run, tests).
-void rilascia();
-
-} // namespace AppoggioDbSupporto

@@ -2,6 +2,7 @@
 // confined to the installation's own tickets) and failed logins.
 #include <QMap>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "app/DbError.h"
 #include "common/Fixture.h"
@@ -82,20 +83,17 @@ TEST_F(ImpostazioniSupporto, OpzioniDaValoriScritti)
     }
 }
 
-TEST_F(ImpostazioniSupporto, OgniPreparazioneLeggeDiNuovoLeImpostazioniESostituisceLaConnessione)
+TEST_F(ImpostazioniSupporto, OgniConnessioneLeggeDiNuovoLeImpostazioniENasceChiusa)
 {
     BancaSupportoProva::imposta(QStringLiteral("Host"), QStringLiteral("primo.example"));
-    AppoggioDbSupporto::ConnessioneDbSupporto();
-    ConnessioneSupporto* primo = AppoggioDbSupporto::SupportDb();
-    ASSERT_NE(primo, nullptr);
-    EXPECT_EQ(primo->parametri().host, QStringLiteral("primo.example"));
-    EXPECT_FALSE(primo->connessa());
+    const ConnessioneSupporto primo(ParametriSupporto::dalleImpostazioni());
+    EXPECT_EQ(primo.parametri().host, QStringLiteral("primo.example"));
+    EXPECT_FALSE(primo.connessa());
 
     BancaSupportoProva::imposta(QStringLiteral("Host"), QStringLiteral("secondo.example"));
-    AppoggioDbSupporto::ConnessioneDbSupporto();
-    EXPECT_EQ(AppoggioDbSupporto::SupportDb()->parametri().host, QStringLiteral("secondo.example"));
-    AppoggioDbSupporto::rilascia();
-    EXPECT_EQ(AppoggioDbSupporto::SupportDb(), nullptr);
+    const ConnessioneSupporto secondo(ParametriSupporto::dalleImpostazioni());
+    EXPECT_EQ(secondo.parametri().host, QStringLiteral("secondo.example"));
+    EXPECT_FALSE(secondo.connessa());
 }
 
 class DbSupporto : public CartellaDatiProva
@@ -108,13 +106,15 @@ protected:
     }
     void TearDown() override
     {
+        m_connessione.reset();
         pg.elimina();
         CartellaDatiProva::TearDown();
     }
+    // A connection of the test's own, made from the settings and connected.
     ConnessioneSupporto* connetti()
     {
-        AppoggioDbSupporto::ConnessioneDbSupporto();
-        ConnessioneSupporto* c = AppoggioDbSupporto::SupportDb();
+        m_connessione = std::make_unique<ConnessioneSupporto>(ParametriSupporto::dalleImpostazioni());
+        ConnessioneSupporto* c = m_connessione.get();
         EXPECT_TRUE(c->Connect()) << c->ErrorMessage().toStdString();
         return c;
     }
@@ -125,6 +125,7 @@ protected:
     }
 
     BancaSupportoProva pg;
+    std::unique_ptr<ConnessioneSupporto> m_connessione;
     const QString A = QStringLiteral("chiave-A");
     const QString B = QStringLiteral("chiave-B");
 };
@@ -228,11 +229,10 @@ TEST_F(DbSupporto, IlServerSiTrovaAnchePerNome)
     };
     for (const Caso& c : casi) {
         BancaSupportoProva::imposta(QStringLiteral("Host"), c.host);
-        AppoggioDbSupporto::ConnessioneDbSupporto();
-        ConnessioneSupporto* db = AppoggioDbSupporto::SupportDb();
-        EXPECT_EQ(db->Connect(), c.connessa) << c.host.toStdString() << ": " << db->ErrorMessage().toStdString();
+        ConnessioneSupporto db(ParametriSupporto::dalleImpostazioni());
+        EXPECT_EQ(db.Connect(), c.connessa) << c.host.toStdString() << ": " << db.ErrorMessage().toStdString();
         if (c.connessa) {
-            EXPECT_TRUE(db->elencoTicket(A).isEmpty()) << c.host.toStdString();
+            EXPECT_TRUE(db.elencoTicket(A).isEmpty()) << c.host.toStdString();
         }
     }
 }
@@ -241,13 +241,12 @@ TEST_F(DbSupporto, PasswordErrataNonConnetteENonCompareNelTesto)
 {
     const QString segreta = QStringLiteral("Segretissima-123");
     BancaSupportoProva::imposta(QStringLiteral("Password"), segreta);
-    AppoggioDbSupporto::ConnessioneDbSupporto();
-    ConnessioneSupporto* c = AppoggioDbSupporto::SupportDb();
-    EXPECT_FALSE(c->Connect());
-    EXPECT_FALSE(c->connessa());
-    EXPECT_FALSE(c->ErrorMessage().isEmpty());
-    EXPECT_FALSE(c->ErrorMessage().contains(segreta));
-    EXPECT_THROW(c->elencoTicket(A), DbError);
+    ConnessioneSupporto c(ParametriSupporto::dalleImpostazioni());
+    EXPECT_FALSE(c.Connect());
+    EXPECT_FALSE(c.connessa());
+    EXPECT_FALSE(c.ErrorMessage().isEmpty());
+    EXPECT_FALSE(c.ErrorMessage().contains(segreta));
+    EXPECT_THROW(c.elencoTicket(A), DbError);
 }
 
 } // namespace
