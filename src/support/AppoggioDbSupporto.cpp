@@ -5,7 +5,6 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
-#include <libpq-fe.h>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
@@ -15,6 +14,8 @@
 #include <thread>
 
 #include "app/Impostazioni.h"
+#include "support/LibPq.h"
+#include "support/LinguaSupporto.h"
 
 namespace
 {
@@ -153,6 +154,13 @@ bool ConnessioneSupporto::Connect()
     if (connessa())
         return true;
     Close();
+    if (!m_pq)
+        m_pq = LibPq::funzioni();
+    m_libreriaAssente = !m_pq;
+    if (!m_pq) {
+        m_ultimoErrore = LinguaSupporto::f_LibreriaNonDisponibile();
+        return false;
+    }
     const QDeadlineTimer scadenza(m_parametri.limiteConnessioneMs());
     const QString scaduto
         = QStringLiteral("Il server di assistenza non ha risposto entro %1 secondi").arg(m_parametri.timeoutSecondi);
@@ -193,13 +201,13 @@ bool ConnessioneSupporto::Connect()
     }
     chiavi << nullptr;
     valori << nullptr;
-    m_conn = PQconnectStartParams(chiavi.constData(), valori.constData(), 0);
+    m_conn = m_pq->connectStartParams(chiavi.constData(), valori.constData(), 0);
     if (!m_conn) {
         m_ultimoErrore = QStringLiteral("Memoria insufficiente per la connessione al database di assistenza");
         return false;
     }
-    if (PQstatus(m_conn) == CONNECTION_BAD) {
-        m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+    if (m_pq->status(m_conn) == CONNECTION_BAD) {
+        m_ultimoErrore = testoLibpq(m_pq->errorMessage(m_conn));
         Close();
         return false;
     }
@@ -208,21 +216,21 @@ bool ConnessioneSupporto::Connect()
         if (stato == PGRES_POLLING_OK)
             break;
         if (stato == PGRES_POLLING_FAILED) {
-            m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+            m_ultimoErrore = testoLibpq(m_pq->errorMessage(m_conn));
             Close();
             return false;
         }
         // The socket may change while libpq tries the server's addresses.
-        if (!attendiSocket(PQsocket(m_conn), stato == PGRES_POLLING_WRITING, scadenza)) {
+        if (!attendiSocket(m_pq->socket(m_conn), stato == PGRES_POLLING_WRITING, scadenza)) {
             m_ultimoErrore = scaduto;
             Close();
             return false;
         }
-        stato = PQconnectPoll(m_conn);
+        stato = m_pq->connectPoll(m_conn);
     }
     // Sending never blocks either: the statements wait with poll() too.
-    if (PQsetnonblocking(m_conn, 1) != 0) {
-        m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+    if (m_pq->setnonblocking(m_conn, 1) != 0) {
+        m_ultimoErrore = testoLibpq(m_pq->errorMessage(m_conn));
         Close();
         return false;
     }
@@ -231,7 +239,7 @@ bool ConnessioneSupporto::Connect()
 
 bool ConnessioneSupporto::connessa() const
 {
-    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+    return m_conn && m_pq->status(m_conn) == CONNECTION_OK;
 }
 
 QString ConnessioneSupporto::ErrorMessage() const
@@ -242,7 +250,7 @@ QString ConnessioneSupporto::ErrorMessage() const
 void ConnessioneSupporto::Close()
 {
     if (m_conn) {
-        PQfinish(m_conn);
+        m_pq->finish(m_conn);
         m_conn = nullptr;
     }
 }
@@ -272,60 +280,63 @@ ConnessioneSupporto::Risultato ConnessioneSupporto::esegui(const char* sql, cons
     for (const QByteArray& t : testi)
         puntatori << (t.isNull() ? nullptr : t.constData());
 
-    if (!PQsendQueryParams(m_conn, sql, int(puntatori.size()), nullptr, puntatori.constData(), nullptr, nullptr, 0))
-        perdi(testoLibpq(PQerrorMessage(m_conn)));
+    const auto errorePq = [this] { return testoLibpq(m_pq->errorMessage(m_conn)); };
+    if (!m_pq->sendQueryParams(
+            m_conn, sql, int(puntatori.size()), nullptr, puntatori.constData(), nullptr, nullptr, 0))
+        perdi(errorePq());
     if (scrittura)
         m_scritturaIncerta = true; // from here the server may store it
     // The statement goes out as the socket takes it.
     for (;;) {
-        const int f = PQflush(m_conn);
+        const int f = m_pq->flush(m_conn);
         if (f == 0)
             break;
         if (f < 0)
-            perdi(testoLibpq(PQerrorMessage(m_conn)));
-        if (!attendiSocket(PQsocket(m_conn), true, scadenza))
+            perdi(errorePq());
+        if (!attendiSocket(m_pq->socket(m_conn), true, scadenza))
             perdi(scaduto);
         // what the server sends meanwhile is read, or it could block on us
-        if (!PQconsumeInput(m_conn))
-            perdi(testoLibpq(PQerrorMessage(m_conn)));
+        if (!m_pq->consumeInput(m_conn))
+            perdi(errorePq());
     }
     // Every result up to the end of the exchange: an error after the rows (a
     // commit that fails) counts too.
     Risultato r;
     QString errore;
     for (;;) {
-        while (PQisBusy(m_conn)) {
-            if (!attendiSocket(PQsocket(m_conn), false, scadenza))
+        while (m_pq->isBusy(m_conn)) {
+            if (!attendiSocket(m_pq->socket(m_conn), false, scadenza))
                 perdi(scaduto);
-            if (!PQconsumeInput(m_conn))
-                perdi(testoLibpq(PQerrorMessage(m_conn)));
+            if (!m_pq->consumeInput(m_conn))
+                perdi(errorePq());
         }
-        PGresult* res = PQgetResult(m_conn);
-        if (!res)
+        PGresult* const x = m_pq->getResult(m_conn);
+        if (!x)
             break;
-        const ExecStatusType s = PQresultStatus(res);
+        const ExecStatusType s = m_pq->resultStatus(x);
         if (s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK) {
-            const int righe = PQntuples(res);
-            const int colonne = PQnfields(res);
+            const int righe = m_pq->ntuples(x);
+            const int colonne = m_pq->nfields(x);
             for (int i = 0; i < righe; ++i) {
                 QList<QByteArray> riga;
                 for (int c = 0; c < colonne; ++c)
-                    riga << (PQgetisnull(res, i, c) ? QByteArray()
-                                                    : QByteArray(PQgetvalue(res, i, c), PQgetlength(res, i, c)));
+                    riga << (m_pq->getisnull(x, i, c)
+                            ? QByteArray()
+                            : QByteArray(m_pq->getvalue(x, i, c), m_pq->getlength(x, i, c)));
                 r.righe << riga;
             }
-            r.righeToccate = QByteArray(PQcmdTuples(res)).toLongLong();
+            r.righeToccate = QByteArray(m_pq->cmdTuples(x)).toLongLong();
         } else if (errore.isEmpty()) {
-            errore = testoLibpq(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+            errore = testoLibpq(m_pq->resultErrorField(x, PG_DIAG_MESSAGE_PRIMARY));
             if (errore.isEmpty())
-                errore = testoLibpq(PQresultErrorMessage(res));
+                errore = testoLibpq(m_pq->resultErrorMessage(x));
             if (errore.isEmpty())
                 errore = QStringLiteral("Errore del database di assistenza");
         }
-        PQclear(res);
+        m_pq->clear(x);
     }
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        perdi(errore.isEmpty() ? testoLibpq(PQerrorMessage(m_conn)) : errore);
+    if (m_pq->status(m_conn) != CONNECTION_OK)
+        perdi(errore.isEmpty() ? errorePq() : errore);
     if (scrittura) {
         // The exchange ended with the server ready again: its one statement
         // was committed, or refused whole.
