@@ -48,6 +48,14 @@ bool attendiSocket(int socket, bool scrittura, const QDeadlineTimer& scadenza)
     }
 }
 
+// A result of libpq, freed on every path, a throw while its rows are copied
+// included.
+struct LiberaRisultato {
+    const LibPq::Funzioni* pq;
+    void operator()(PGresult* r) const { pq->clear(r); }
+};
+using RisultatoPq = std::unique_ptr<PGresult, LiberaRisultato>;
+
 // The addresses of `host`, found within the deadline. The system's lookup
 // cannot be bounded, so it runs on a thread of its own that is left to end
 // by itself when the deadline passes first. Nothing: the deadline passed;
@@ -310,9 +318,10 @@ ConnessioneSupporto::Risultato ConnessioneSupporto::esegui(const char* sql, cons
             if (!m_pq->consumeInput(m_conn))
                 perdi(errorePq());
         }
-        PGresult* const x = m_pq->getResult(m_conn);
-        if (!x)
+        const RisultatoPq res(m_pq->getResult(m_conn), LiberaRisultato { m_pq });
+        if (!res)
             break;
+        PGresult* const x = res.get();
         const ExecStatusType s = m_pq->resultStatus(x);
         if (s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK) {
             const int righe = m_pq->ntuples(x);
@@ -333,7 +342,6 @@ ConnessioneSupporto::Risultato ConnessioneSupporto::esegui(const char* sql, cons
             if (errore.isEmpty())
                 errore = QStringLiteral("Errore del database di assistenza");
         }
-        m_pq->clear(x);
     }
     if (m_pq->status(m_conn) != CONNECTION_OK)
         perdi(errore.isEmpty() ? errorePq() : errore);

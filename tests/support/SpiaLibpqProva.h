@@ -3,7 +3,7 @@
 // path of its own, that the support client loads in place of libpq through
 // the seam of the library's name for as long as this object lives. A fresh
 // copy is a library of its own, loaded anew whatever this process loaded
-// before.
+// before, so its counters start from nothing.
 #include <QFile>
 #include <QTemporaryDir>
 #include <dlfcn.h>
@@ -35,7 +35,12 @@ public:
     // Whether the support client has loaded the spy (by its first connection).
     bool caricata() { return libreria() != nullptr; }
 
-    // Whether thread `t` loaded the spy (once it is loaded).
+    // What follows holds once the spy is loaded.
+    // The `n`th reading of a value from now on throws std::bad_alloc; 0 none.
+    void guasto(int n) { funzione<void (*)(int)>("spiaLibpqGuasto")(n); }
+    // Results handed out by the spy and not cleared.
+    long risultatiVivi() { return funzione<long (*)()>("spiaLibpqRisultatiVivi")(); }
+    // Whether thread `t` loaded the spy.
     bool caricataDa(pthread_t t) { return funzione<int (*)(pthread_t)>("spiaLibpqCaricataDa")(t) != 0; }
 
 private:

@@ -8,6 +8,7 @@
 #include "common/Fixture.h"
 #include "support/AppoggioDbSupporto.h"
 #include "support/BancaSupportoProva.h"
+#include "support/SpiaLibpqProva.h"
 
 namespace
 {
@@ -214,6 +215,21 @@ TEST_F(DbSupporto, UnaSelezioneFallitaDaIlTestoDelServer)
     }
     // the connection is still usable after a refusal
     EXPECT_TRUE(c->elencoTicket(A).isEmpty());
+}
+
+TEST_F(DbSupporto, UnRisultatoSiLiberaAncheSeLaCopiaDelleRigheSInterrompe)
+{
+    SpiaLibpqProva spia;
+    ASSERT_TRUE(spia.pronta());
+    ConnessioneSupporto* c = connetti();
+    ASSERT_TRUE(spia.caricata());
+    c->apriTicket(ticket(A, QStringLiteral("una riga da copiare"), QDateTime::currentDateTime()));
+    ASSERT_EQ(spia.risultatiVivi(), 0);
+    spia.guasto(1); // the first value read runs out of memory
+    EXPECT_THROW(c->elencoTicket(A), std::bad_alloc);
+    EXPECT_EQ(spia.risultatiVivi(), 0);
+    m_connessione.reset();
+    EXPECT_EQ(spia.risultatiVivi(), 0);
 }
 
 TEST_F(DbSupporto, IlServerSiTrovaAnchePerNome)

@@ -1,13 +1,19 @@
 // A stand-in for libpq that the support client loads through its test seam
 // for the library's name: every function the client uses is passed on to the
-// real libpq, while the spy keeps the thread that loaded it.
+// real libpq, while the spy counts the results still alive, can make the
+// reading of a value throw, and keeps the thread that loaded it.
+#include <atomic>
 #include <dlfcn.h>
 #include <libpq-fe.h>
+#include <new>
 #include <pthread.h>
 
 namespace
 {
 
+std::atomic<long> g_vivi { 0 }; // results handed out and not yet cleared
+std::atomic<int> g_guasto { 0 }; // the call of PQgetvalue that throws; 0 none
+std::atomic<int> g_letture { 0 };
 pthread_t g_caricatore {};
 
 __attribute__((constructor)) void caricata()
@@ -32,6 +38,15 @@ template <typename F> F originale(F, const char* nome)
 extern "C" {
 
 // The spy's own controls.
+void spiaLibpqGuasto(int chiamata)
+{
+    g_letture = 0;
+    g_guasto = chiamata;
+}
+long spiaLibpqRisultatiVivi()
+{
+    return g_vivi;
+}
 int spiaLibpqCaricataDa(pthread_t t)
 {
     return pthread_equal(g_caricatore, t);
@@ -84,7 +99,10 @@ int PQisBusy(PGconn* c)
 }
 PGresult* PQgetResult(PGconn* c)
 {
-    return originale(&PQgetResult, "PQgetResult")(c);
+    PGresult* r = originale(&PQgetResult, "PQgetResult")(c);
+    if (r)
+        ++g_vivi;
+    return r;
 }
 ExecStatusType PQresultStatus(const PGresult* r)
 {
@@ -104,6 +122,8 @@ int PQgetisnull(const PGresult* r, int i, int c)
 }
 char* PQgetvalue(const PGresult* r, int i, int c)
 {
+    if (++g_letture == g_guasto)
+        throw std::bad_alloc(); // as the copy of a value that finds no memory
     return originale(&PQgetvalue, "PQgetvalue")(r, i, c);
 }
 int PQgetlength(const PGresult* r, int i, int c)
@@ -124,6 +144,8 @@ char* PQresultErrorMessage(const PGresult* r)
 }
 void PQclear(PGresult* r)
 {
+    if (r)
+        --g_vivi;
     originale(&PQclear, "PQclear")(r);
 }
 
