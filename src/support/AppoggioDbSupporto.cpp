@@ -25,26 +25,28 @@ QString testoLibpq(const char* t)
     return QString::fromUtf8(t ? t : "").trimmed();
 }
 
-// Waits until the socket can be read (or written) or the deadline passes.
-// Returns false when the deadline passed first.
-bool attendiSocket(int socket, bool scrittura, const QDeadlineTimer& scadenza)
+// Waits until the socket is ready for one of `eventi` (POLLIN, POLLOUT) or
+// the deadline passes. Returns the events that came, 0 when the deadline
+// passed first. An error of the socket counts as every event asked: the next
+// libpq call reports it.
+short attendiSocket(int socket, short eventi, const QDeadlineTimer& scadenza)
 {
     if (socket < 0)
-        return true; // no socket: the next libpq call says why
+        return eventi; // no socket: the next libpq call says why
     for (;;) {
         const qint64 resta = scadenza.remainingTime();
         if (resta <= 0)
-            return false;
+            return 0;
         pollfd p {};
         p.fd = socket;
-        p.events = scrittura ? POLLOUT : POLLIN;
+        p.events = eventi;
         const int r = ::poll(&p, 1, int(std::min<qint64>(resta, INT_MAX)));
         if (r > 0)
-            return true; // ready, or an error the next libpq call reports
+            return (p.revents & eventi) ? short(p.revents & eventi) : eventi;
         if (r == 0)
             continue; // the loop checks the deadline again
         if (errno != EINTR)
-            return true;
+            return eventi;
     }
 }
 
@@ -229,7 +231,7 @@ bool ConnessioneSupporto::Connect()
             return false;
         }
         // The socket may change while libpq tries the server's addresses.
-        if (!attendiSocket(m_pq->socket(m_conn), stato == PGRES_POLLING_WRITING, scadenza)) {
+        if (!attendiSocket(m_pq->socket(m_conn), stato == PGRES_POLLING_WRITING ? POLLOUT : POLLIN, scadenza)) {
             m_ultimoErrore = scaduto;
             Close();
             return false;
@@ -294,17 +296,19 @@ ConnessioneSupporto::Risultato ConnessioneSupporto::esegui(const char* sql, cons
         perdi(errorePq());
     if (scrittura)
         m_scritturaIncerta = true; // from here the server may store it
-    // The statement goes out as the socket takes it.
+    // The statement goes out as the socket takes it. The server may send
+    // meanwhile and stop reading until that is read: the wait is for either
+    // side of the socket, and what came is read before sending goes on.
     for (;;) {
         const int f = m_pq->flush(m_conn);
         if (f == 0)
             break;
         if (f < 0)
             perdi(errorePq());
-        if (!attendiSocket(m_pq->socket(m_conn), true, scadenza))
+        const short pronto = attendiSocket(m_pq->socket(m_conn), POLLIN | POLLOUT, scadenza);
+        if (!pronto)
             perdi(scaduto);
-        // what the server sends meanwhile is read, or it could block on us
-        if (!m_pq->consumeInput(m_conn))
+        if ((pronto & POLLIN) && !m_pq->consumeInput(m_conn))
             perdi(errorePq());
     }
     // Every result up to the end of the exchange: an error after the rows (a
@@ -313,7 +317,7 @@ ConnessioneSupporto::Risultato ConnessioneSupporto::esegui(const char* sql, cons
     QString errore;
     for (;;) {
         while (m_pq->isBusy(m_conn)) {
-            if (!attendiSocket(m_pq->socket(m_conn), false, scadenza))
+            if (!attendiSocket(m_pq->socket(m_conn), POLLIN, scadenza))
                 perdi(scaduto);
             if (!m_pq->consumeInput(m_conn))
                 perdi(errorePq());

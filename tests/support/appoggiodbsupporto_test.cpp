@@ -232,6 +232,28 @@ TEST_F(DbSupporto, UnRisultatoSiLiberaAncheSeLaCopiaDelleRigheSInterrompe)
     EXPECT_EQ(spia.risultatiVivi(), 0);
 }
 
+TEST_F(DbSupporto, UnIstruzioneGrandeEsceMentreIlServerScrive)
+{
+    // The server sends while the statement is still going out, and reads no
+    // more of it until what it sent has been read.
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_PG_PROXY_CONTROLLO"))
+        << "Proxy di PostgreSQL non avviato: scripts/test-services.sh start";
+    const QString porta = BancaSupportoProva::comandoProxy("nuovo");
+    ASSERT_GT(porta.toInt(), 0);
+    ASSERT_EQ(BancaSupportoProva::comandoProxy("modo " + porta.toLatin1() + " satura"), QStringLiteral("ok"));
+    BancaSupportoProva::imposta(QStringLiteral("Porta"), porta);
+    BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), 30);
+    ConnessioneSupporto* c = connetti();
+    // far more than the sockets between client and server hold
+    const QString nome(16 * 1024 * 1024, QLatin1Char('x'));
+    try {
+        EXPECT_EQ(c->ultimaVersione(nome), std::nullopt);
+    } catch (const ErroreSupporto& e) {
+        FAIL() << e.testo().toStdString();
+    }
+    EXPECT_EQ(c->elencoTicket(A).size(), 0);
+}
+
 TEST_F(DbSupporto, IlServerSiTrovaAnchePerNome)
 {
     struct Caso {
