@@ -28,6 +28,15 @@ connection, answering one line:
                                       holding INSERT has reached the server,
                                       then drops the client's connection;
                                       the server finishes the statement
+                       satura         forwards the login; as the first
+                                      statement starts to arrive, sends the
+                                      client 16 MB of ParameterStatus messages
+                                      and reads nothing more from it until the
+                                      client has taken them all, then goes on
+                                      as "normale": a client that only waits
+                                      to write while a statement larger than
+                                      the socket buffers goes out never ends
+                                      it
   blocca <port>      the same as "modo <port> dopo-login", also for the
                      connections of that listener already logged in
   sblocca <port>     the same as "modo <port> normale", for new connections
@@ -63,6 +72,13 @@ async def per_sempre():
     await asyncio.Event().wait()
 
 
+def parametri_in_piena():
+    """16 MB of ParameterStatus messages, each short enough for any client."""
+    campi = b"brivon_prova\0" + b"x" * 8000 + b"\0"
+    messaggio = b"S" + struct.pack("!I", len(campi) + 4) + campi
+    return messaggio * (16 * 1024 * 1024 // len(messaggio))
+
+
 async def travasa_client(lettore, scrittore, stato, conn):
     """Client to server: stops for good once the listener stalls after login."""
     try:
@@ -95,6 +111,10 @@ async def travasa_client(lettore, scrittore, stato, conn):
                 break
             if conn["loggato"] and (stato.bloccato or conn["modo"] == "dopo-login"):
                 await per_sempre()
+            if conn["loggato"] and conn["modo"] == "satura" and not conn.get("saturato"):
+                conn["saturato"] = True
+                conn["cliente"].write(parametri_in_piena())
+                await conn["cliente"].drain()
             scrittore.write(dati)
             await scrittore.drain()
             if conn["loggato"] and conn["modo"] == "cade-dopo-insert" and b"INSERT" in dati.upper():
@@ -163,7 +183,8 @@ async def travasa_server(lettore, scrittore, stato, conn):
         scrittore.close()
 
 
-MODI = ("normale", "prima-login", "dopo-login", "in-istruzione", "lento", "rifiuta-login", "cade-dopo-insert")
+MODI = ("normale", "prima-login", "dopo-login", "in-istruzione", "lento", "rifiuta-login", "cade-dopo-insert",
+        "satura")
 
 
 async def principale(o):

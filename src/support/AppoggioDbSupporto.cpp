@@ -1,12 +1,10 @@
 #include "support/AppoggioDbSupporto.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
-#include <libpq-fe.h>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
@@ -16,6 +14,8 @@
 #include <thread>
 
 #include "app/Impostazioni.h"
+#include "support/LibPq.h"
+#include "support/LinguaSupporto.h"
 
 namespace
 {
@@ -25,28 +25,38 @@ QString testoLibpq(const char* t)
     return QString::fromUtf8(t ? t : "").trimmed();
 }
 
-// Waits until the socket can be read (or written) or the deadline passes.
-// Returns false when the deadline passed first.
-bool attendiSocket(int socket, bool scrittura, const QDeadlineTimer& scadenza)
+// Waits until the socket is ready for one of `eventi` (POLLIN, POLLOUT) or
+// the deadline passes. Returns the events that came, 0 when the deadline
+// passed first. An error of the socket counts as every event asked: the next
+// libpq call reports it.
+short attendiSocket(int socket, short eventi, const QDeadlineTimer& scadenza)
 {
     if (socket < 0)
-        return true; // no socket: the next libpq call says why
+        return eventi; // no socket: the next libpq call says why
     for (;;) {
         const qint64 resta = scadenza.remainingTime();
         if (resta <= 0)
-            return false;
+            return 0;
         pollfd p {};
         p.fd = socket;
-        p.events = scrittura ? POLLOUT : POLLIN;
+        p.events = eventi;
         const int r = ::poll(&p, 1, int(std::min<qint64>(resta, INT_MAX)));
         if (r > 0)
-            return true; // ready, or an error the next libpq call reports
+            return (p.revents & eventi) ? short(p.revents & eventi) : eventi;
         if (r == 0)
             continue; // the loop checks the deadline again
         if (errno != EINTR)
-            return true;
+            return eventi;
     }
 }
+
+// A result of libpq, freed on every path, a throw while its rows are copied
+// included.
+struct LiberaRisultato {
+    const LibPq::Funzioni* pq;
+    void operator()(PGresult* r) const { pq->clear(r); }
+};
+using RisultatoPq = std::unique_ptr<PGresult, LiberaRisultato>;
 
 // The addresses of `host`, found within the deadline. The system's lookup
 // cannot be bounded, so it runs on a thread of its own that is left to end
@@ -154,6 +164,13 @@ bool ConnessioneSupporto::Connect()
     if (connessa())
         return true;
     Close();
+    if (!m_pq)
+        m_pq = LibPq::funzioni();
+    m_libreriaAssente = !m_pq;
+    if (!m_pq) {
+        m_ultimoErrore = LinguaSupporto::f_LibreriaNonDisponibile();
+        return false;
+    }
     const QDeadlineTimer scadenza(m_parametri.limiteConnessioneMs());
     const QString scaduto
         = QStringLiteral("Il server di assistenza non ha risposto entro %1 secondi").arg(m_parametri.timeoutSecondi);
@@ -194,13 +211,13 @@ bool ConnessioneSupporto::Connect()
     }
     chiavi << nullptr;
     valori << nullptr;
-    m_conn = PQconnectStartParams(chiavi.constData(), valori.constData(), 0);
+    m_conn = m_pq->connectStartParams(chiavi.constData(), valori.constData(), 0);
     if (!m_conn) {
         m_ultimoErrore = QStringLiteral("Memoria insufficiente per la connessione al database di assistenza");
         return false;
     }
-    if (PQstatus(m_conn) == CONNECTION_BAD) {
-        m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+    if (m_pq->status(m_conn) == CONNECTION_BAD) {
+        m_ultimoErrore = testoLibpq(m_pq->errorMessage(m_conn));
         Close();
         return false;
     }
@@ -209,21 +226,21 @@ bool ConnessioneSupporto::Connect()
         if (stato == PGRES_POLLING_OK)
             break;
         if (stato == PGRES_POLLING_FAILED) {
-            m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+            m_ultimoErrore = testoLibpq(m_pq->errorMessage(m_conn));
             Close();
             return false;
         }
         // The socket may change while libpq tries the server's addresses.
-        if (!attendiSocket(PQsocket(m_conn), stato == PGRES_POLLING_WRITING, scadenza)) {
+        if (!attendiSocket(m_pq->socket(m_conn), stato == PGRES_POLLING_WRITING ? POLLOUT : POLLIN, scadenza)) {
             m_ultimoErrore = scaduto;
             Close();
             return false;
         }
-        stato = PQconnectPoll(m_conn);
+        stato = m_pq->connectPoll(m_conn);
     }
     // Sending never blocks either: the statements wait with poll() too.
-    if (PQsetnonblocking(m_conn, 1) != 0) {
-        m_ultimoErrore = testoLibpq(PQerrorMessage(m_conn));
+    if (m_pq->setnonblocking(m_conn, 1) != 0) {
+        m_ultimoErrore = testoLibpq(m_pq->errorMessage(m_conn));
         Close();
         return false;
     }
@@ -232,7 +249,7 @@ bool ConnessioneSupporto::Connect()
 
 bool ConnessioneSupporto::connessa() const
 {
-    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+    return m_conn && m_pq->status(m_conn) == CONNECTION_OK;
 }
 
 QString ConnessioneSupporto::ErrorMessage() const
@@ -243,7 +260,7 @@ QString ConnessioneSupporto::ErrorMessage() const
 void ConnessioneSupporto::Close()
 {
     if (m_conn) {
-        PQfinish(m_conn);
+        m_pq->finish(m_conn);
         m_conn = nullptr;
     }
 }
@@ -273,60 +290,65 @@ ConnessioneSupporto::Risultato ConnessioneSupporto::esegui(const char* sql, cons
     for (const QByteArray& t : testi)
         puntatori << (t.isNull() ? nullptr : t.constData());
 
-    if (!PQsendQueryParams(m_conn, sql, int(puntatori.size()), nullptr, puntatori.constData(), nullptr, nullptr, 0))
-        perdi(testoLibpq(PQerrorMessage(m_conn)));
+    const auto errorePq = [this] { return testoLibpq(m_pq->errorMessage(m_conn)); };
+    if (!m_pq->sendQueryParams(
+            m_conn, sql, int(puntatori.size()), nullptr, puntatori.constData(), nullptr, nullptr, 0))
+        perdi(errorePq());
     if (scrittura)
         m_scritturaIncerta = true; // from here the server may store it
-    // The statement goes out as the socket takes it.
+    // The statement goes out as the socket takes it. The server may send
+    // meanwhile and stop reading until that is read: the wait is for either
+    // side of the socket, and what came is read before sending goes on.
     for (;;) {
-        const int f = PQflush(m_conn);
+        const int f = m_pq->flush(m_conn);
         if (f == 0)
             break;
         if (f < 0)
-            perdi(testoLibpq(PQerrorMessage(m_conn)));
-        if (!attendiSocket(PQsocket(m_conn), true, scadenza))
+            perdi(errorePq());
+        const short pronto = attendiSocket(m_pq->socket(m_conn), POLLIN | POLLOUT, scadenza);
+        if (!pronto)
             perdi(scaduto);
-        // what the server sends meanwhile is read, or it could block on us
-        if (!PQconsumeInput(m_conn))
-            perdi(testoLibpq(PQerrorMessage(m_conn)));
+        if ((pronto & POLLIN) && !m_pq->consumeInput(m_conn))
+            perdi(errorePq());
     }
     // Every result up to the end of the exchange: an error after the rows (a
     // commit that fails) counts too.
     Risultato r;
     QString errore;
     for (;;) {
-        while (PQisBusy(m_conn)) {
-            if (!attendiSocket(PQsocket(m_conn), false, scadenza))
+        while (m_pq->isBusy(m_conn)) {
+            if (!attendiSocket(m_pq->socket(m_conn), POLLIN, scadenza))
                 perdi(scaduto);
-            if (!PQconsumeInput(m_conn))
-                perdi(testoLibpq(PQerrorMessage(m_conn)));
+            if (!m_pq->consumeInput(m_conn))
+                perdi(errorePq());
         }
-        PGresult* res = PQgetResult(m_conn);
+        const RisultatoPq res(m_pq->getResult(m_conn), LiberaRisultato { m_pq });
         if (!res)
             break;
-        const ExecStatusType s = PQresultStatus(res);
+        PGresult* const x = res.get();
+        const ExecStatusType s = m_pq->resultStatus(x);
         if (s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK) {
-            const int righe = PQntuples(res);
-            const int colonne = PQnfields(res);
+            const int righe = m_pq->ntuples(x);
+            const int colonne = m_pq->nfields(x);
             for (int i = 0; i < righe; ++i) {
                 QList<QByteArray> riga;
                 for (int c = 0; c < colonne; ++c)
-                    riga << (PQgetisnull(res, i, c) ? QByteArray()
-                                                    : QByteArray(PQgetvalue(res, i, c), PQgetlength(res, i, c)));
+                    riga << (m_pq->getisnull(x, i, c)
+                            ? QByteArray()
+                            : QByteArray(m_pq->getvalue(x, i, c), m_pq->getlength(x, i, c)));
                 r.righe << riga;
             }
-            r.righeToccate = QByteArray(PQcmdTuples(res)).toLongLong();
+            r.righeToccate = QByteArray(m_pq->cmdTuples(x)).toLongLong();
         } else if (errore.isEmpty()) {
-            errore = testoLibpq(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+            errore = testoLibpq(m_pq->resultErrorField(x, PG_DIAG_MESSAGE_PRIMARY));
             if (errore.isEmpty())
-                errore = testoLibpq(PQresultErrorMessage(res));
+                errore = testoLibpq(m_pq->resultErrorMessage(x));
             if (errore.isEmpty())
                 errore = QStringLiteral("Errore del database di assistenza");
         }
-        PQclear(res);
     }
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        perdi(errore.isEmpty() ? testoLibpq(PQerrorMessage(m_conn)) : errore);
+    if (m_pq->status(m_conn) != CONNECTION_OK)
+        perdi(errore.isEmpty() ? errorePq() : errore);
     if (scrittura) {
         // The exchange ended with the server ready again: its one statement
         // was committed, or refused whole.
@@ -436,34 +458,3 @@ bool ConnessioneSupporto::rispondiTicket(qint64 idticket, const QString& seriale
         { testo, QString::number(idticket), seriale }, true);
     return r.righeToccate > 0;
 }
-
-namespace AppoggioDbSupporto
-{
-namespace
-{
-ConnessioneSupporto* g_connessione = nullptr;
-} // namespace
-
-void ConnessioneDbSupporto()
-{
-    static const bool registrato = [] {
-        qAddPostRoutine(&AppoggioDbSupporto::rilascia);
-        return true;
-    }();
-    Q_UNUSED(registrato);
-    rilascia();
-    g_connessione = new ConnessioneSupporto(ParametriSupporto::dalleImpostazioni());
-}
-
-ConnessioneSupporto* SupportDb()
-{
-    return g_connessione;
-}
-
-void rilascia()
-{
-    delete g_connessione;
-    g_connessione = nullptr;
-}
-
-} // namespace AppoggioDbSupporto

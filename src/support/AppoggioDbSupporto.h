@@ -1,8 +1,10 @@
 #pragma once
 // The connection to the maker's support database (PostgreSQL, through libpq)
 // and the statements the program runs on it: the version check and the
-// support tickets. Every remote operation sets up a fresh connection,
-// connects it, runs its statements and closes it.
+// support tickets. Every remote operation makes a connection of its own from
+// the installation's settings, connects it, runs its statements and closes
+// it. libpq is loaded by the first connection that connects (LibPq.h); when it
+// cannot be, no connection connects and each says so (libreriaAssente()).
 //
 // Each exchange has a deadline of its own, kept by the thread that runs it:
 // connecting (the lookup of the host's name and the login included) gets the
@@ -26,6 +28,11 @@
 #include <utility>
 
 #include "app/DbError.h"
+
+namespace LibPq
+{
+struct Funzioni;
+}
 
 // The connection settings of the installation ("Supporto/..." keys).
 struct ParametriSupporto {
@@ -114,9 +121,12 @@ public:
     ConnessioneSupporto& operator=(const ConnessioneSupporto&) = delete;
 
     // True once the server has accepted the connection and the login within
-    // the connect limit. Shows nothing, throws nothing.
+    // the connect limit. Shows nothing, throws nothing. The first call of the
+    // process loads libpq.
     bool Connect();
     bool connessa() const;
+    // Connect() failed because libpq could not be loaded.
+    bool libreriaAssente() const { return m_libreriaAssente; }
     // The text of the last error of the connection or of its last statement.
     QString ErrorMessage() const;
     void Close();
@@ -161,24 +171,10 @@ private:
     [[noreturn]] void perdi(const QString& testo);
 
     ParametriSupporto m_parametri;
+    const LibPq::Funzioni* m_pq = nullptr; // set by Connect() once libpq is loaded
     struct pg_conn* m_conn = nullptr;
+    bool m_libreriaAssente = false;
     QString m_ultimoErrore;
     bool m_scritturaIncerta = false;
     bool m_scritturaConfermata = false;
 };
-
-namespace AppoggioDbSupporto
-{
-
-// Puts a new, configured and unconnected connection into SupportDb(),
-// replacing (and closing) the one held before. Reads the settings anew.
-void ConnessioneDbSupporto();
-
-// The connection of the remote operation under way; nullptr before the first
-// set-up.
-ConnessioneSupporto* SupportDb();
-
-// Closes and drops the connection held (end of the run, tests).
-void rilascia();
-
-} // namespace AppoggioDbSupporto

@@ -60,8 +60,10 @@ EsitoRemoto LavoratoreSupporto::eseguiQui(const ParametriSupporto& parametri, co
     try {
         ConnessioneSupporto db(parametri);
         e.connesso = db.Connect();
-        if (!e.connesso)
+        if (!e.connesso) {
+            e.libreriaAssente = db.libreriaAssente();
             return e;
+        }
         const auto stato = [&] {
             e.scritturaIncerta = db.scritturaIncerta();
             e.scritturaConfermata = db.scritturaConfermata();

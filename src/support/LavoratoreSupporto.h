@@ -10,7 +10,8 @@
 // this object as a queued call, so a window never waits on the network. When
 // this object is destroyed while a job is still under way, nothing waits for
 // it: the job ends on its own and its outcome is dropped. Whatever a job
-// throws ends it with its failure outcome.
+// throws ends it with its failure outcome. libpq is loaded by the first job
+// that connects, on that job's thread, never on the window's.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -23,6 +24,8 @@ struct EsitoRemoto {
     // The server accepted the connection and the login and answered every
     // statement in time (a server lost along the way reads as not connected).
     bool connesso = false;
+    // Not connected because libpq could not be loaded.
+    bool libreriaAssente = false;
     QString errore; // a statement failed: the server's own text (or the program's)
     // A write was sent and its outcome never came back: it may be stored.
     bool scritturaIncerta = false;

@@ -40,6 +40,11 @@ QString f_ImpossibileConnettere(const QString& l)
     return testo("LinguaSupporto.f_ImpossibileConnettere",
         QStringLiteral("Unable to connect. Check your internet connection and retry!"), l);
 }
+QString f_LibreriaNonDisponibile(const QString& l)
+{
+    return testo("LinguaSupporto.f_LibreriaNonDisponibile",
+        QStringLiteral("The support database library is not available."), l);
+}
 QString f_TitoloStorico(const QString& l)
 {
     return testo("LinguaSupporto.f_TitoloStorico", QStringLiteral("Your request history"), l);

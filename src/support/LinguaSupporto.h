@@ -9,6 +9,8 @@ namespace LinguaSupporto
 {
 
 QString f_ImpossibileConnettere(const QString& lingua = {});
+// Said under f_ImpossibileConnettere when libpq cannot be loaded.
+QString f_LibreriaNonDisponibile(const QString& lingua = {});
 QString f_TitoloStorico(const QString& lingua = {});
 QString f_TitoloTabellaStorico(const QString& lingua = {});
 QString f_TitoloRichiestaIniziale(const QString& lingua = {});

@@ -4,6 +4,7 @@
 // the warning after a request or an answer that may have been stored.
 #include <QString>
 
+#include "support/LavoratoreSupporto.h"
 #include "support/LinguaSupporto.h"
 
 namespace TestiSupporto
@@ -33,6 +34,15 @@ inline QString nonConnesso(bool forseInviata)
     if (forseInviata)
         t += QLatin1Char('\n') + forseRegistrata();
     return t;
+}
+
+// The connection message of a job that did not connect or lost its server:
+// with the reason on a line of its own when libpq could not be loaded.
+inline QString nonConnesso(const EsitoRemoto& e)
+{
+    if (e.libreriaAssente)
+        return LinguaSupporto::f_ImpossibileConnettere() + QLatin1Char('\n') + LinguaSupporto::f_LibreriaNonDisponibile();
+    return nonConnesso(e.scritturaIncerta);
 }
 
 } // namespace TestiSupporto

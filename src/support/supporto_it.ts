@@ -8,6 +8,10 @@
         <translation>Impossibile connettersi. Controlla la connessione a internet e riprova!</translation>
     </message>
     <message>
+        <source>LinguaSupporto.f_LibreriaNonDisponibile</source>
+        <translation>La libreria del database di assistenza non è disponibile.</translation>
+    </message>
+    <message>
         <source>LinguaSupporto.f_TitoloStorico</source>
         <translation>Lo storico delle tue richieste</translation>
     </message>

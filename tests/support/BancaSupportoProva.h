@@ -79,7 +79,6 @@ public:
 
     void elimina()
     {
-        AppoggioDbSupporto::rilascia();
         if (QSqlDatabase::contains(nomeConnessione(QStringLiteral("dati")))) {
             QSqlDatabase::database(nomeConnessione(QStringLiteral("dati")), false).close();
             QSqlDatabase::removeDatabase(nomeConnessione(QStringLiteral("dati")));

@@ -2,11 +2,13 @@
 // confined to the installation's own tickets) and failed logins.
 #include <QMap>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "app/DbError.h"
 #include "common/Fixture.h"
 #include "support/AppoggioDbSupporto.h"
 #include "support/BancaSupportoProva.h"
+#include "support/SpiaLibpqProva.h"
 
 namespace
 {
@@ -82,20 +84,17 @@ TEST_F(ImpostazioniSupporto, OpzioniDaValoriScritti)
     }
 }
 
-TEST_F(ImpostazioniSupporto, OgniPreparazioneLeggeDiNuovoLeImpostazioniESostituisceLaConnessione)
+TEST_F(ImpostazioniSupporto, OgniConnessioneLeggeDiNuovoLeImpostazioniENasceChiusa)
 {
     BancaSupportoProva::imposta(QStringLiteral("Host"), QStringLiteral("primo.example"));
-    AppoggioDbSupporto::ConnessioneDbSupporto();
-    ConnessioneSupporto* primo = AppoggioDbSupporto::SupportDb();
-    ASSERT_NE(primo, nullptr);
-    EXPECT_EQ(primo->parametri().host, QStringLiteral("primo.example"));
-    EXPECT_FALSE(primo->connessa());
+    const ConnessioneSupporto primo(ParametriSupporto::dalleImpostazioni());
+    EXPECT_EQ(primo.parametri().host, QStringLiteral("primo.example"));
+    EXPECT_FALSE(primo.connessa());
 
     BancaSupportoProva::imposta(QStringLiteral("Host"), QStringLiteral("secondo.example"));
-    AppoggioDbSupporto::ConnessioneDbSupporto();
-    EXPECT_EQ(AppoggioDbSupporto::SupportDb()->parametri().host, QStringLiteral("secondo.example"));
-    AppoggioDbSupporto::rilascia();
-    EXPECT_EQ(AppoggioDbSupporto::SupportDb(), nullptr);
+    const ConnessioneSupporto secondo(ParametriSupporto::dalleImpostazioni());
+    EXPECT_EQ(secondo.parametri().host, QStringLiteral("secondo.example"));
+    EXPECT_FALSE(secondo.connessa());
 }
 
 class DbSupporto : public CartellaDatiProva
@@ -108,13 +107,15 @@ protected:
     }
     void TearDown() override
     {
+        m_connessione.reset();
         pg.elimina();
         CartellaDatiProva::TearDown();
     }
+    // A connection of the test's own, made from the settings and connected.
     ConnessioneSupporto* connetti()
     {
-        AppoggioDbSupporto::ConnessioneDbSupporto();
-        ConnessioneSupporto* c = AppoggioDbSupporto::SupportDb();
+        m_connessione = std::make_unique<ConnessioneSupporto>(ParametriSupporto::dalleImpostazioni());
+        ConnessioneSupporto* c = m_connessione.get();
         EXPECT_TRUE(c->Connect()) << c->ErrorMessage().toStdString();
         return c;
     }
@@ -125,6 +126,7 @@ protected:
     }
 
     BancaSupportoProva pg;
+    std::unique_ptr<ConnessioneSupporto> m_connessione;
     const QString A = QStringLiteral("chiave-A");
     const QString B = QStringLiteral("chiave-B");
 };
@@ -215,6 +217,43 @@ TEST_F(DbSupporto, UnaSelezioneFallitaDaIlTestoDelServer)
     EXPECT_TRUE(c->elencoTicket(A).isEmpty());
 }
 
+TEST_F(DbSupporto, UnRisultatoSiLiberaAncheSeLaCopiaDelleRigheSInterrompe)
+{
+    SpiaLibpqProva spia;
+    ASSERT_TRUE(spia.pronta());
+    ConnessioneSupporto* c = connetti();
+    ASSERT_TRUE(spia.caricata());
+    c->apriTicket(ticket(A, QStringLiteral("una riga da copiare"), QDateTime::currentDateTime()));
+    ASSERT_EQ(spia.risultatiVivi(), 0);
+    spia.guasto(1); // the first value read runs out of memory
+    EXPECT_THROW(c->elencoTicket(A), std::bad_alloc);
+    EXPECT_EQ(spia.risultatiVivi(), 0);
+    m_connessione.reset();
+    EXPECT_EQ(spia.risultatiVivi(), 0);
+}
+
+TEST_F(DbSupporto, UnIstruzioneGrandeEsceMentreIlServerScrive)
+{
+    // The server sends while the statement is still going out, and reads no
+    // more of it until what it sent has been read.
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_PG_PROXY_CONTROLLO"))
+        << "Proxy di PostgreSQL non avviato: scripts/test-services.sh start";
+    const QString porta = BancaSupportoProva::comandoProxy("nuovo");
+    ASSERT_GT(porta.toInt(), 0);
+    ASSERT_EQ(BancaSupportoProva::comandoProxy("modo " + porta.toLatin1() + " satura"), QStringLiteral("ok"));
+    BancaSupportoProva::imposta(QStringLiteral("Porta"), porta);
+    BancaSupportoProva::imposta(QStringLiteral("TimeoutIstruzione"), 30);
+    ConnessioneSupporto* c = connetti();
+    // far more than the sockets between client and server hold
+    const QString nome(16 * 1024 * 1024, QLatin1Char('x'));
+    try {
+        EXPECT_EQ(c->ultimaVersione(nome), std::nullopt);
+    } catch (const ErroreSupporto& e) {
+        FAIL() << e.testo().toStdString();
+    }
+    EXPECT_EQ(c->elencoTicket(A).size(), 0);
+}
+
 TEST_F(DbSupporto, IlServerSiTrovaAnchePerNome)
 {
     struct Caso {
@@ -228,11 +267,10 @@ TEST_F(DbSupporto, IlServerSiTrovaAnchePerNome)
     };
     for (const Caso& c : casi) {
         BancaSupportoProva::imposta(QStringLiteral("Host"), c.host);
-        AppoggioDbSupporto::ConnessioneDbSupporto();
-        ConnessioneSupporto* db = AppoggioDbSupporto::SupportDb();
-        EXPECT_EQ(db->Connect(), c.connessa) << c.host.toStdString() << ": " << db->ErrorMessage().toStdString();
+        ConnessioneSupporto db(ParametriSupporto::dalleImpostazioni());
+        EXPECT_EQ(db.Connect(), c.connessa) << c.host.toStdString() << ": " << db.ErrorMessage().toStdString();
         if (c.connessa) {
-            EXPECT_TRUE(db->elencoTicket(A).isEmpty()) << c.host.toStdString();
+            EXPECT_TRUE(db.elencoTicket(A).isEmpty()) << c.host.toStdString();
         }
     }
 }
@@ -241,13 +279,12 @@ TEST_F(DbSupporto, PasswordErrataNonConnetteENonCompareNelTesto)
 {
     const QString segreta = QStringLiteral("Segretissima-123");
     BancaSupportoProva::imposta(QStringLiteral("Password"), segreta);
-    AppoggioDbSupporto::ConnessioneDbSupporto();
-    ConnessioneSupporto* c = AppoggioDbSupporto::SupportDb();
-    EXPECT_FALSE(c->Connect());
-    EXPECT_FALSE(c->connessa());
-    EXPECT_FALSE(c->ErrorMessage().isEmpty());
-    EXPECT_FALSE(c->ErrorMessage().contains(segreta));
-    EXPECT_THROW(c->elencoTicket(A), DbError);
+    ConnessioneSupporto c(ParametriSupporto::dalleImpostazioni());
+    EXPECT_FALSE(c.Connect());
+    EXPECT_FALSE(c.connessa());
+    EXPECT_FALSE(c.ErrorMessage().isEmpty());
+    EXPECT_FALSE(c.ErrorMessage().contains(segreta));
+    EXPECT_THROW(c.elencoTicket(A), DbError);
 }
 
 } // namespace

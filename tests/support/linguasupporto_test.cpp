@@ -19,6 +19,8 @@ struct Testo {
 const Testo testi[] = {
     { &LinguaSupporto::f_ImpossibileConnettere, "Unable to connect. Check your internet connection and retry!",
         "Impossibile connettersi. Controlla la connessione a internet e riprova!" },
+    { &LinguaSupporto::f_LibreriaNonDisponibile, "The support database library is not available.",
+        "La libreria del database di assistenza non è disponibile." },
     { &LinguaSupporto::f_TitoloStorico, "Your request history", "Lo storico delle tue richieste" },
     { &LinguaSupporto::f_TitoloTabellaStorico, "Date\tRequest", "Data\tRichiesta" },
     { &LinguaSupporto::f_TitoloRichiestaIniziale, "Your request", "La tua richiesta" },

@@ -210,7 +210,7 @@ void FinestraFeedback::caricaTicket(bool apertura)
                 return; // a newer load has started
             const QPointer<FinestraFeedback> io(this);
             if (!e.connesso) {
-                Interazione::corrente().messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
+                Interazione::corrente().messaggio(TestiSupporto::nonConnesso(e), this);
                 if (io && apertura)
                     close();
                 return;
@@ -284,7 +284,7 @@ void FinestraFeedback::LetturaTicket()
             const QPointer<FinestraFeedback> io(this);
             Interazione& ui = Interazione::corrente();
             if (!e.connesso) {
-                ui.messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
+                ui.messaggio(TestiSupporto::nonConnesso(e), this);
                 return;
             }
             if (!letto->erroreRichiesta.isEmpty()) {
@@ -320,7 +320,7 @@ void FinestraFeedback::AggiornaLettoTicket()
     m_lavoratore->esegui([id, seriale](ConnessioneSupporto& db) { db.segnaMessaggioLetto(id, seriale); },
         [this](const EsitoRemoto& e) {
             if (!e.connesso)
-                Interazione::corrente().messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
+                Interazione::corrente().messaggio(TestiSupporto::nonConnesso(e), this);
             else if (!e.errore.isEmpty())
                 Interazione::corrente().messaggio(TestiErrore::conMotivo(TestiSupporto::segnaLetto(), e.errore), this);
         });
@@ -372,7 +372,7 @@ void FinestraFeedback::BottoneNuovaRisposta_Action()
             Interazione& ui = Interazione::corrente();
             const QPointer<FinestraFeedback> io(this);
             if (!e.connesso)
-                ui.messaggio(LinguaSupporto::f_ImpossibileConnettere(), this);
+                ui.messaggio(TestiSupporto::nonConnesso(e), this);
             else if (!e.errore.isEmpty())
                 ui.messaggio(TestiErrore::conMotivo(TestiSupporto::letturaRichiesta(), e.errore), this);
             else if (chiuso->value_or(false)) {

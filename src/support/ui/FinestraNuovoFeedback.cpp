@@ -64,7 +64,7 @@ void FinestraNuovoFeedback::invia(const QString& testo)
             // the server has confirmed the row, the request is sent.
             if (!e.scritturaConfermata) {
                 if (!e.connesso) {
-                    ui.messaggio(TestiSupporto::nonConnesso(e.scritturaIncerta), this);
+                    ui.messaggio(TestiSupporto::nonConnesso(e), this);
                     return;
                 }
                 ui.messaggio(TestiErrore::conMotivo(TestiSupporto::invioRichiesta(), e.errore), this);

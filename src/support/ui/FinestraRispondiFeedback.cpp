@@ -69,7 +69,7 @@ void FinestraRispondiFeedback::invia(const QString& testo)
             // the server has confirmed the row, the answer is sent.
             if (!e.scritturaConfermata) {
                 if (!e.connesso) {
-                    ui.messaggio(TestiSupporto::nonConnesso(e.scritturaIncerta), this);
+                    ui.messaggio(TestiSupporto::nonConnesso(e), this);
                     return;
                 }
                 ui.messaggio(TestiErrore::conMotivo(TestiSupporto::invioRisposta(), e.errore), this);

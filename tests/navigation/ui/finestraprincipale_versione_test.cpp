@@ -14,6 +14,7 @@
 #include "navigation/ui/TimerVersione.h"
 #include "support/BancaSupportoProva.h"
 #include "support/ControlloVersione.h"
+#include "support/SpiaLibpqProva.h"
 
 namespace
 {
@@ -139,6 +140,26 @@ TEST_F(ControlloVersioneFinestra, StessaVersioneNonMostraNulla)
     offri(Versione::ShortVersion().toUpper());
     controlla();
     EXPECT_TRUE(niente());
+}
+
+TEST_F(ControlloVersioneFinestra, LaLibreriaDelDatabaseSiCaricaSulLavoratoreDelControllo)
+{
+    SpiaLibpqProva spia;
+    ASSERT_TRUE(spia.pronta());
+    offri(Versione::ShortVersion());
+    // a main window made and shown from here loads nothing of it
+    ForzaQuit = true;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ForzaQuit = false;
+    w = FinestraPrincipale::istanza();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_FALSE(spia.caricata());
+    controlla();
+    EXPECT_TRUE(niente());
+    ASSERT_TRUE(spia.caricata());
+    EXPECT_FALSE(spia.caricataDa(pthread_self())); // not by the window's thread
 }
 
 TEST_F(ControlloVersioneFinestra, NessunaRigaDiceApplicazioneNonTrovata)

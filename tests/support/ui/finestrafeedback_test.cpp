@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "app/Impostazioni.h"
 #include "support/TestiSupporto.h"
@@ -31,6 +33,7 @@
 #include "support/BancaSupportoProva.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
+#include "support/LibPq.h"
 #include "support/ThreadInvioMail.h"
 #include "support/NotificaMail.h"
 #include "support/ui/FinestraFeedback.h"
@@ -411,6 +414,94 @@ TEST_F(TicketProva, ServerMutoLaFinestraSiApreSubitoEPoiLoDice)
     EXPECT_EQ(seam->messaggi.front(), QStringLiteral("Unable to connect. Check your internet connection and retry!"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull()); // the history closes
+    ForzaQuit = true;
+    principale->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ForzaQuit = false;
+}
+
+TEST_F(TicketProva, SenzaLaLibreriaDelDatabaseLeFinestreDiconoPercheEIlRestoFunziona)
+{
+    const qint64 aperto = ticket(chiave, QStringLiteral("2023-02-01 08:00:00"), QStringLiteral("aperto"));
+    pg.sql(QStringLiteral("INSERT INTO prodotti (nomesw, versione) VALUES (?, '2099.1.1')"),
+        { ControlloVersione::nomeApplicazione() });
+    const QString nonDisponibile = QStringLiteral("Unable to connect. Check your internet connection and retry!\n"
+                                                  "The support database library is not available.");
+    FinestraPrincipale* principale = FinestraPrincipale::istanza();
+    principale->TimerVersione1->stop();
+    principale->TimerInvioMail->stop();
+    FGSourceListItem voce;
+    voce.Tag = qint64(FinestraPrincipale::Assistenza);
+
+    // The support client has loaded libpq already (and so has this process).
+    principale->MenuPrincipale_SelectedItem(&voce);
+    QPointer<FinestraFeedback> f = FinestraFeedback::aperta();
+    ASSERT_NE(f, nullptr);
+    attendi(f);
+    ASSERT_EQ(f->ListaRichieste->topLevelItemCount(), 1);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // From here the library cannot be loaded.
+    struct Libreria {
+        Libreria() { LibPq::impostaNomeDiProva("libpq-assente-per-prova.so.5"); }
+        ~Libreria() { LibPq::impostaNomeDiProva({}); }
+    };
+    std::optional<Libreria> assente(std::in_place);
+
+    // the version check says nothing
+    QSignalSpy controllo(principale->TimerVersione1, &TimerVersione::concluso);
+    principale->TimerVersione1->Event_Action();
+    ASSERT_TRUE(controllo.wait(30000));
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_TRUE(seam->domande.isEmpty());
+
+    // the history says why it cannot connect, and closes
+    principale->MenuPrincipale_SelectedItem(&voce);
+    f = FinestraFeedback::aperta();
+    ASSERT_NE(f, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(seam->messaggi.size(), 1, 30000);
+    EXPECT_EQ(seam->messaggi.front(), nonDisponibile);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+
+    // a request and an answer: the same box, the window open with its text,
+    // nothing stored, no notification queued
+    const std::function<FinestraTestoFeedback*()> finestre[] = {
+        [] { return FinestraNuovoFeedback::istanza(); },
+        [aperto] {
+            FinestraRispondiFeedback* r = FinestraRispondiFeedback::istanza();
+            r->IdTicket = QString::number(aperto);
+            return r;
+        },
+    };
+    for (const auto& apriFinestra : finestre) {
+        seam->messaggi.clear();
+        QPointer<FinestraTestoFeedback> w = apriFinestra();
+        w->show();
+        invia(w, QStringLiteral("testo da non perdere"));
+        EXPECT_EQ(seam->messaggi, QStringList { nonDisponibile });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(w->RichiestaIniziale->toPlainText(), QStringLiteral("testo da non perdere"));
+        EXPECT_TRUE(w->BevelButton1->isEnabled());
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT count(*) FROM assistenza")).toInt(), 1);
+    EXPECT_EQ(pg.valore(QStringLiteral("SELECT count(*) FROM assistenza_text")).toInt(), 0);
+    EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty());
+    EXPECT_EQ(FinestraPrincipale::aperta(), principale);
+
+    // with the library back the support works again in the same run
+    assente.reset();
+    seam->messaggi.clear();
+    principale->MenuPrincipale_SelectedItem(&voce);
+    f = FinestraFeedback::aperta();
+    ASSERT_NE(f, nullptr);
+    attendi(f);
+    EXPECT_EQ(f->ListaRichieste->topLevelItemCount(), 1);
+    EXPECT_TRUE(seam->messaggi.isEmpty());
     ForzaQuit = true;
     principale->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
