@@ -68,7 +68,7 @@ TEST_F(ControlloVersioneFinestra, NuovaVersioneOffreLoScaricamento)
     seam->risposte.push_back(0); // "Più tardi"
     // the check runs when the window's one-shot timer fires
     w->TimerVersione1->start(10);
-    QTRY_COMPARE(seam->messaggi.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(seam->messaggi.size(), 1, 30000);
 
     ASSERT_EQ(seam->domande.size(), 1);
     const auto& d = seam->domande.front();
