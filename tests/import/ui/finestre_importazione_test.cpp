@@ -896,7 +896,8 @@ TEST_F(FinestreImportazioneProva, LaCrocettaConQuitDuranteLArchiviazioneChiudeIl
     const int prima = moduliArchiviati(valore);
     seam->domande.clear();
     seam->messaggi.clear();
-    Importazione::impostaRallentamentoDiProva(20);
+    // The store held at its first row until the program has ended.
+    const std::shared_ptr<Cancello> fermo = fermaArchiviazione(1);
     v.importa->click();
     ASSERT_TRUE(w->inArchiviazione());
 
@@ -908,15 +909,14 @@ TEST_F(FinestreImportazioneProva, LaCrocettaConQuitDuranteLArchiviazioneChiudeIl
     QObject::connect(&guardia, &QTimer::timeout, App::istanza(), [] { QCoreApplication::exit(1); });
     guardia.start(30000);
     EXPECT_EQ(QApplication::exec(), 0) << "il programma non è finito";
-    Importazione::impostaRallentamentoDiProva(0);
+    fermo->rilascia();
 
     ASSERT_EQ(seam->domande.size(), 1);
     EXPECT_EQ(seam->domande[0].testo, FinestraPrincipale::testoChiusura());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
     EXPECT_TRUE(finestra.isNull() || !finestra->isVisible()) << "la finestra dell'importazione è rimasta";
-    ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(lavoriConclusi());
     EXPECT_EQ(moduliArchiviati(valore), prima);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
     EXPECT_TRUE(seam->messaggi.isEmpty()) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
