@@ -56,6 +56,7 @@ public:
             connect(l, &QThread::finished, contesto, std::move(allaFine), Qt::QueuedConnection);
         std::shared_ptr<Segnale> s = l->m_segnale;
         conteggio.fetch_add(1);
+        s_nonConsegnati.fetch_add(1);
         l->start();
         return s;
     }
@@ -63,6 +64,11 @@ public:
     // Local works started and not yet ended (a reading held in the kernel
     // among them): the program's end does not wait for them.
     static int attivi() { return s_attivi.load(); }
+    // Works of any count whose end has not yet been handed to the thread
+    // that started them: once this is 0, every `allaFine` due has run.
+    static int nonConsegnati() { return s_nonConsegnati.load(); }
+
+    ~LavoroInSfondo() override { s_nonConsegnati.fetch_sub(1); }
 
 protected:
     void run() override
@@ -86,4 +92,8 @@ private:
     std::shared_ptr<Segnale> m_segnale;
     std::atomic<int>& m_conteggio;
     static inline std::atomic<int> s_attivi{0};
+    // Counted down as the thread object goes, on the thread that started it:
+    // its deletion is posted there after `allaFine` was queued (both follow
+    // QThread::finished), so `allaFine` has run by then.
+    static inline std::atomic<int> s_nonConsegnati{0};
 };

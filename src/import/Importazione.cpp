@@ -17,6 +17,8 @@
 #include <QThread>
 #include <atomic>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 
 namespace Importazione {
@@ -27,6 +29,22 @@ using RigheImportazione::Anagrafica;
 std::atomic<int> g_guasto{0};
 std::atomic<bool> g_guastoMemoria{false};
 std::atomic<int> g_rallentamento{0};
+std::atomic<bool> g_conPasso{false};
+std::mutex g_passoMutex;
+std::shared_ptr<const std::function<void(int)>> g_passo;
+
+void passoDiProva(int fatte)
+{
+    if (!g_conPasso.load())
+        return;
+    std::shared_ptr<const std::function<void(int)>> passo;
+    {
+        const std::lock_guard<std::mutex> blocca(g_passoMutex);
+        passo = g_passo;
+    }
+    if (passo && *passo)
+        (*passo)(fatte);
+}
 
 // The import runs thousands of statements: it uses the SQLite handle of its
 // connection directly, inside the connection's own transaction.
@@ -371,6 +389,7 @@ template <typename F> Esito ciclo(const SorgenteRighe& righe, const Avanzamento&
             e.annullata = true;
             break;
         }
+        passoDiProva(fatte);
     }
     return e;
 }
@@ -397,6 +416,13 @@ void impostaGuastoDiProva(int riga, bool memoria)
     g_guasto = riga;
 }
 void impostaRallentamentoDiProva(int ms) { g_rallentamento = ms; }
+
+void impostaPassoDiProva(std::function<void(int fatte)> passo)
+{
+    const std::lock_guard<std::mutex> blocca(g_passoMutex);
+    g_conPasso = bool(passo);
+    g_passo = passo ? std::make_shared<const std::function<void(int)>>(std::move(passo)) : nullptr;
+}
 
 qsizetype RigheTabella::righe() const { return m_t.righe(); }
 void RigheTabella::cella(qsizetype r, int c, std::string& utf8) const { m_t.utf8(r, c, utf8); }

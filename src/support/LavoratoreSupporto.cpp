@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QReadWriteLock>
 #include <QThread>
+#include <atomic>
 #include <exception>
 
 namespace
@@ -15,6 +16,7 @@ namespace
 // never waits for one); from then on its outcome is dropped.
 QReadWriteLock g_vita;
 bool g_applicazioneViva = true;
+std::atomic<int> g_attivi{0};
 
 void fineApplicazione()
 {
@@ -48,6 +50,8 @@ LavoratoreSupporto::~LavoratoreSupporto()
     QMutexLocker l(&m_condiviso->mutex);
     m_condiviso->destinatario = nullptr;
 }
+
+int LavoratoreSupporto::attivi() { return g_attivi.load(); }
 
 void LavoratoreSupporto::esegui(Lavoro lavoro, Fine fine)
 {
@@ -115,7 +119,12 @@ void LavoratoreSupporto::esegui(const ParametriSupporto& parametri, Lavoro lavor
         emit concluso();
     };
 
+    g_attivi.fetch_add(1);
     QThread* t = QThread::create([parametri, lavoro = std::move(lavoro), consegna, condiviso]() {
+        // Counted out last, once an outcome to deliver has been posted.
+        struct Uscita {
+            ~Uscita() { g_attivi.fetch_sub(1); }
+        } uscita;
         {
             QReadLocker vita(&g_vita);
             if (!g_applicazioneViva)

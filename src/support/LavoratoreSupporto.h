@@ -59,6 +59,9 @@ public:
 
     // Jobs started and not yet reported.
     int inCorso() const { return m_inCorso; }
+    // Jobs of every worker whose thread has not ended yet, those whose
+    // caller has gone among them (an outcome to deliver is posted by then).
+    static int attivi();
 
 signals:
     // The number of jobs under way went from 0 to 1 (true) or back to 0 (false).

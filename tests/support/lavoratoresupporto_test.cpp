@@ -116,8 +116,8 @@ TEST_F(LavoratoreProva, ChiChiedeSeNeVaNienteAttendeNienteArriva)
     l.reset();
     EXPECT_FALSE(lavoroFinito); // the destructor returned with the job held
     via.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lavoroFinito.load(); }, 30000));
-    QTest::qWait(50);
+    // once the job's thread is done, anything it posted is here to deliver
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lavoroFinito.load() && LavoratoreSupporto::attivi() == 0; }, 30000));
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(consegnato);
 }

@@ -84,6 +84,7 @@ void App::completaApertura()
             break;
         }
     }
+    emit aperturaCompletata();
 }
 
 FileArchivio::Esito App::decidiDatiMancanti(const FileArchivio::Esito& esito, QWidget* padre)

@@ -50,6 +50,11 @@ public:
     // Where "pagamenti.sdb" is looked for: the program's folder and the data folder.
     static QStringList percorsiVecchioArchivio();
 
+signals:
+    // The second half of the start has run: the data file was dealt with
+    // and what it held was said.
+    void aperturaCompletata();
+
 private:
     App();
     // No data file, but data kept by a restore beside it: asks whether to put

@@ -432,7 +432,9 @@ void FinestraImportazioneComune::fineArchiviazione(const std::shared_ptr<Risulta
     // An empty grid leaves no maximum: the bar would show a busy stripe.
     if (m_c.barra->maximum() == 0)
         m_c.barra->setMaximum(100);
-    m_c.lista->clearSelection();
+    // The grid stops following the store: no row stays selected or current
+    // (the last row a tick showed is not where a store stopped or failed).
+    m_c.lista->selectionModel()->clear();
 
     const bool riuscita = c.errore.isEmpty() && c.messaggio.isEmpty() && !c.esito.annullata;
     if (riuscita)

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -231,8 +233,11 @@ TEST_F(FinestreTest, AvvisoSiChiudeDaSoloDueSecondiDopoLaCreazione)
     EXPECT_TRUE(timer->isActive());
 
     // A second notice reuses the window and its clock: the time left goes
-    // on running down, it does not start again.
-    QTest::qWait(100);
+    // on running down, it does not start again. The clock is seen to run
+    // down with no event handled, so the timer cannot fire meanwhile.
+    const QDeadlineTimer limite(60000);
+    while (timer->remainingTime() >= FinestraMessaggio::Durata && !limite.hasExpired())
+        QThread::msleep(1);
     const int rimastoPrima = timer->remainingTime();
     ASSERT_EQ(FinestraMessaggio::aperta(), w);
     EXPECT_EQ(FinestraMessaggio::mostra(QStringLiteral("Secondo avviso, con un testo lungo che va a capo dentro "
@@ -246,7 +251,8 @@ TEST_F(FinestreTest, AvvisoSiChiudeDaSoloDueSecondiDopoLaCreazione)
     EXPECT_EQ(w->size(), QSize(400, 200));
     EXPECT_TRUE(w->Messaggio()->wordWrap());
 
-    // When it fires, the notice closes.
+    // When it fires, the notice closes (the clock run down at once here).
+    timer->start(0);
     EXPECT_TRUE(QTest::qWaitFor([] { return FinestraMessaggio::aperta() == nullptr; }, 30000));
 }
 

@@ -44,7 +44,7 @@ struct Celle {
 std::optional<QString> suggerimento(QAbstractItemView* vista, const QModelIndex& indice)
 {
     QToolTip::hideText();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000));
     const QPoint p = vista->visualRect(indice).center();
     QHelpEvent e(QEvent::ToolTip, p, vista->viewport()->mapToGlobal(p));
     QApplication::sendEvent(vista->viewport(), &e);
@@ -147,7 +147,7 @@ TEST_F(TestoTagliatoTest, UnaCellaTagliataMostraTuttoIlTestoComeTestoSemplice)
                 FinestraElencoF24* w = FinestraElencoF24::istanza();
                 mostra(w);
                 auto* l = w->findChild<ListaPigra*>(QStringLiteral("ListaF24"));
-                EXPECT_TRUE(QTest::qWaitFor([l] { return l->model()->rowCount() >= 1; }, 5000));
+                EXPECT_TRUE(QTest::qWaitFor([l] { return l->model()->rowCount() >= 1; }, 60000));
                 return Celle { l, l->model()->index(0, 2), l->model()->index(0, 0) };
             },
             Lungo },

@@ -374,11 +374,15 @@ TEST_F(AppTest, LaFinestraPrincipaleArrivaPrimaDelFileDiDati)
                 conFinestra << m;
         };
 
+        bool completata = false;
+        const QMetaObject::Connection collegamento = QObject::connect(
+            App::istanza(), &App::aperturaCompletata, App::istanza(), [&] { completata = true; });
         ASSERT_TRUE(App::istanza()->avviaProgramma());
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_NE(FinestraPrincipale::aperta(), nullptr);
         EXPECT_TRUE(FinestraPrincipale::aperta()->isVisible());
         // Nothing of the data file yet.
+        EXPECT_FALSE(completata);
         EXPECT_TRUE(seam->messaggi.isEmpty());
         EXPECT_TRUE(FileArchivio::avvioInAttesa());
         EXPECT_EQ(QFileInfo::exists(file()), c.file);
@@ -386,9 +390,9 @@ TEST_F(AppTest, LaFinestraPrincipaleArrivaPrimaDelFileDiDati)
             EXPECT_EQ(appoggioSQLite::verificaArchivio(), c.aperto);
         }
 
-        for (int i = 0; i < 500 && (FileArchivio::avvioInAttesa() || seam->messaggi.size() < c.messaggi.size()); ++i)
-            QTest::qWait(10);
-        QTest::qWait(20);
+        // What comes after the first paint.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return completata; }, 60000));
+        QObject::disconnect(collegamento);
         EXPECT_FALSE(FileArchivio::avvioInAttesa());
         EXPECT_EQ(seam->messaggi, c.messaggi);
         EXPECT_EQ(conFinestra, c.messaggi);

@@ -1,6 +1,7 @@
 // Work left for after a window's first paint: not before the paint, once
 // after it, and after the longest wait when the window is never painted.
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,22 @@ protected:
     void paintEvent(QPaintEvent*) override { ++disegni; }
 };
 
+// A wait far past any test: only the paint can run the work.
+constexpr int MaiScaduta = 600000;
+
+// A timer of the test's own: once it fires, every timer started before it
+// with the same or a shorter time has fired too (the timers of one thread
+// fire in the order in which they fall due).
+struct Segnatempo {
+    QObject contesto; // the timer goes with it
+    bool scaduto = false;
+    explicit Segnatempo(int ms)
+    {
+        QTimer::singleShot(ms, Qt::PreciseTimer, &contesto, [this] { scaduto = true; });
+    }
+    bool attendi() { return QTest::qWaitFor([this] { return scaduto; }, 60000); }
+};
+
 } // namespace
 
 TEST(DopoPrimoDisegno, UnaVoltaDopoIlPrimoDisegno)
@@ -26,19 +43,40 @@ TEST(DopoPrimoDisegno, UnaVoltaDopoIlPrimoDisegno)
     w.resize(200, 100);
     int volte = 0;
     int disegniAlLavoro = -1;
-    new DopoPrimoDisegno(&w, [&] {
-        ++volte;
-        disegniAlLavoro = w.disegni;
-    });
+    new DopoPrimoDisegno(
+        &w,
+        [&] {
+            ++volte;
+            disegniAlLavoro = w.disegni;
+        },
+        MaiScaduta);
     w.show();
     EXPECT_EQ(volte, 0);
-    for (int i = 0; i < 200 && volte == 0; ++i)
-        QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return volte > 0; }, 60000));
     EXPECT_EQ(volte, 1);
     EXPECT_GE(disegniAlLavoro, 1);
-    // Later paints and the longest wait run nothing more.
+    // Later paints run nothing more.
+    const int disegni = w.disegni;
     w.update();
-    QTest::qWait(700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.disegni > disegni; }, 60000));
+    Segnatempo dopo(0);
+    EXPECT_TRUE(dopo.attendi());
+    EXPECT_EQ(volte, 1);
+}
+
+// Painted and past the longest wait, whichever came first: the work ran once.
+TEST(DopoPrimoDisegno, UnaVoltaSolaTraDisegnoEAttesaPiuLunga)
+{
+    Disegnata w;
+    w.resize(200, 100);
+    int volte = 0;
+    new DopoPrimoDisegno(&w, [&] { ++volte; }, 50);
+    Segnatempo oltre(100); // falls due after the longest wait
+    w.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.disegni > 0; }, 60000));
+    EXPECT_TRUE(oltre.attendi());
+    Segnatempo dopo(0);
+    EXPECT_TRUE(dopo.attendi());
     EXPECT_EQ(volte, 1);
 }
 
@@ -46,11 +84,14 @@ TEST(DopoPrimoDisegno, FinestraMaiDisegnata)
 {
     QWidget w; // never shown
     int volte = 0;
+    int primaDellAttesa = -1;
+    // Started first and shorter: falls due before the longest wait.
+    QObject contesto;
+    QTimer::singleShot(25, Qt::PreciseTimer, &contesto, [&] { primaDellAttesa = volte; });
     new DopoPrimoDisegno(&w, [&] { ++volte; }, 50);
-    QTest::qWait(20);
-    EXPECT_EQ(volte, 0);
-    for (int i = 0; i < 100 && volte == 0; ++i)
-        QTest::qWait(5);
+    Segnatempo oltre(100);
+    EXPECT_TRUE(oltre.attendi());
+    EXPECT_EQ(primaDellAttesa, 0);
     EXPECT_EQ(volte, 1);
 }
 
@@ -64,6 +105,7 @@ TEST(DopoPrimoDisegno, FinestraChiusaPrimaDelDisegno)
         w->show();
         delete w;
     }
-    QTest::qWait(100);
+    Segnatempo oltre(100); // falls due after the longest wait
+    EXPECT_TRUE(oltre.attendi());
     EXPECT_EQ(volte, 0);
 }

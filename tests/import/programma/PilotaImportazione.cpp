@@ -2,10 +2,11 @@
 // BRIVON_PILOTA_IMPORTAZIONE set to "lettura" or "archiviazione" and
 // BRIVON_PILOTA_FILE to an import file, once the main window is up it opens
 // the F23 import window and either reads the file through a read that never
-// returns (a share that stopped answering) or stores its rows slowly; while
-// that work runs it chooses "Quit!" in the quit question. Just before
-// pressing "Quit!" it writes on standard output the work under way
-// ("lettura" or "archiviazione") and "uscita <CLOCK_MONOTONIC in ns>".
+// returns (a share that stopped answering) or stores its rows with the store
+// held after its first row; while that work runs it chooses "Quit!" in the
+// quit question. Just before pressing "Quit!" it writes on standard output
+// the work under way ("lettura" or "archiviazione") and
+// "uscita <CLOCK_MONOTONIC in ns>".
 #include <QApplication>
 #include <QTimer>
 #include <condition_variable>
@@ -26,6 +27,16 @@ using Pilota::esci;
 using Pilota::quando;
 
 std::atomic<bool> g_inLettura{false};
+std::atomic<bool> g_trattenuta{false};
+
+// Blocks the calling worker for good.
+void maiPiu()
+{
+    static std::mutex m;
+    static std::condition_variable mai;
+    std::unique_lock<std::mutex> blocca(m);
+    mai.wait(blocca, [] { return false; });
+}
 
 void pilota()
 {
@@ -42,10 +53,7 @@ void pilota()
         // The read never returns.
         LettoreImportazione::impostaLetturaDiProva([](int, char*, unsigned long) -> long {
             g_inLettura = true;
-            static std::mutex m;
-            static std::condition_variable mai;
-            std::unique_lock<std::mutex> blocca(m);
-            mai.wait(blocca, [] { return false; });
+            maiPiu();
             return 0;
         });
         w->leggi(file);
@@ -58,12 +66,15 @@ void pilota()
     }
     w->leggi(file);
     quando([w] { return !w->inLettura(); }, [w] {
-        Importazione::impostaRallentamentoDiProva(200);
+        Importazione::impostaPassoDiProva([](int) {
+            g_trattenuta = true;
+            maiPiu();
+        });
         w->PushButton1_Action();
-        quando([w] { return w->inArchiviazione(); }, [] {
+        quando([w] { return w->inArchiviazione() && g_trattenuta.load(); }, [] {
             std::printf("archiviazione\n");
             std::fflush(stdout);
-            QTimer::singleShot(500, qApp, [] { esci(); });
+            esci();
         });
     });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QCheckBox>
@@ -90,17 +91,44 @@ Vista vista(FinestraImportazioneComune* w, int colonne)
             colonne};
 }
 
+// A gate a worker waits at until the test opens it; `dentro` counts the
+// arrivals.
+struct Cancello {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool rilasciata = false;
+    std::atomic<int> dentro{0};
+
+    void attraversa()
+    {
+        ++dentro;
+        std::unique_lock<std::mutex> blocca(mutex);
+        cv.wait(blocca, [&] { return rilasciata; });
+    }
+    void rilascia()
+    {
+        {
+            const std::lock_guard<std::mutex> blocca(mutex);
+            rilasciata = true;
+        }
+        cv.notify_all();
+    }
+};
+
 class FinestreImportazioneProva : public BancaDatiProva
 {
 protected:
     void TearDown() override
     {
+        Importazione::impostaPassoDiProva({});
+        for (const std::shared_ptr<Cancello>& c : m_fermi)
+            c->rilascia();
         Importazione::impostaGuastoDiProva(0);
         Importazione::impostaRallentamentoDiProva(0);
         LettoreImportazione::impostaLetturaDiProva({});
         InvioMailGlob::azzera();
         // The work the test left behind ends before its data folder goes.
-        EXPECT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
+        EXPECT_TRUE(lavoriConclusi());
         ForzaQuit = true;
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
@@ -124,6 +152,38 @@ protected:
     {
         v.importa->click();
         attendi(v);
+    }
+    // The next store is held on its worker once its row `riga` (counted
+    // from 1) is stored and its progress told, until the gate is released:
+    // it can neither go on nor end meanwhile.
+    std::shared_ptr<Cancello> fermaArchiviazione(int riga)
+    {
+        auto c = std::make_shared<Cancello>();
+        m_fermi.push_back(c);
+        Importazione::impostaPassoDiProva([c, riga](int fatte) {
+            if (fatte == riga)
+                c->attraversa();
+        });
+        return c;
+    }
+    // Waits for the store held at `riga` to show it: that row current in the
+    // grid and the bar at its tenth.
+    static bool mostraRiga(const Vista& v, const Cancello& fermo, int riga)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return fermo.dentro > 0 && v.lista->selectionModel()->currentIndex().row() == riga - 1
+                    && v.barra->value() == riga / 10;
+            },
+            30000);
+    }
+    static int rigaCorrente(const Vista& v) { return v.lista->selectionModel()->currentIndex().row(); }
+    // Waits for every reading and store to have ended and its end to have
+    // reached its window (or been dropped with it).
+    static bool lavoriConclusi()
+    {
+        return QTest::qWaitFor(
+            [] { return LavoroInSfondo::attivi() == 0 && LavoroInSfondo::nonConsegnati() == 0; }, 60000);
     }
 
     // Both windows, freshly opened.
@@ -171,6 +231,7 @@ protected:
     }
 
     int m_file = 0;
+    std::vector<std::shared_ptr<Cancello>> m_fermi;
 };
 
 TEST_F(FinestreImportazioneProva, LetturaDeiFileNellaGriglia)
@@ -251,10 +312,18 @@ TEST_F(FinestreImportazioneProva, ArchiviazioneConAvanzamentoGuastoEAnnulla)
                                             "(select count(*) from deleghef24sempl)")).toInt() - moduliPrima;
         };
 
-        // A failure at row 13: the database's text, nothing stored, the grid kept.
+        // A failure at row 13, once the grid has shown row 12 being stored:
+        // the database's text, nothing stored, the grid kept, and no row
+        // left current (the store did not stop at the last row it showed).
         apri(v, righe(25, v.colonne));
         Importazione::impostaGuastoDiProva(13);
-        importa(v);
+        {
+            const std::shared_ptr<Cancello> fermo = fermaArchiviazione(12);
+            v.importa->click();
+            EXPECT_TRUE(mostraRiga(v, *fermo, 12));
+            fermo->rilascia();
+        }
+        attendi(v);
         Importazione::impostaGuastoDiProva(0);
         ASSERT_EQ(seam->messaggi.size(), 1);
         EXPECT_TRUE(seam->messaggi[0].startsWith(QStringLiteral("Importazione non eseguita: nessun modulo")));
@@ -262,25 +331,32 @@ TEST_F(FinestreImportazioneProva, ArchiviazioneConAvanzamentoGuastoEAnnulla)
         EXPECT_EQ(righeGriglia(v), 25);
         EXPECT_EQ(moduli(), 0);
         EXPECT_TRUE(v.importa->isEnabled());
+        EXPECT_EQ(rigaCorrente(v), -1);
+        EXPECT_TRUE(v.lista->selectionModel()->selectedIndexes().isEmpty());
 
-        // "Annulla" pressed while the rows are stored; meanwhile the other
-        // import window is disabled, and the bar and the grid follow the
-        // store with the values of every tenth row.
+        // "Annulla" pressed while the rows are stored (the store held once
+        // its row 12 is stored); meanwhile the other import window is
+        // disabled, and the bar and the grid follow this store with the
+        // values of every tenth row.
         apri(altra, "riga\tdell'altra\n");
-        Importazione::impostaRallentamentoDiProva(10);
-        QList<int> valori;
+        QList<int> valori, righeMostrate;
         const auto collegamento = QObject::connect(v.barra, &QProgressBar::valueChanged, v.barra, [&](int x) { valori << x; });
+        const auto collegamentoRighe = QObject::connect(
+            v.lista->selectionModel(), &QItemSelectionModel::currentRowChanged, v.barra,
+            [&](const QModelIndex& r) { righeMostrate << r.row(); });
+        const std::shared_ptr<Cancello> fermo = fermaArchiviazione(12);
         v.importa->click();
         EXPECT_TRUE(v.finestra->inArchiviazione());
         EXPECT_EQ(v.barra->maximum(), 3);
         EXPECT_FALSE(altra.finestra->isEnabled());
         EXPECT_TRUE(v.annulla->isVisible());
         EXPECT_FALSE(v.importa->isEnabled());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return v.lista->selectionModel()->currentIndex().row() >= 11; }, 20000));
+        EXPECT_TRUE(mostraRiga(v, *fermo, 12));
         QTest::mouseClick(v.annulla, Qt::LeftButton);
+        fermo->rilascia();
         attendi(v);
-        Importazione::impostaRallentamentoDiProva(0);
         QObject::disconnect(collegamento);
+        QObject::disconnect(collegamentoRighe);
         EXPECT_TRUE(altra.finestra->isEnabled());
         QTest::mouseClick(altra.azzera, Qt::LeftButton);
         EXPECT_EQ(righeGriglia(altra), 0);
@@ -289,12 +365,17 @@ TEST_F(FinestreImportazioneProva, ArchiviazioneConAvanzamentoGuastoEAnnulla)
         EXPECT_EQ(righeGriglia(v), 25);
         EXPECT_EQ(moduli(), 0);
         EXPECT_FALSE(v.annulla->isVisible());
-        // The bar moved on while the rows were stored (on a busy machine a
-        // tick may come late and skip a value).
+        // The bar and the grid moved on while the rows were stored (on a
+        // busy machine a tick may come late and skip a value), and the end
+        // leaves neither a value nor a current row.
         EXPECT_TRUE(std::any_of(valori.cbegin(), valori.cend(), [](int x) { return x >= 1; }));
         for (int x : valori)
             EXPECT_TRUE(x >= 0 && x <= 2) << x;
         EXPECT_EQ(v.barra->value(), 0);
+        ASSERT_GE(righeMostrate.size(), 2);
+        EXPECT_EQ(righeMostrate[righeMostrate.size() - 2], 11);
+        EXPECT_EQ(righeMostrate.last(), -1);
+        EXPECT_EQ(rigaCorrente(v), -1);
 
         // The store: the grid empties, the bar back at 0 with its maximum.
         QList<int> alMessaggio;
@@ -349,15 +430,17 @@ TEST_F(FinestreImportazioneProva, UnaFinestraDiMessaggioAMetaImportazioneSiChiud
         QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
     });
     rispondi.start();
+    // Half-way: the store held at its row 100 while the other box is open.
+    const std::shared_ptr<Cancello> fermo = fermaArchiviazione(100);
+    v.importa->click();
+    ASSERT_TRUE(mostraRiga(v, *fermo, 100));
     bool durante = false;
-    QTimer::singleShot(100, w, [&] {
+    QTimer::singleShot(0, w, [&] {
         durante = w->inArchiviazione();
         Interazione::corrente().messaggio(QStringLiteral("È disponibile una nuova versione"));
+        fermo->rilascia();
     });
-    Importazione::impostaRallentamentoDiProva(3);
-    v.importa->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return risposte.size() >= 2; }, 60000));
-    Importazione::impostaRallentamentoDiProva(0);
     rispondi.stop();
     Interazione::imposta(std::move(registrata));
 
@@ -385,7 +468,7 @@ TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnull
     QAction* esci = BarraMenu1::azione(QStringLiteral("FileQuit"));
     ASSERT_TRUE(backup && ripristino && esci);
 
-    Importazione::impostaRallentamentoDiProva(10);
+    const std::shared_ptr<Cancello> fermo = fermaArchiviazione(21);
     v.importa->click();
     ASSERT_TRUE(w->inArchiviazione());
     EXPECT_TRUE(LavoroSuArchivio::inCorso());
@@ -403,7 +486,7 @@ TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnull
     // The program's own connection reads without waiting on the import's
     // lock (with no busy wait a lock would fail the read at once), and sees
     // nothing of the import before it commits.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return v.lista->selectionModel()->currentIndex().row() >= 20; }, 20000));
+    EXPECT_TRUE(mostraRiga(v, *fermo, 21));
     sql(QStringLiteral("PRAGMA busy_timeout = 0"));
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
 
@@ -421,8 +504,8 @@ TEST_F(FinestreImportazioneProva, LeFinestreDeiDatiSonoDisabilitateEUscireAnnull
     EXPECT_FALSE(p->Event_CancelClose(false));
     EXPECT_FALSE(w->inArchiviazione());
     EXPECT_FALSE(LavoroSuArchivio::inCorso());
-    Importazione::impostaRallentamentoDiProva(0);
-    EXPECT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
+    fermo->rilascia();
+    EXPECT_TRUE(lavoriConclusi());
     sql(QStringLiteral("PRAGMA busy_timeout = 5000"));
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
@@ -484,16 +567,18 @@ TEST_F(FinestreImportazioneProva, ChiudereLaFinestraDuranteLImportazioneLAnnulla
     w->show();
     const Vista v = vista(w, 25);
     apri(v, righe(300, 25));
-    Importazione::impostaRallentamentoDiProva(10);
+    const std::shared_ptr<Cancello> fermo = fermaArchiviazione(10);
     v.importa->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v.barra->value() >= 1; }, 20000));
+    ASSERT_TRUE(mostraRiga(v, *fermo, 10));
     EXPECT_FALSE(elenco->isEnabled());
     w->close();
-    Importazione::impostaRallentamentoDiProva(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FinestraImportazione::aperta(), nullptr);
     EXPECT_FALSE(LavoroSuArchivio::inCorso());
     EXPECT_TRUE(elenco->isEnabled());
+    // The store goes on after the window has gone, and stores nothing.
+    fermo->rilascia();
+    EXPECT_TRUE(lavoriConclusi());
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 0);
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
@@ -685,30 +770,15 @@ namespace
 
 // A read held in the kernel (a share that stopped answering): every read of
 // the import reader waits until the test releases it.
-struct LetturaBloccata {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool rilasciata = false;
-    std::atomic<int> dentro{0};
-
+struct LetturaBloccata : Cancello {
     static std::shared_ptr<LetturaBloccata> installa()
     {
         auto b = std::make_shared<LetturaBloccata>();
         LettoreImportazione::impostaLetturaDiProva([b](int fd, char* buffer, unsigned long n) {
-            ++b->dentro;
-            std::unique_lock<std::mutex> blocca(b->mutex);
-            b->cv.wait(blocca, [&] { return b->rilasciata; });
+            b->attraversa();
             return long(::read(fd, buffer, n));
         });
         return b;
-    }
-    void rilascia()
-    {
-        {
-            const std::lock_guard<std::mutex> blocca(mutex);
-            rilasciata = true;
-        }
-        cv.notify_all();
     }
 };
 
@@ -754,8 +824,12 @@ TEST_F(FinestreImportazioneProva, LaDomandaDiUscitaConImportazioneENotifiche)
                     apri(v, righe(200, 25));
                     seam->domande.clear();
                     seam->messaggi.clear();
+                    // The store held at its first row until the question
+                    // is answered, or until it is open when the store ends
+                    // during it.
+                    std::shared_ptr<Cancello> fermo;
                     if (archiviazione) {
-                        Importazione::impostaRallentamentoDiProva(20);
+                        fermo = fermaArchiviazione(1);
                         v.importa->click();
                         ASSERT_TRUE(w->inArchiviazione());
                     }
@@ -764,7 +838,7 @@ TEST_F(FinestreImportazioneProva, LaDomandaDiUscitaConImportazioneENotifiche)
                     seam->alMessaggio = [&](const QString& testo) {
                         if (testo != FinestraPrincipale::testoChiusura() || !finisce)
                             return;
-                        Importazione::impostaRallentamentoDiProva(0);
+                        fermo->rilascia();
                         durante = QTest::qWaitFor([&] { return !w->inArchiviazione(); }, 60000);
                     };
                     seam->risposte = {0}; // "Quit!"
@@ -776,9 +850,9 @@ TEST_F(FinestreImportazioneProva, LaDomandaDiUscitaConImportazioneENotifiche)
                     EXPECT_FALSE(w->inArchiviazione());
                     EXPECT_FALSE(LavoroSuArchivio::inCorso());
                     EXPECT_TRUE(p->centralWidget()->isEnabled());
-                    Importazione::impostaRallentamentoDiProva(0);
-                    ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
-                    QCoreApplication::processEvents();
+                    if (fermo)
+                        fermo->rilascia();
+                    ASSERT_TRUE(lavoriConclusi());
 
                     if (forza) {
                         EXPECT_TRUE(seam->domande.isEmpty());
@@ -822,7 +896,8 @@ TEST_F(FinestreImportazioneProva, LaCrocettaConQuitDuranteLArchiviazioneChiudeIl
     const int prima = moduliArchiviati(valore);
     seam->domande.clear();
     seam->messaggi.clear();
-    Importazione::impostaRallentamentoDiProva(20);
+    // The store held at its first row until the program has ended.
+    const std::shared_ptr<Cancello> fermo = fermaArchiviazione(1);
     v.importa->click();
     ASSERT_TRUE(w->inArchiviazione());
 
@@ -834,15 +909,14 @@ TEST_F(FinestreImportazioneProva, LaCrocettaConQuitDuranteLArchiviazioneChiudeIl
     QObject::connect(&guardia, &QTimer::timeout, App::istanza(), [] { QCoreApplication::exit(1); });
     guardia.start(30000);
     EXPECT_EQ(QApplication::exec(), 0) << "il programma non è finito";
-    Importazione::impostaRallentamentoDiProva(0);
+    fermo->rilascia();
 
     ASSERT_EQ(seam->domande.size(), 1);
     EXPECT_EQ(seam->domande[0].testo, FinestraPrincipale::testoChiusura());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
     EXPECT_TRUE(finestra.isNull() || !finestra->isVisible()) << "la finestra dell'importazione è rimasta";
-    ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(lavoriConclusi());
     EXPECT_EQ(moduliArchiviati(valore), prima);
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 0);
     EXPECT_TRUE(seam->messaggi.isEmpty()) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
@@ -859,30 +933,53 @@ TEST_F(FinestreImportazioneProva, QuitDuranteLArchiviazioneNonArchiviaDopoAverDe
     w->show();
     const Vista v = vista(w, 25);
     auto valore = [this](const QString& q) { return valoreSql(q); };
+    // Waits with no event handled (the end of the store is not heard).
+    const auto senzaEventi = [](const std::function<bool()>& fatto) {
+        const QDeadlineTimer limite(60000);
+        while (!fatto() && !limite.hasExpired())
+            QThread::msleep(1);
+        return fatto();
+    };
+    constexpr int PrimaDelCommit = -2, DopoLaFine = -1;
     int archiviate = 0, annullate = 0;
-    for (int attesa = 0; attesa < 40; ++attesa) {
+    for (int attesa = PrimaDelCommit; attesa < 40; ++attesa) {
         SCOPED_TRACE(attesa);
         const int prima = moduliArchiviati(valore);
         QTest::mouseClick(v.azzera, Qt::LeftButton);
         apri(v, righe(20, 25));
         seam->messaggi.clear();
+        // Both sides of the commit for certain: the store held once its last
+        // row is stored, before it commits; the worker ended before the
+        // answer. Then the answer after a varying time while the worker runs.
+        const std::shared_ptr<Cancello> fermo = attesa == PrimaDelCommit ? fermaArchiviazione(20) : nullptr;
         v.importa->click();
-        // The worker runs on; the answer comes after a varying time, with no
-        // event handled meanwhile (the end of the store is not yet heard).
-        QThread::usleep(ulong(attesa) * 250);
+        if (fermo) {
+            ASSERT_TRUE(senzaEventi([&] { return fermo->dentro > 0; }));
+        } else if (attesa == DopoLaFine) {
+            ASSERT_TRUE(senzaEventi([] { return LavoroInSfondo::attivi() == 0; }));
+        } else {
+            QThread::usleep(ulong(attesa) * 250);
+        }
         seam->risposte = {0};
         EXPECT_FALSE(p->Event_CancelClose(false));
         EXPECT_FALSE(w->inArchiviazione());
-        ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
-        QCoreApplication::processEvents();
+        if (fermo) {
+            Importazione::impostaPassoDiProva({});
+            fermo->rilascia();
+        }
+        ASSERT_TRUE(lavoriConclusi());
         const int nuovi = moduliArchiviati(valore) - prima;
         const bool detto = !seam->messaggi.isEmpty()
             && seam->messaggi.last().startsWith(QStringLiteral("Importazione avvenuta con successo"));
         EXPECT_EQ(nuovi, detto ? 20 : 0);
+        if (attesa < 0) {
+            EXPECT_EQ(detto, attesa == DopoLaFine);
+        }
         (detto ? archiviate : annullate)++;
     }
     // Both outcomes came up (the cancel before the commit, and after).
     EXPECT_GT(annullate, 0);
+    EXPECT_GT(archiviate, 0);
 }
 
 // A disabled list does not read when it is activated while the import
@@ -899,6 +996,10 @@ TEST_F(FinestreImportazioneProva, UnElencoDisabilitatoLeggeSoloDopoLImportazione
         SCOPED_TRACE(attivoAllaFine);
         w->show();
         apri(v, righe(100, 25));
+        // The list comes to the front from the import window (in the second
+        // pass it is still the active window of the first).
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         elenco->show();
         elenco->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(elenco));
@@ -909,7 +1010,8 @@ TEST_F(FinestreImportazioneProva, UnElencoDisabilitatoLeggeSoloDopoLImportazione
 
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        Importazione::impostaRallentamentoDiProva(20);
+        // The store held at its first row until the windows have changed places.
+        const std::shared_ptr<Cancello> fermo = fermaArchiviazione(1);
         v.importa->click();
         ASSERT_TRUE(w->inArchiviazione());
         ASSERT_FALSE(elenco->isEnabled());
@@ -921,7 +1023,7 @@ TEST_F(FinestreImportazioneProva, UnElencoDisabilitatoLeggeSoloDopoLImportazione
             w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         }
-        Importazione::impostaRallentamentoDiProva(0);
+        fermo->rilascia();
         attendi(v);
         ASSERT_TRUE(elenco->isEnabled());
         // 1 more by hand, 100 imported (their taxpayers are created).
@@ -1046,8 +1148,7 @@ TEST_F(FinestreImportazioneProva, LetturaBloccataNonTrattieneLaFinestraSeriale)
         EXPECT_EQ(LavoroInSfondo::attivi(), 1);
         LettoreImportazione::impostaLetturaDiProva({});
         blocco->rilascia();
-        ASSERT_TRUE(QTest::qWaitFor([] { return LavoroInSfondo::attivi() == 0; }, 60000));
-        QTest::qWait(50);
+        ASSERT_TRUE(lavoriConclusi());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (finestra) {
             EXPECT_EQ(righeGriglia(v), 1);

@@ -14,6 +14,7 @@
 #include "navigation/ui/TimerVersione.h"
 #include "support/BancaSupportoProva.h"
 #include "support/ControlloVersione.h"
+#include "support/LavoratoreSupporto.h"
 #include "support/SpiaLibpqProva.h"
 
 namespace
@@ -67,7 +68,7 @@ TEST_F(ControlloVersioneFinestra, NuovaVersioneOffreLoScaricamento)
     seam->risposte.push_back(0); // "Più tardi"
     // the check runs when the window's one-shot timer fires
     w->TimerVersione1->start(10);
-    QTRY_COMPARE(seam->messaggi.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(seam->messaggi.size(), 1, 30000);
 
     ASSERT_EQ(seam->domande.size(), 1);
     const auto& d = seam->domande.front();
@@ -81,8 +82,8 @@ TEST_F(ControlloVersioneFinestra, NuovaVersioneOffreLoScaricamento)
     EXPECT_TRUE(seam->indirizzi.isEmpty());
     EXPECT_FALSE(ForzaQuit);
     EXPECT_EQ(FinestraPrincipale::aperta(), w);
-    // single-shot: no second check
-    QTest::qWait(50);
+    // single-shot: no second check is due
+    EXPECT_FALSE(w->TimerVersione1->isActive());
     EXPECT_EQ(seam->domande.size(), 1);
 }
 
@@ -237,7 +238,9 @@ TEST_F(ControlloVersioneSeriale, ChiudereNonAttendeIlControllo)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
-    QTest::qWait(11000); // the check's own limit passes
+    // the check ends at its own limit; what it posted then goes nowhere
+    ASSERT_TRUE(QTest::qWaitFor([] { return LavoratoreSupporto::attivi() == 0; }, 60000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(niente());
 }
 

@@ -33,6 +33,7 @@
 #include "support/BancaSupportoProva.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
+#include "support/LavoratoreSupporto.h"
 #include "support/LibPq.h"
 #include "support/ThreadInvioMail.h"
 #include "support/NotificaMail.h"
@@ -103,7 +104,6 @@ protected:
         w->RichiestaIniziale->setPlainText(testo);
         QTest::mouseClick(w->BevelButton1, Qt::LeftButton);
         ASSERT_TRUE(fine.wait(30000));
-        QTest::qWait(10);
     }
     static QStringList colonna(QTreeWidget* l, int c)
     {
@@ -560,7 +560,8 @@ TEST_F(ServerFermo, LElencoFinisceColSuoMessaggioEntroLaScadenza)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull()); // the history closes, as when the server cannot be reached
     // what the stalled job does later is dropped
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([] { return LavoratoreSupporto::attivi() == 0; }, Scadenza + 30000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(seam->messaggi.size(), 1);
     ForzaQuit = true;
     principale->close();
@@ -585,7 +586,7 @@ TEST_F(ServerFermo, OgniFinestraSiChiudeSubito)
     r->show();
     r->RichiestaIniziale->setPlainText(QStringLiteral("risposta"));
     QTest::mouseClick(r->BevelButton1, Qt::LeftButton);
-    QTest::qWait(300);
+    // no event handled since the jobs started: none can have ended for the windows
     ASSERT_TRUE(f->occupata());
     ASSERT_TRUE(n->inInvio());
     ASSERT_TRUE(r->inInvio());
@@ -598,8 +599,9 @@ TEST_F(ServerFermo, OgniFinestraSiChiudeSubito)
     EXPECT_TRUE(n.isNull());
     EXPECT_TRUE(r.isNull());
     EXPECT_TRUE(f.isNull());
-    // past the deadline nothing of the dropped jobs shows up
-    QTest::qWait(Scadenza + 1000);
+    // once the dropped jobs have ended (at their deadline), nothing of them shows up
+    ASSERT_TRUE(QTest::qWaitFor([] { return LavoratoreSupporto::attivi() == 0; }, Scadenza + 30000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(seam->messaggi.isEmpty());
 }
 

@@ -410,7 +410,7 @@ TEST_F(PostaSeriale, ChiudereNonAttendeUnServerMuto)
     InvioMailGlob::accoda(messaggio(QStringLiteral("in attesa")));
     auto worker = std::make_unique<ThreadInvioMail>();
     ASSERT_TRUE(worker->avviaSeLibero());
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return muto.hasPendingConnections(); }, 20000));
     ASSERT_TRUE(worker->isRunning()); // held by the server
     QElapsedTimer t;
     t.start();

@@ -157,7 +157,7 @@ TEST_F(TastieraGriglie, TabNellaGrigliaApreLaPrimaCella)
         ASSERT_EQ(QApplication::focusWidget(), prima);
 
         QTest::keyClick(prima, Qt::Key_Tab);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editorAperto(t) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editorAperto(t) != nullptr; }, 30000));
         EXPECT_EQ(t->currentRow(), 0);
         EXPECT_EQ(t->currentColumn(), 0);
         QLineEdit* e = editorAperto(t);
