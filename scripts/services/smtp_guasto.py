@@ -14,11 +14,14 @@ then serves normally, so tests running side by side never meet:
   rcpt-550-2       the second RCPT is refused for good with 550;
   muto-dopo-data   after the first message's data no reply ever comes;
   cade-dopo-data   the first message is stored, then the connection drops
-                   without a reply.
+                   without a reply;
+  muto-al-congedo  every message is stored, but the goodbye (QUIT) is never
+                   answered.
 
 A line "stato <port>" on the control port gets back one line with what that
-listener has seen so far: "connessioni <n> login <n> rcpt <n> data <n>" (data
-counts the messages whose end of data has arrived, answered or not).
+listener has seen so far: "connessioni <n> login <n> rcpt <n> data <n> congedi <n>"
+(data counts the messages whose end of data has arrived, answered or not;
+congedi the goodbyes that have arrived).
 
 Every accepted message is written to DIR/<port>/<n>-<client port>.eml.
 """
@@ -32,7 +35,7 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 COMPORTAMENTI = {
     "normale", "saluto-421", "login-535", "rcpt-451", "data-451", "rcpt-550-2",
-    "muto-dopo-data", "cade-dopo-data",
+    "muto-dopo-data", "cade-dopo-data", "muto-al-congedo",
 }
 
 
@@ -47,6 +50,7 @@ class Ascoltatore:
         self.data = 0
         self.login = 0
         self.numero = 0
+        self.congedi = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         self.rcpt += 1
@@ -84,6 +88,12 @@ def fabbrica(ascoltatore, utente, password, contesto):
                 return
             await super()._handle_client()
 
+        async def smtp_QUIT(self, arg):
+            ascoltatore.congedi += 1
+            if ascoltatore.comportamento == "muto-al-congedo":
+                await asyncio.sleep(3600)
+            await super().smtp_QUIT(arg)
+
     def autentica(server, session, envelope, mechanism, auth_data):
         ascoltatore.login += 1
         if ascoltatore.comportamento == "login-535" and ascoltatore.login == 1:
@@ -111,8 +121,8 @@ async def principale(o):
             riga = (await asyncio.wait_for(lettore.readline(), 10)).decode().split()
             if len(riga) == 2 and riga[0] == "stato" and riga[1].isdigit() and int(riga[1]) in ascoltatori:
                 a = ascoltatori[int(riga[1])]
-                scrittore.write(b"connessioni %d login %d rcpt %d data %d\n"
-                                % (a.connessioni, a.login, a.rcpt, a.data))
+                scrittore.write(b"connessioni %d login %d rcpt %d data %d congedi %d\n"
+                                % (a.connessioni, a.login, a.rcpt, a.data, a.congedi))
             elif len(riga) != 2 or riga[0] != "nuovo" or riga[1] not in COMPORTAMENTI:
                 scrittore.write(b"errore\n")
             else:

@@ -5,7 +5,11 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +27,9 @@ std::atomic<int> g_porta { 0 };
 std::atomic<int> g_attesa { 0 };
 
 constexpr int AttesaPredefinita = 30;
+// The goodbye after a batch the server accepted waits this long for its
+// answer: nothing is left to lose by then.
+constexpr std::chrono::seconds AttesaCongedo { 2 };
 
 struct Sessione {
     QByteArray dati;
@@ -33,6 +40,7 @@ struct Sessione {
     QByteArray comando; // the verb of the last command sent ("RCPT", "DATA", ...)
     const InvioMailGlob::Invio* invio = nullptr;
     QList<curl_socket_t> prese; // the sockets libcurl holds open for this sending
+    std::mutex presePrese; // `prese` is also read by the goodbye's guard
 };
 
 size_t leggi(char* buffer, size_t dimensione, size_t numero, void* utente)
@@ -90,14 +98,27 @@ int avanzamento(void* utente, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 // failed or stopped sending can shut its connection down itself.
 int presaAperta(void* utente, curl_socket_t presa, curlsocktype)
 {
-    static_cast<Sessione*>(utente)->prese.append(presa);
+    auto* s = static_cast<Sessione*>(utente);
+    const std::lock_guard<std::mutex> l(s->presePrese);
+    s->prese.append(presa);
     return CURL_SOCKOPT_OK;
 }
 
+// Closed under the lock: the goodbye's guard never shuts down a number that
+// has already gone back to the system.
 int presaChiusa(void* utente, curl_socket_t presa)
 {
-    static_cast<Sessione*>(utente)->prese.removeAll(presa);
+    auto* s = static_cast<Sessione*>(utente);
+    const std::lock_guard<std::mutex> l(s->presePrese);
+    s->prese.removeAll(presa);
     return ::close(presa);
+}
+
+void chiudiPrese(Sessione& s)
+{
+    const std::lock_guard<std::mutex> l(s.presePrese);
+    for (const curl_socket_t presa : std::as_const(s.prese))
+        ::shutdown(presa, SHUT_RDWR);
 }
 
 bool hostAccettabile(const QString& host)
@@ -133,10 +154,12 @@ QByteArray intestazioneTesto(const QString& v)
 
 // The handle of one sending, with what its callbacks read: both live until
 // the handle has been cleaned up. libcurl's clean-up says goodbye to the
-// server (QUIT) and waits for the answer, up to the reply limit: after a
-// batch the server accepted whole it answers at once; after a failure or a
-// stop the connection is shut down first, so that the goodbye fails at once
-// and the worker ends without waiting on a server that may not answer.
+// server (QUIT) and would wait for the answer up to the reply limit. After a
+// failure or a stop the connection is shut down first, so that the goodbye
+// fails at once. After a batch the server accepted whole the goodbye is said,
+// but a guard shuts the connection down if no answer comes within
+// AttesaCongedo: either way the worker ends without waiting on a server that
+// may not answer, and the next sending is not held up.
 struct Connessione {
     const LibCurl::Funzioni* f = LibCurl::funzioni();
     Sessione s;
@@ -149,10 +172,26 @@ struct Connessione {
     {
         if (!h)
             return;
-        if (!congedo)
-            for (const curl_socket_t presa : std::as_const(s.prese))
-                ::shutdown(presa, SHUT_RDWR);
+        if (!congedo) {
+            chiudiPrese(s);
+            f->easy_cleanup(h);
+            return;
+        }
+        std::mutex m;
+        std::condition_variable cv;
+        bool finito = false;
+        std::thread guardia([&] {
+            std::unique_lock<std::mutex> l(m);
+            if (!cv.wait_for(l, AttesaCongedo, [&] { return finito; }))
+                chiudiPrese(s);
+        });
         f->easy_cleanup(h);
+        {
+            const std::lock_guard<std::mutex> l(m);
+            finito = true;
+        }
+        cv.notify_one();
+        guardia.join();
     }
 };
 

@@ -466,6 +466,40 @@ TEST_F(PostaSeriale, DopoUnServerMutoDopoIDatiIlRitentoArrivaAllaSuaScadenza)
     ForzaQuit = false;
 }
 
+// A server that takes the whole batch and then never answers the goodbye:
+// the goodbye is still said, but the worker ends long before the 30 seconds
+// of the reply limit, and the next sending is not held up by it.
+TEST_F(PostaSeriale, UnServerMutoAlCongedoNonTrattieneIlLavoratore)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_SMTP_GUASTO_PORT"))
+        << "Server SMTP difettoso non avviato: scripts/test-services.sh start";
+    const int p = listenerGuasto(QStringLiteral("muto-al-congedo"));
+    ASSERT_GT(p, 0);
+    InvioMailS::portaPerProve(p);
+    InvioMailGlob::accoda(messaggio(QStringLiteral("m1")));
+    InvioMailGlob::accoda(messaggio(QStringLiteral("m2")));
+    ASSERT_TRUE(lavoratore.avviaSeLibero());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vistoDalServerGuasto(p, "congedi") == 1; }, 60000))
+        << "nessun congedo";
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(lavoratore.attendiFinePerProve(60000));
+    const qint64 ms = t.elapsed();
+    std::printf("lavoratore finito %lld ms dopo il congedo\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 12000);
+    QTRY_COMPARE(seam->beeps, 1); // the batch ended well
+    EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty());
+    EXPECT_EQ(oggettiArrivati(p), (QStringList { QStringLiteral("m1"), QStringLiteral("m2") }));
+    EXPECT_EQ(vistoDalServerGuasto(p, "connessioni"), 1);
+
+    // the next batch goes out at once, on a connection of its own
+    InvioMailGlob::accoda(messaggio(QStringLiteral("m3")));
+    giro();
+    QTRY_COMPARE(seam->beeps, 2);
+    EXPECT_EQ(oggettiArrivati(p), (QStringList { QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3") }));
+    EXPECT_EQ(vistoDalServerGuasto(p, "connessioni"), 2);
+}
+
 TEST(TestoMessaggio, IntestazioniSenzaACapo)
 {
     MessaggioEmail m { QStringLiteral("a@b.it"), QStringLiteral("c@d.it"),
