@@ -845,7 +845,7 @@ namespace
 // brought to the rollback journal: a hot journal is rolled back, a WAL is
 // checkpointed into the file, and what the file's own journals left is
 // removed. The original is never opened.
-bool inDiarioClassico(const QString& percorso, QString* errore)
+bool inDiarioClassico(const QString& percorso, QString* errore, bool* dalDisco = nullptr)
 {
     sqlite3* c = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &c, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
@@ -854,8 +854,16 @@ bool inDiarioClassico(const QString& percorso, QString* errore)
         sqlite3_db_config(c, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         ok = sqlite3_exec(c, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    if (!ok && errore)
-        *errore = c ? SQLiteDiretto::ultimoErrore(c) : QStringLiteral("impossibile aprire la copia");
+    if (!ok) {
+        const int codice = c ? sqlite3_extended_errcode(c) & 0xff : SQLITE_CANTOPEN;
+        const bool disco = codice == SQLITE_FULL || codice == SQLITE_IOERR;
+        if (dalDisco)
+            *dalDisco = disco;
+        if (errore)
+            *errore = codice == SQLITE_FULL ? testoSpazioEsaurito()
+                : c                         ? SQLiteDiretto::ultimoErrore(c)
+                                            : QStringLiteral("impossibile aprire la copia");
+    }
     sqlite3_close(c);
     for (const char* s : {"-journal", "-wal", "-shm"})
         QFile::remove(percorso + QLatin1String(s));
@@ -863,7 +871,10 @@ bool inDiarioClassico(const QString& percorso, QString* errore)
 }
 } // namespace
 
-bool portaInDiarioClassico(const QString& copia, QString* errore) { return inDiarioClassico(copia, errore); }
+bool portaInDiarioClassico(const QString& copia, QString* errore, bool* dalDisco)
+{
+    return inDiarioClassico(copia, errore, dalDisco);
+}
 
 Esito rimettiConservato(const QString& conservato, const std::function<QString(const QString&)>& difetto)
 {

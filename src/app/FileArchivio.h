@@ -102,8 +102,10 @@ bool stessoFile(const QString& a, const QString& b);
 
 // Brings the SQLite file `copia` (a copy the program made) to the rollback
 // journal, rolling back or checkpointing what its journals hold, and removes
-// its journal files. False, with the reason, when it cannot be opened.
-bool portaInDiarioClassico(const QString& copia, QString* errore);
+// its journal files. False, with the reason, when it cannot be opened or
+// brought over; `dalDisco` then says whether the disk failed it (full, or a
+// read or write error) rather than what the file holds.
+bool portaInDiarioClassico(const QString& copia, QString* errore, bool* dalDisco = nullptr);
 
 // The text that names a full disk in every copy's failure.
 QString testoSpazioEsaurito();

@@ -257,13 +257,15 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
     return EsitoBackup::Eseguito;
 }
 
-Verdetto verifica(const QString& percorso, QString* dettaglio, Controllo controllo)
+Verdetto verifica(const QString& scelto, QString* dettaglio, Controllo controllo)
 {
     const auto esito = [&](Verdetto v, const QString& d) {
         if (dettaglio)
             *dettaglio = d;
         return v;
     };
+    // SQLite reads the file a link leads to, with the journals beside it.
+    const QString percorso = FileArchivio::percorsoRisolto(scelto);
     const QFileInfo fi(percorso);
     if (!fi.isFile())
         return esito(Verdetto::NonValido, QStringLiteral("non è un file"));
@@ -320,9 +322,12 @@ QString prefissoFileSpostato()
     return FileArchivio::prefissoConservato(FileArchivio::percorsoRisolto(appoggioSQLite::dbfile()));
 }
 
-EsitoRipristino ripristina(const QString& scelto)
+EsitoRipristino ripristina(const QString& sceltoComeDato)
 {
     EsitoRipristino r;
+    // The file a chosen link leads to: its "-wal" lies beside it, where a
+    // read of the link finds it.
+    const QString scelto = FileArchivio::percorsoRisolto(sceltoComeDato);
     // The file itself, wherever a link at the data path leads.
     const QString dati = FileArchivio::percorsoRisolto(appoggioSQLite::dbfile());
     const QString copia = FileArchivio::nuovaCopiaRipristino(dati);
@@ -354,7 +359,14 @@ EsitoRipristino ripristina(const QString& scelto)
         return r;
     }
     QString dettaglio;
-    const bool classico = FileArchivio::portaInDiarioClassico(copia, &dettaglio);
+    bool dalDisco = false;
+    const bool classico = FileArchivio::portaInDiarioClassico(copia, &dettaglio, &dalDisco);
+    if (!classico && dalDisco) {
+        // The disk the copy lies on failed it (full, say), not the chosen file.
+        togliCopia();
+        r.errore = QStringLiteral("copia non riuscita (") + dettaglio + QLatin1Char(')');
+        return r;
+    }
     const Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato
         : !classico                                  ? Verdetto::NonValido
                                                      : verifica(copia, &dettaglio);
@@ -373,7 +385,8 @@ EsitoRipristino ripristina(const QString& scelto)
     const QString conservato = FileArchivio::nuovoNomeConservato(dati);
     bool conservatoFatto = false;
     QStringList diari; // journal suffixes moved beside the kept file
-    bool copiaAlPosto = false;
+    bool copiaAlPosto = false; // the copy took the old file's place
+    bool copiaRinominata = false; // the copy is at the data path
 
     const auto rimetti = [&](const QString& motivo) {
         r.errore = motivo;
@@ -382,6 +395,18 @@ EsitoRipristino ripristina(const QString& scelto)
         if (copiaAlPosto) {
             // The old file over the restored one, in one step.
             ok = !guastoIn(Passo::RimettiPrecedente) && rinominaSostituendo(conservato, dati);
+            if (ok) {
+                FileArchivio::sincronizzaCartellaDi(dati);
+                ContatoreModifiche::incrementa();
+            }
+        } else if (copiaRinominata) {
+            // No file was at the data path: the copy leaves it again, with
+            // any journal of its own, and goes (the chosen file is where it
+            // was). The data path is as it was found.
+            ok = !guastoIn(Passo::RimettiPrecedente) && QFile::rename(dati, copia);
+            for (const char* s : suffissiDiario)
+                if (ok && presente(dati + QLatin1String(s)))
+                    ok = QFile::rename(dati + QLatin1String(s), copia + QLatin1String(s));
             if (ok) {
                 FileArchivio::sincronizzaCartellaDi(dati);
                 ContatoreModifiche::incrementa();
@@ -399,7 +424,7 @@ EsitoRipristino ripristina(const QString& scelto)
             QFile::remove(conservato);
         togliCopia();
         r.precedenteRimesso = ok;
-        if (!ok || (!copiaAlPosto && presente(conservato)))
+        if ((!ok && conservatoFatto) || (!copiaAlPosto && presente(conservato)))
             r.fileSpostato = conservato; // named by the failure's message when not put back
         appoggioSQLite::connettidb();
         return r;
@@ -427,6 +452,7 @@ EsitoRipristino ripristina(const QString& scelto)
     if (guastoIn(Passo::RinominaCopia) || !rinominaSostituendo(copia, dati))
         return rimetti(QStringLiteral("impossibile mettere al suo posto la copia"));
     copiaAlPosto = conservatoFatto;
+    copiaRinominata = true;
     FileArchivio::sincronizzaCartellaDi(dati);
     ContatoreModifiche::incrementa();
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/ContatoreModifiche.h"
@@ -304,6 +305,113 @@ TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPla
                   QStringList());
         ASSERT_TRUE(appoggioSQLite::connettidb());
     }
+}
+
+// A disk that fills while the copy of a WAL backup takes in its "-wal" fails
+// the restore as a copy that could not be made, not as a file that is not
+// valid: the backup is good, and restores once there is room.
+TEST_F(CopiaArchivioProva, ADiskThatFillsWhileTheCopyTakesInItsWalIsNotBlamedOnTheBackup)
+{
+    const QString scelto = scrivania + QStringLiteral("/wal.backup");
+    const QString origine = m_tmp.path() + QStringLiteral("/origine.sdb");
+    qint64 intero = 0; // the file with its "-wal" taken in
+    creaFileSqlite(origine, [&](QSqlDatabase o) {
+        esegui(o, QStringLiteral("PRAGMA journal_mode=WAL"));
+        Schema::creaTabelle(o);
+        esegui(o, QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (1, 'CF1', 'Alfa')"));
+        esegui(o, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        esegui(o, QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        // About a megabyte of new pages, only in the "-wal".
+        esegui(o, QStringLiteral("begin"));
+        for (int i = 2; i <= 250; ++i)
+            esegui(o, QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (%1, 'CF%1', '%2')")
+                          .arg(i)
+                          .arg(QString(4000, QLatin1Char('x'))));
+        esegui(o, QStringLiteral("commit"));
+        QSqlQuery q(o);
+        ASSERT_TRUE(q.exec(QStringLiteral("select page_count * page_size from pragma_page_count, pragma_page_size")));
+        ASSERT_TRUE(q.next());
+        intero = q.value(0).toLongLong();
+        q.finish();
+        ASSERT_TRUE(QFile::copy(origine, scelto));
+        ASSERT_TRUE(QFile::copy(origine + QStringLiteral("-wal"), scelto + QStringLiteral("-wal")));
+    });
+    const qint64 file = QFileInfo(scelto).size();
+    const qint64 wal = QFileInfo(scelto + QStringLiteral("-wal")).size();
+    ASSERT_GT(intero - std::max(file, wal), 32 * 1024);
+    const QByteArray bytesDati = (appoggioSQLite::chiudi(), improntaFile(appoggioSQLite::dbfile()));
+    ASSERT_TRUE(appoggioSQLite::connettidb());
+
+    // Room for each file copied, none for the file grown by the "-wal".
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit prima {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
+    rlimit limite = prima;
+    limite.rlim_cur = rlim_t((std::max(file, wal) + intero) / 2);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(scelto);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &prima), 0);
+
+    EXPECT_FALSE(r.riuscito);
+    EXPECT_EQ(r.verdetto, CopiaArchivio::Verdetto::Valido); // not refused as a bad file
+    EXPECT_TRUE(r.errore.startsWith(QStringLiteral("copia non riuscita ("))) << r.errore.toStdString();
+    EXPECT_TRUE(r.precedenteRimesso);
+    EXPECT_EQ(copieDiRipristino(), QStringList());
+    EXPECT_EQ(cognome(1), QStringLiteral("Rossi"));
+    appoggioSQLite::chiudi();
+    EXPECT_EQ(improntaFile(appoggioSQLite::dbfile()), bytesDati);
+    ASSERT_TRUE(appoggioSQLite::connettidb());
+
+    const CopiaArchivio::EsitoRipristino r2 = CopiaArchivio::ripristina(scelto);
+    ASSERT_TRUE(r2.riuscito) << r2.errore.toStdString();
+    EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 250);
+}
+
+// With no data file at the data path (the start's "Non ora" beside kept
+// files), a restore that fails after its copy took the data path leaves the
+// data path empty again, as the failure's message says: nothing changed.
+TEST_F(CopiaArchivioProva, AFailedRestoreWhereNoDataFileWasLeavesTheDataPathAsItWas)
+{
+    const QString copia = backup(QStringLiteral("copia.backup"));
+    appoggioSQLite::chiudi();
+    const QString dati = appoggioSQLite::dbfile();
+    const QString conservato = CopiaArchivio::prefissoFileSpostato() + QStringLiteral("20200101-000000000");
+    ASSERT_TRUE(QFile::rename(dati, conservato));
+    const QByteArray bytesConservato = improntaFile(conservato);
+
+    using P = CopiaArchivio::Passo;
+    for (P passo : {P::Copia, P::RinominaCopia, P::Riconnetti, P::VerificaRipristinato, P::Aggiorna}) {
+        SCOPED_TRACE(static_cast<int>(passo));
+        CopiaArchivio::impostaGuasto([passo](P p) { return p == passo; });
+        const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(copia);
+        EXPECT_FALSE(r.riuscito);
+        EXPECT_TRUE(r.precedenteRimesso);
+        EXPECT_FALSE(QFileInfo::exists(dati));
+        EXPECT_FALSE(appoggioSQLite::disponibile());
+        EXPECT_EQ(copieDiRipristino(), QStringList());
+        EXPECT_EQ(FileArchivio::fileConservati(dati), QStringList{conservato});
+        EXPECT_EQ(improntaFile(conservato), bytesConservato);
+        EXPECT_TRUE(QDir(cartellaDati()).entryList({QStringLiteral("brivon.sdb-*")}, QDir::Files).isEmpty());
+    }
+    // Should the copy not leave the data path, the failure does not say that
+    // nothing changed, and names no kept file that is not there.
+    CopiaArchivio::impostaGuasto([](P p) { return p == P::Aggiorna || p == P::RimettiPrecedente; });
+    const CopiaArchivio::EsitoRipristino rimasto = CopiaArchivio::ripristina(copia);
+    EXPECT_FALSE(rimasto.riuscito);
+    EXPECT_FALSE(rimasto.precedenteRimesso);
+    EXPECT_TRUE(rimasto.fileSpostato.isEmpty());
+    EXPECT_EQ(FileArchivio::fileConservati(dati), QStringList{conservato});
+    EXPECT_EQ(improntaFile(conservato), bytesConservato);
+    appoggioSQLite::chiudi();
+    ASSERT_TRUE(QFile::remove(dati));
+
+    // The same restore, let through, takes the data path.
+    CopiaArchivio::impostaGuasto({});
+    const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(copia);
+    ASSERT_TRUE(r.riuscito) << r.errore.toStdString();
+    EXPECT_TRUE(r.fileSpostato.isEmpty());
+    EXPECT_EQ(cognome(1), QStringLiteral("Rossi"));
+    EXPECT_EQ(improntaFile(conservato), bytesConservato);
 }
 
 // A backup carrying anything Brivon does not make is refused, whatever name

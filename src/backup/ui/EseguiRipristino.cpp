@@ -123,6 +123,9 @@ void EseguiRipristino::PushButton2_Action()
         QString testo = QStringLiteral("Errore in fase di ripristino dei dati!\n\n") + esito.errore + QStringLiteral(".");
         if (esito.precedenteRimesso)
             testo += QStringLiteral("\n\nI dati precedenti sono al loro posto: nulla è cambiato.");
+        else if (esito.fileSpostato.isEmpty())
+            testo += QStringLiteral("\n\nIl file ripristinato è rimasto al posto dei dati: chiudere Brivon e "
+                                    "controllare la cartella dei dati prima di riaprirlo.");
         else
             testo += QStringLiteral("\n\nNon è stato possibile rimettere al loro posto i dati precedenti: si trovano "
                                     "nel file \"%1\". Chiudere Brivon e rinominarlo \"brivon.sdb\".")

@@ -334,7 +334,8 @@ TEST_F(BackupRipristinoFinestre, InvioPremeIlPulsantePredefinito)
 // A restore brings back every row that a read-only read of the chosen file
 // shows, the rows still in its "-wal" included, and leaves the chosen file's
 // folder as it found it (the same names; the file and its "-wal" unchanged).
-// A file without a "-wal" comes back byte for byte.
+// A file without a "-wal" comes back byte for byte. A chosen link is read as
+// SQLite reads it: the file it leads to, with the "-wal" beside that file.
 TEST_F(BackupRipristinoFinestre, RestoreBringsBackEveryRowTheChosenFileShowsAndLeavesItsFolderAsFound)
 {
     const QStringList tutti{QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Delta"),
@@ -353,16 +354,23 @@ TEST_F(BackupRipristinoFinestre, RestoreBringsBackEveryRowTheChosenFileShowsAndL
     const struct {
         const char* nome;
         bool wal; // three rows in the file, three more only in its "-wal"
+        bool collegamento; // the chosen name is a link to a file in another folder
     } casi[] = {
-        {"in modalità WAL, con righe nel suo -wal", true},
-        {"senza -wal", false},
+        {"in modalità WAL, con righe nel suo -wal", true, false},
+        {"senza -wal", false, false},
+        {"un collegamento a un file in modalità WAL", true, true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        const QString cartella = QDir(scrivania).filePath(QString::fromLatin1(c.wal ? "wal" : "classico"));
+        const QString cartella = QDir(scrivania).filePath(QString::fromLatin1(c.collegamento ? "collegamento"
+                                                                              : c.wal        ? "wal"
+                                                                                             : "classico"));
+        const QString altrove = m_tmp.path() + QStringLiteral("/altrove");
         const QString scelto = cartella + QStringLiteral("/copia.backup");
-        const QString origine = m_tmp.path() + QStringLiteral("/origine-%1.sdb").arg(c.wal);
+        const QString vero = c.collegamento ? altrove + QStringLiteral("/vero.backup") : scelto;
+        const QString origine = m_tmp.path() + QStringLiteral("/origine-%1-%2.sdb").arg(c.wal).arg(c.collegamento);
         QDir().mkpath(cartella);
+        QDir().mkpath(altrove);
         {
             QSqlDatabase o = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("origine"));
             o.setDatabaseName(origine);
@@ -386,17 +394,21 @@ TEST_F(BackupRipristinoFinestre, RestoreBringsBackEveryRowTheChosenFileShowsAndL
             q.finish();
             // The file and its "-wal" as a copy taken while the file is open
             // leaves them.
-            ASSERT_TRUE(QFile::copy(origine, scelto));
+            ASSERT_TRUE(QFile::copy(origine, vero));
             if (c.wal) {
-                ASSERT_TRUE(QFile::copy(origine + QStringLiteral("-wal"), scelto + QStringLiteral("-wal")));
+                ASSERT_TRUE(QFile::copy(origine + QStringLiteral("-wal"), vero + QStringLiteral("-wal")));
+            }
+            if (c.collegamento) {
+                ASSERT_TRUE(QFile::link(vero, scelto));
             }
             o.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("origine"));
         const QStringList prima = nomi(cartella);
-        EXPECT_EQ(prima.size(), c.wal ? 2 : 1);
-        const QByteArray file = improntaFile(scelto);
-        const QByteArray wal = improntaFile(scelto + QStringLiteral("-wal"));
+        const QStringList primaAltrove = nomi(altrove);
+        EXPECT_EQ(prima.size(), c.wal && !c.collegamento ? 2 : 1);
+        const QByteArray file = improntaFile(vero);
+        const QByteArray wal = improntaFile(vero + QStringLiteral("-wal"));
 
         seam->messaggi.clear();
         seam->file.push_back(scelto);
@@ -409,10 +421,14 @@ TEST_F(BackupRipristinoFinestre, RestoreBringsBackEveryRowTheChosenFileShowsAndL
         EXPECT_EQ(valoreSql(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
         for (const QString& n : nomi(QFileInfo(appoggioSQLite::dbfile()).absolutePath()))
             EXPECT_FALSE(n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"))) << n.toStdString();
-        // The chosen file's folder as it was found.
+        // The chosen file's folder as it was found, and the one a link leads to.
         EXPECT_EQ(nomi(cartella), prima);
-        EXPECT_EQ(improntaFile(scelto), file);
-        EXPECT_EQ(improntaFile(scelto + QStringLiteral("-wal")), wal);
+        EXPECT_EQ(nomi(altrove), primaAltrove);
+        EXPECT_EQ(improntaFile(vero), file);
+        EXPECT_EQ(improntaFile(vero + QStringLiteral("-wal")), wal);
+        if (c.collegamento) {
+            EXPECT_EQ(QFileInfo(scelto).symLinkTarget(), vero);
+        }
         if (!c.wal) {
             EXPECT_EQ(datiAttuali(), file);
         }
