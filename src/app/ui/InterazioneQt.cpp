@@ -29,10 +29,33 @@ void inPrimoPiano(QWidget* dialogo)
     });
 }
 
+// The window a dialog shows over is active again once the dialog has gone. A
+// window manager does this by itself; without one the keyboard focus would
+// be left on the root window (while Qt still takes that window for the
+// active one), and its keys would do nothing until a click. Another window
+// that became active meanwhile keeps it.
+class RitornoAttivazione
+{
+public:
+    explicit RitornoAttivazione(QWidget* sopra) : m_sopra(sopra ? sopra->window() : nullptr) { }
+    RitornoAttivazione(const RitornoAttivazione&) = delete;
+    RitornoAttivazione& operator=(const RitornoAttivazione&) = delete;
+    ~RitornoAttivazione()
+    {
+        const QWidget* attiva = QApplication::activeWindow();
+        if (m_sopra && m_sopra->isVisible() && (!attiva || attiva == m_sopra || !attiva->isVisible()))
+            m_sopra->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> m_sopra;
+};
+
 } // namespace
 
 void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
 {
+    const RitornoAttivazione ritorno(padre ? padre : QApplication::activeWindow());
     const QPointer<QMessageBox> box = new QMessageBox(padre ? padre : QApplication::activeWindow());
     box->setWindowTitle(QStringLiteral("Brivon"));
     box->setTextFormat(Qt::PlainText);
@@ -46,6 +69,7 @@ void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
 int InterazioneQt::domanda(const QString& testo, const QString& dettaglio, const QStringList& pulsanti, int predefinito,
                            int annulla, QWidget* padre, Icona icona)
 {
+    const RitornoAttivazione ritorno(padre ? padre : QApplication::activeWindow());
     const QPointer<QMessageBox> box = new QMessageBox(padre ? padre : QApplication::activeWindow());
     box->setWindowTitle(QStringLiteral("Brivon"));
     if (icona == Icona::Avviso)
@@ -82,6 +106,7 @@ bool eseguiSopra(QDialog& d, QWidget* padre)
     if (padre)
         QObject::connect(padre, &QObject::destroyed, &d, &QDialog::reject);
     QWidget* sopra = padre ? padre->window() : QApplication::activeWindow();
+    const RitornoAttivazione ritorno(sopra);
     if (sopra && sopra->windowHandle()) {
         d.winId(); // the dialog's own window, to name its transient parent before it shows
         if (d.windowHandle())
@@ -99,11 +124,13 @@ bool InterazioneQt::apriUrl(const QUrl& url) { return QDesktopServices::openUrl(
 
 QString InterazioneQt::fileDaAprire(QWidget* padre, const QString& titolo, const QString& cartella, const QString& filtro)
 {
+    const RitornoAttivazione ritorno(padre ? padre : QApplication::activeWindow());
     return QFileDialog::getOpenFileName(padre, titolo, cartella, filtro);
 }
 
 QString InterazioneQt::fileDaSalvare(QWidget* padre, const QString& titolo, const QString& percorso, const QString& filtro)
 {
+    const RitornoAttivazione ritorno(padre ? padre : QApplication::activeWindow());
     return QFileDialog::getSaveFileName(padre, titolo, percorso, filtro);
 }
 

@@ -458,6 +458,43 @@ TEST_F(FinestreTest, LaDomandaMostraLIconaRichiesta)
     }
 }
 
+// Once a dialog has gone, the window it showed over is the active one again,
+// as a window manager would make it: without one, its keys would otherwise
+// do nothing until a click.
+TEST_F(FinestreTest, DopoUnDialogoLaFinestraSottoTornaAttiva)
+{
+    InterazioneQt vera;
+    QPrinter stampante;
+    const struct {
+        const char* nome;
+        std::function<void(QWidget*)> mostra;
+    } casi[] = {
+        {"messaggio", [&](QWidget* p) { vera.messaggio(QStringLiteral("Avviso"), p); }},
+        {"messaggio sopra la finestra attiva", [&](QWidget*) { vera.messaggio(QStringLiteral("Avviso"), nullptr); }},
+        {"domanda",
+         [&](QWidget* p) {
+             vera.domanda(QStringLiteral("Sicuro?"), QString(), {QStringLiteral("Sì"), QStringLiteral("No")}, 0, 1, p);
+         }},
+        {"formato pagina", [&](QWidget* p) { vera.dialogoFormatoPagina(stampante, p); }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget sotto;
+        sotto.resize(200, 100);
+        ASSERT_TRUE(attiva(&sotto));
+        bool aperto = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            aperto = d && QTest::qWaitForWindowActive(d);
+            if (d)
+                d->reject();
+        });
+        c.mostra(&sotto);
+        ASSERT_TRUE(aperto);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &sotto; }, 5000));
+    }
+}
+
 TEST_F(FinestreTest, UnDialogoIlCuiPadreSparisceRispondeAnnullato)
 {
     // The window that owns the dialog is deleted while the dialog waits
