@@ -40,7 +40,7 @@ struct Sessione {
     QByteArray comando; // the verb of the last command sent ("RCPT", "DATA", ...)
     const InvioMailGlob::Invio* invio = nullptr;
     QList<curl_socket_t> prese; // the sockets libcurl holds open for this sending
-    std::mutex presePrese; // `prese` is also read by the goodbye's guard
+    std::mutex guardiaPrese; // `prese` is also read by the goodbye's guard
 };
 
 size_t leggi(char* buffer, size_t dimensione, size_t numero, void* utente)
@@ -99,7 +99,7 @@ int avanzamento(void* utente, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 int presaAperta(void* utente, curl_socket_t presa, curlsocktype)
 {
     auto* s = static_cast<Sessione*>(utente);
-    const std::lock_guard<std::mutex> l(s->presePrese);
+    const std::lock_guard<std::mutex> l(s->guardiaPrese);
     s->prese.append(presa);
     return CURL_SOCKOPT_OK;
 }
@@ -109,14 +109,14 @@ int presaAperta(void* utente, curl_socket_t presa, curlsocktype)
 int presaChiusa(void* utente, curl_socket_t presa)
 {
     auto* s = static_cast<Sessione*>(utente);
-    const std::lock_guard<std::mutex> l(s->presePrese);
+    const std::lock_guard<std::mutex> l(s->guardiaPrese);
     s->prese.removeAll(presa);
     return ::close(presa);
 }
 
 void chiudiPrese(Sessione& s)
 {
-    const std::lock_guard<std::mutex> l(s.presePrese);
+    const std::lock_guard<std::mutex> l(s.guardiaPrese);
     for (const curl_socket_t presa : std::as_const(s.prese))
         ::shutdown(presa, SHUT_RDWR);
 }

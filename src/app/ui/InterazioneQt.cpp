@@ -55,8 +55,9 @@ private:
 
 void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
 {
-    const RitornoAttivazione ritorno(padre ? padre : QApplication::activeWindow());
-    const QPointer<QMessageBox> box = new QMessageBox(padre ? padre : QApplication::activeWindow());
+    QWidget* sopra = padre ? padre : QApplication::activeWindow();
+    const RitornoAttivazione ritorno(sopra);
+    const QPointer<QMessageBox> box = new QMessageBox(sopra);
     box->setWindowTitle(QStringLiteral("Brivon"));
     box->setTextFormat(Qt::PlainText);
     box->setText(testo);
@@ -69,8 +70,9 @@ void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
 int InterazioneQt::domanda(const QString& testo, const QString& dettaglio, const QStringList& pulsanti, int predefinito,
                            int annulla, QWidget* padre, Icona icona)
 {
-    const RitornoAttivazione ritorno(padre ? padre : QApplication::activeWindow());
-    const QPointer<QMessageBox> box = new QMessageBox(padre ? padre : QApplication::activeWindow());
+    QWidget* sopra = padre ? padre : QApplication::activeWindow();
+    const RitornoAttivazione ritorno(sopra);
+    const QPointer<QMessageBox> box = new QMessageBox(sopra);
     box->setWindowTitle(QStringLiteral("Brivon"));
     if (icona == Icona::Avviso)
         box->setIcon(QMessageBox::Warning);
