@@ -392,21 +392,20 @@ EsitoRipristino ripristina(const QString& sceltoComeDato)
         r.errore = motivo;
         appoggioSQLite::chiudi();
         bool ok = true;
-        if (copiaAlPosto) {
-            // The old file over the restored one, in one step.
-            ok = !guastoIn(Passo::RimettiPrecedente) && rinominaSostituendo(conservato, dati);
-            if (ok) {
-                FileArchivio::sincronizzaCartellaDi(dati);
-                ContatoreModifiche::incrementa();
+        if (copiaRinominata) {
+            ok = !guastoIn(Passo::RimettiPrecedente);
+            if (copiaAlPosto) {
+                // The old file over the restored one, in one step.
+                ok = ok && rinominaSostituendo(conservato, dati);
+            } else {
+                // No file was at the data path: the copy leaves it again,
+                // with any journal of its own, and goes (the chosen file is
+                // where it was). The data path is as it was found.
+                ok = ok && QFile::rename(dati, copia);
+                for (const char* s : suffissiDiario)
+                    if (ok && presente(dati + QLatin1String(s)))
+                        ok = QFile::rename(dati + QLatin1String(s), copia + QLatin1String(s));
             }
-        } else if (copiaRinominata) {
-            // No file was at the data path: the copy leaves it again, with
-            // any journal of its own, and goes (the chosen file is where it
-            // was). The data path is as it was found.
-            ok = !guastoIn(Passo::RimettiPrecedente) && QFile::rename(dati, copia);
-            for (const char* s : suffissiDiario)
-                if (ok && presente(dati + QLatin1String(s)))
-                    ok = QFile::rename(dati + QLatin1String(s), copia + QLatin1String(s));
             if (ok) {
                 FileArchivio::sincronizzaCartellaDi(dati);
                 ContatoreModifiche::incrementa();

@@ -21,13 +21,13 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpSocket>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 
 #include "app/appoggioSQLite.h"
+#include "support/ServerGuasto.h"
 #include "common/Pilota.h"
 #include "navigation/FGSourceListItem.h"
 #include "navigation/ui/FinestraPrincipale.h"
@@ -62,25 +62,6 @@ bool finestraConDati()
     return principale && principale->isVisible() && appoggioSQLite::db().isOpen();
 }
 
-// The messages whose end of data the listener on `porta` has had, as its
-// control port says (-1 when it does not answer).
-int datiArrivati(int porta)
-{
-    QTcpSocket c;
-    c.connectToHost(QStringLiteral("127.0.0.1"), quint16(qEnvironmentVariableIntValue("BRIVON_TEST_SMTP_GUASTO_PORT")));
-    if (!c.waitForConnected(2000))
-        return -1;
-    c.write("stato " + QByteArray::number(porta) + "\n");
-    if (!c.waitForBytesWritten(2000))
-        return -1;
-    while (!c.canReadLine())
-        if (!c.waitForReadyRead(2000))
-            return -1;
-    const QList<QByteArray> parti = c.readLine().trimmed().split(' ');
-    const qsizetype i = parti.indexOf("data");
-    return i >= 0 && i + 1 < parti.size() ? parti[i + 1].toInt() : -1;
-}
-
 void pilotaPosta()
 {
     const int porta = qEnvironmentVariableIntValue("BRIVON_PILOTA_POSTA");
@@ -92,7 +73,7 @@ void pilotaPosta()
         q.exec(QStringLiteral("INSERT INTO banche (nome) VALUES ('Banca in sospeso all''uscita')"));
         InvioMailGlob::accoda(NotificaMail::nuovoTicket());
         FinestraPrincipale::aperta()->TimerInvioMail_Action();
-        quando([porta] { return datiArrivati(porta) >= 1; }, [] {
+        quando([porta] { return vistoDalServerGuasto(porta, "data") >= 1; }, [] {
             std::printf("dati\n");
             std::fflush(stdout);
             Pilota::esci();

@@ -1,0 +1,44 @@
+#pragma once
+// The control port of the misbehaving SMTP server of the tests
+// (scripts/services/smtp_guasto.py), read by the tests and by the pilots of
+// the real program alike: no test framework here.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QTcpSocket>
+#include <QtGlobal>
+
+// One line asked of the misbehaving server's control port
+// (scripts/services/smtp_guasto.py) and its one-line answer; empty when it
+// does not answer.
+inline QByteArray chiediAlServerGuasto(const QByteArray& richiesta)
+{
+    QTcpSocket c;
+    c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_SMTP_GUASTO_PORT")));
+    if (!c.waitForConnected(5000))
+        return {};
+    c.write(richiesta + "\n");
+    if (!c.waitForBytesWritten(5000))
+        return {};
+    while (!c.canReadLine())
+        if (!c.waitForReadyRead(5000))
+            return {};
+    return c.readLine().trimmed();
+}
+
+// A listener of the misbehaving server of one test alone, misbehaving once
+// in the given way; 0 when it cannot be had.
+inline int listenerGuasto(const QString& comportamento)
+{
+    return chiediAlServerGuasto("nuovo " + comportamento.toLatin1()).toInt();
+}
+
+// One count of what the listener on `porta` has seen so far ("connessioni",
+// "login", "rcpt", "data", "congedi"); -1 when the server does not say.
+inline int vistoDalServerGuasto(int porta, const QByteArray& voce)
+{
+    const QList<QByteArray> parti = chiediAlServerGuasto("stato " + QByteArray::number(porta)).split(' ');
+    const qsizetype i = parti.indexOf(voce);
+    return i >= 0 && i + 1 < parti.size() ? parti[i + 1].toInt() : -1;
+}
