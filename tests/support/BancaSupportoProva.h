@@ -6,7 +6,7 @@
 // and of the windows both use it.
 #include <QFile>
 #include <QSqlDatabase>
-#include <QTcpSocket>
+#include <QString>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -16,6 +16,7 @@
 
 #include "app/Impostazioni.h"
 #include "support/AppoggioDbSupporto.h"
+#include "support/ControlloServizi.h"
 
 class BancaSupportoProva
 {
@@ -133,17 +134,8 @@ public:
     // when the proxy cannot be reached.
     static QString comandoProxy(const QByteArray& comando)
     {
-        QTcpSocket c;
-        c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_PG_PROXY_CONTROLLO")));
-        if (!c.waitForConnected(5000))
-            return {};
-        c.write(comando + "\n");
-        if (!c.waitForBytesWritten(5000))
-            return {};
-        while (!c.canReadLine())
-            if (!c.waitForReadyRead(5000))
-                return {};
-        return QString::fromLatin1(c.readLine().trimmed());
+        return QString::fromLatin1(
+            rigaDiControllo(quint16(qEnvironmentVariableIntValue("BRIVON_TEST_PG_PROXY_CONTROLLO")), comando));
     }
 
 private:

@@ -9,7 +9,7 @@
 #include "common/Fixture.h"
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
-#include "support/ServerGuasto.h"
+#include "support/ControlloServizi.h"
 
 class MailProva : public CartellaDatiProva
 {

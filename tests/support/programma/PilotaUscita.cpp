@@ -27,7 +27,7 @@
 #include <functional>
 
 #include "app/appoggioSQLite.h"
-#include "support/ServerGuasto.h"
+#include "support/ControlloServizi.h"
 #include "common/Pilota.h"
 #include "navigation/FGSourceListItem.h"
 #include "navigation/ui/FinestraPrincipale.h"

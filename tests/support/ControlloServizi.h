@@ -1,7 +1,8 @@
 #pragma once
-// The control port of the misbehaving SMTP server of the tests
-// (scripts/services/smtp_guasto.py), read by the tests and by the pilots of
-// the real program alike: no test framework here.
+// The control ports of the test services (the misbehaving SMTP server,
+// scripts/services/smtp_guasto.py, and the proxy in front of the test
+// database, scripts/services/pg_proxy.py), read by the tests and by the
+// pilots of the real program alike: no test framework here.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -9,13 +10,12 @@
 #include <QTcpSocket>
 #include <QtGlobal>
 
-// One line asked of the misbehaving server's control port
-// (scripts/services/smtp_guasto.py) and its one-line answer; empty when it
-// does not answer.
-inline QByteArray chiediAlServerGuasto(const QByteArray& richiesta)
+// One line sent to the control port of a test service on 127.0.0.1 and its
+// one-line answer; empty when the service does not answer.
+inline QByteArray rigaDiControllo(quint16 porta, const QByteArray& richiesta)
 {
     QTcpSocket c;
-    c.connectToHost(QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("BRIVON_TEST_SMTP_GUASTO_PORT")));
+    c.connectToHost(QHostAddress::LocalHost, porta);
     if (!c.waitForConnected(5000))
         return {};
     c.write(richiesta + "\n");
@@ -25,6 +25,12 @@ inline QByteArray chiediAlServerGuasto(const QByteArray& richiesta)
         if (!c.waitForReadyRead(5000))
             return {};
     return c.readLine().trimmed();
+}
+
+// One line asked of the misbehaving SMTP server.
+inline QByteArray chiediAlServerGuasto(const QByteArray& richiesta)
+{
+    return rigaDiControllo(quint16(qEnvironmentVariableIntValue("BRIVON_TEST_SMTP_GUASTO_PORT")), richiesta);
 }
 
 // A listener of the misbehaving server of one test alone, misbehaving once
