@@ -400,9 +400,14 @@ void CopiaScelta::prepara(const QString& sceltoComeDato)
     }
     if (classico && !sincronizza(m_copia))
         return fallita(QStringLiteral("copia non riuscita (impossibile scrivere la copia sul disco)"));
-    const Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato
-        : !classico                                  ? Verdetto::NonValido
-                                                     : verifica(m_copia, &dettaglio);
+    // A copy that could not be brought over is refused all the same; its
+    // check only says whether it is damaged or not Brivon's.
+    const QString motivoDiario = dettaglio;
+    Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato : verifica(m_copia, &dettaglio);
+    if (!classico && v == Verdetto::Valido) {
+        v = Verdetto::NonValido;
+        dettaglio = motivoDiario;
+    }
     if (v != Verdetto::Valido)
         return fallita(QStringLiteral("la copia non ha superato il controllo")
                            + (dettaglio.isEmpty() ? QString() : QStringLiteral(" (") + dettaglio + QLatin1Char(')')),
