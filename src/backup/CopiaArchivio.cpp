@@ -370,10 +370,9 @@ void CopiaScelta::prepara(const QString& sceltoComeDato)
     // read from its first bytes, before anything is copied.
     const QString scelto = FileArchivio::percorsoRisolto(sceltoComeDato);
     if (!QFileInfo(scelto).isFile())
-        return fallita(QStringLiteral("la copia non ha superato il controllo (non è un file)"), Verdetto::NonValido);
+        return fallita(QStringLiteral("il file scelto non è un file"), Verdetto::NonValido);
     if (!intestazioneSqlite(scelto))
-        return fallita(QStringLiteral("la copia non ha superato il controllo (non è un archivio SQLite)"),
-                       Verdetto::NonValido);
+        return fallita(QStringLiteral("il file scelto non è un archivio SQLite"), Verdetto::NonValido);
 
     // The copy, under a new name of our own beside the data file, byte for
     // byte with the chosen file's journals (rows a read of the chosen file
@@ -443,9 +442,9 @@ EsitoRipristino ripristina(CopiaScelta& scelta)
     const QString& copia = scelta.m_copia;
     QString errore;
 
-    // 2. The swap: from here the data path holds the old file until the
-    //    copy is renamed over it in one step. Every failure puts the old
-    //    file back.
+    // The swap: from here the data path holds the old file until the
+    // copy is renamed over it in one step. Every failure puts the old
+    // file back.
     appoggioSQLite::chiudi();
     const QString conservato = FileArchivio::nuovoNomeConservato(dati);
     bool conservatoFatto = false;
@@ -542,8 +541,8 @@ EsitoRipristino ripristina(CopiaScelta& scelta)
         return rimetti(QStringLiteral("impossibile aggiornare l'archivio ripristinato: ") + e.testo());
     }
 
-    // 3. Done. The file replaced stays beside the data file, with every
-    //    kept file before it: the program removes none of them.
+    // Done. The file replaced stays beside the data file, with every
+    // kept file before it: the program removes none of them.
     r.riuscito = true;
     r.fileSpostato = conservatoFatto ? conservato : QString();
     guastoIn(Passo::Fine);
