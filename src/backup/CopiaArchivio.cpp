@@ -22,6 +22,7 @@
 #include "app/Schema.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
+#include "backup/DiariScelto.h"
 
 namespace CopiaArchivio {
 namespace {
@@ -322,65 +323,128 @@ QString prefissoFileSpostato()
     return FileArchivio::prefissoConservato(FileArchivio::percorsoRisolto(appoggioSQLite::dbfile()));
 }
 
-EsitoRipristino ripristina(const QString& sceltoComeDato)
+QString datiIrraggiungibili()
+{
+    const QFileInfo fi(appoggioSQLite::dbfile());
+    if (!fi.isSymLink() || fi.exists())
+        return {};
+    return QStringLiteral("Il file dei dati è un collegamento a ") + QDir::toNativeSeparators(fi.symLinkTarget())
+        + QStringLiteral(", che non si raggiunge: collegare il disco, o togliere il collegamento, poi ripetere il "
+                         "ripristino.");
+}
+
+namespace {
+
+// A failure that changed nothing; says whether the data path is empty (and
+// what the next start offers then).
+EsitoRipristino nullaCambiato(const QString& dati, const QString& errore)
 {
     EsitoRipristino r;
-    // The file a chosen link leads to: its "-wal" lies beside it, where a
-    // read of the link finds it.
-    const QString scelto = FileArchivio::percorsoRisolto(sceltoComeDato);
-    // The file itself, wherever a link at the data path leads.
-    const QString dati = FileArchivio::percorsoRisolto(appoggioSQLite::dbfile());
-    const QString copia = FileArchivio::nuovaCopiaRipristino(dati);
-    const auto togliCopia = [&] {
-        QFile::remove(copia);
-        for (const char* s : suffissiDiario)
-            QFile::remove(copia + QLatin1String(s));
-    };
+    r.errore = errore;
+    r.senzaDati = !presente(dati);
+    if (r.senzaDati)
+        r.datiConservati = FileArchivio::fileConservati(dati).value(0);
+    return r;
+}
 
-    // 1. The copy, under a new name of our own beside the data file, byte for
-    //    byte with the chosen file's "-wal" (rows a read of the chosen file
-    //    shows may lie only there), written to the disk. Brought to the
-    //    rollback journal of a file Brivon makes, which folds the "-wal" into
-    //    it and leaves no "-wal"/"-shm" beside the data file, then checked
-    //    once. The chosen file and its folder are only read.
-    if (guastoIn(Passo::Copia)) {
-        r.errore = QStringLiteral("copia non riuscita");
-        return r;
-    }
+} // namespace
+
+CopiaScelta::CopiaScelta(const QString& scelto)
+    // The file itself, wherever a link at the data path leads.
+    : m_dati(FileArchivio::percorsoRisolto(appoggioSQLite::dbfile()))
+{
+    prepara(scelto);
+}
+
+void CopiaScelta::prepara(const QString& sceltoComeDato)
+{
+    const auto fallita = [&](const QString& errore, Verdetto v = Verdetto::Valido) {
+        togli();
+        m_esito = nullaCambiato(m_dati, errore);
+        m_esito.verdetto = v;
+    };
+    if (const QString irraggiungibili = datiIrraggiungibili(); !irraggiungibili.isEmpty())
+        return fallita(irraggiungibili);
+    // The file a chosen link leads to: its journals lie beside it, where a
+    // read of the link finds them. Whether it can be a database at all is
+    // read from its first bytes, before anything is copied.
+    const QString scelto = FileArchivio::percorsoRisolto(sceltoComeDato);
+    if (!QFileInfo(scelto).isFile())
+        return fallita(QStringLiteral("il file scelto non è un file"), Verdetto::NonValido);
+    if (!intestazioneSqlite(scelto))
+        return fallita(QStringLiteral("il file scelto non è un archivio SQLite"), Verdetto::NonValido);
+
+    // The copy, under a new name of our own beside the data file, byte for
+    // byte with the chosen file's journals (rows a read of the chosen file
+    // shows may lie only in its "-wal"), written to the disk. Brought to the
+    // rollback journal of a file Brivon makes, which folds the "-wal" into it,
+    // rolls back a pending transaction and leaves no journal beside it;
+    // written to the disk again, then checked once.
+    m_copia = FileArchivio::nuovaCopiaRipristino(m_dati);
+    if (guastoIn(Passo::Copia))
+        return fallita(QStringLiteral("copia non riuscita"));
     QString errore;
     bool guastoCopia = false;
-    const QString walScelto = scelto + QStringLiteral("-wal");
-    if ((QFileInfo(walScelto).isFile()
-            && !FileArchivio::copiaSuDisco(walScelto, copia + QStringLiteral("-wal"), &errore))
-        || !FileArchivio::copiaSuDisco(scelto, copia, &errore, [&] { guastoCopia = guastoIn(Passo::CopiaInCorso); })
-        || guastoCopia) {
-        togliCopia();
-        r.errore = QStringLiteral("copia non riuscita") + (errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + QLatin1Char(')'));
-        return r;
-    }
+    if (!DiariScelto::copia(scelto, m_copia, &errore)
+        || !FileArchivio::copiaSuDisco(scelto, m_copia, &errore, [&] { guastoCopia = guastoIn(Passo::CopiaInCorso); })
+        || guastoCopia)
+        return fallita(QStringLiteral("copia non riuscita")
+                       + (errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + QLatin1Char(')')));
     QString dettaglio;
     bool dalDisco = false;
-    const bool classico = FileArchivio::portaInDiarioClassico(copia, &dettaglio, &dalDisco);
+    const bool classico = FileArchivio::portaInDiarioClassico(m_copia, &dettaglio, &dalDisco);
     if (!classico && dalDisco) {
         // The disk the copy lies on failed it (full, say), not the chosen file.
-        togliCopia();
-        r.errore = QStringLiteral("copia non riuscita (") + dettaglio + QLatin1Char(')');
-        return r;
+        return fallita(QStringLiteral("copia non riuscita (") + dettaglio + QLatin1Char(')'));
     }
-    const Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato
-        : !classico                                  ? Verdetto::NonValido
-                                                     : verifica(copia, &dettaglio);
-    if (v != Verdetto::Valido) {
-        togliCopia();
-        r.verdetto = v;
-        r.errore = QStringLiteral("la copia non ha superato il controllo") +
-            (dettaglio.isEmpty() ? QString() : QStringLiteral(" (") + dettaglio + QLatin1Char(')'));
-        return r;
+    if (classico && !sincronizza(m_copia))
+        return fallita(QStringLiteral("copia non riuscita (impossibile scrivere la copia sul disco)"));
+    // A copy that could not be brought over is refused all the same; its
+    // check only says whether it is damaged or not Brivon's.
+    const QString motivoDiario = dettaglio;
+    Verdetto v = guastoIn(Passo::VerificaCopia) ? Verdetto::Danneggiato : verifica(m_copia, &dettaglio);
+    if (!classico && v == Verdetto::Valido) {
+        v = Verdetto::NonValido;
+        dettaglio = motivoDiario;
     }
+    if (v != Verdetto::Valido)
+        return fallita(QStringLiteral("la copia non ha superato il controllo")
+                           + (dettaglio.isEmpty() ? QString() : QStringLiteral(" (") + dettaglio + QLatin1Char(')')),
+                       v);
+    m_pronta = true;
+}
 
-    // 2. The swap: from here the data path holds the old file until the
-    //    copy is renamed over it in one step. Every failure puts the old
-    //    file back.
+CopiaScelta::~CopiaScelta() { togli(); }
+
+void CopiaScelta::togli() const
+{
+    if (m_copia.isEmpty())
+        return;
+    QFile::remove(m_copia);
+    for (const char* s : suffissiDiario)
+        QFile::remove(m_copia + QLatin1String(s));
+}
+
+EsitoRipristino ripristina(const QString& scelto)
+{
+    CopiaScelta copia(scelto);
+    return ripristina(copia);
+}
+
+EsitoRipristino ripristina(CopiaScelta& scelta)
+{
+    if (!scelta.pronta())
+        return scelta.esito();
+    if (const QString irraggiungibili = datiIrraggiungibili(); !irraggiungibili.isEmpty())
+        return nullaCambiato(scelta.m_dati, irraggiungibili);
+    EsitoRipristino r;
+    const QString& dati = scelta.m_dati;
+    const QString& copia = scelta.m_copia;
+    QString errore;
+
+    // The swap: from here the data path holds the old file until the
+    // copy is renamed over it in one step. Every failure puts the old
+    // file back.
     appoggioSQLite::chiudi();
     const QString conservato = FileArchivio::nuovoNomeConservato(dati);
     bool conservatoFatto = false;
@@ -421,10 +485,17 @@ EsitoRipristino ripristina(const QString& sceltoComeDato)
         // kept file.
         if (ok && !copiaAlPosto && conservatoFatto && FileArchivio::stessoFile(conservato, dati))
             QFile::remove(conservato);
-        togliCopia();
+        scelta.togli();
         r.precedenteRimesso = ok;
         if ((!ok && conservatoFatto) || (!copiaAlPosto && presente(conservato)))
-            r.fileSpostato = conservato; // named by the failure's message when not put back
+            r.fileSpostato = conservato; // named by the failure's message
+        if (ok && !presente(dati)) {
+            // There was no data file, and there is none again: nothing to
+            // connect to.
+            r.senzaDati = true;
+            r.datiConservati = FileArchivio::fileConservati(dati).value(0);
+            return r;
+        }
         appoggioSQLite::connettidb();
         return r;
     };
@@ -448,6 +519,9 @@ EsitoRipristino ripristina(const QString& sceltoComeDato)
         diari << suffisso;
     }
 
+    // The copy's name and the kept file's written to the disk before the
+    // copy takes the data path.
+    FileArchivio::sincronizzaCartellaDi(dati);
     if (guastoIn(Passo::RinominaCopia) || !rinominaSostituendo(copia, dati))
         return rimetti(QStringLiteral("impossibile mettere al suo posto la copia"));
     copiaAlPosto = conservatoFatto;
@@ -467,8 +541,8 @@ EsitoRipristino ripristina(const QString& sceltoComeDato)
         return rimetti(QStringLiteral("impossibile aggiornare l'archivio ripristinato: ") + e.testo());
     }
 
-    // 3. Done. The file replaced stays beside the data file, with every
-    //    kept file before it: the program removes none of them.
+    // Done. The file replaced stays beside the data file, with every
+    // kept file before it: the program removes none of them.
     r.riuscito = true;
     r.fileSpostato = conservatoFatto ? conservato : QString();
     guastoIn(Passo::Fine);

@@ -7,10 +7,13 @@
 // goes on working. What a backup cut short left in that folder (the hidden
 // ".brivon-copia-*" files) is removed by the next backup and the next start.
 //
-// A restore copies the chosen file byte for byte, with its "-wal", under a
-// temporary name of its own (a UUID) into the data folder, brings the copy to
-// the rollback journal (the "-wal" folded in) and checks it (only the objects
-// Brivon makes, compared by definition, and SQLite's integrity check); then
+// A restore copies the chosen file byte for byte, with its "-wal" and
+// "-journal", under a temporary name of its own (a UUID) into the data
+// folder, brings the copy to the rollback journal (the "-wal" folded in, a
+// pending transaction rolled back), writes it to the disk and checks it (only
+// the objects Brivon makes, compared by definition, and SQLite's integrity
+// check): SQLite opens only the copy, and what is checked is what is
+// restored; the chosen file and its folder are only read. Then
 // the data path always holds either the old file or the new one: the old
 // file is kept under its own name by a hard link (or a copy written to the
 // disk), its journal files moved beside it, and the copy renamed over the
@@ -63,11 +66,13 @@ enum class Controllo {
     Completo, // and SQLite's integrity check, once, on the copy swapped in
 };
 
-// The check of a file chosen for a restore, on a read-only connection of its
-// own: an SQLite database that holds only what Brivon makes (Schema::
+// The check of a file the program made (a restore's copy, kept data being
+// put back), on a read-only connection of its own on the file in place: an
+// SQLite database that holds only what Brivon makes (Schema::
 // oggettoEstraneo()), with `deleghef24.codfisccoobl` and
 // `deleghef23.idintestazione2`, and with Completo whose integrity check is
-// "ok". The file is never changed.
+// "ok". The file is never changed. A file the user chose is checked through
+// CopiaScelta, never in place: reading it could write beside it (a "-shm").
 Verdetto verifica(const QString& percorso, QString* dettaglio = nullptr, Controllo controllo = Controllo::Completo);
 
 // The steps of a restore, in order; the test hook may make any of them fail.
@@ -99,12 +104,55 @@ struct EsitoRipristino {
     QString errore; // why it failed (empty on success)
     Verdetto verdetto = Verdetto::Valido; // the copy's check, when that refused it
     bool precedenteRimesso = true; // false only when the old file could not be put back
-    QString fileSpostato; // where the previous data file is kept (empty when it went back in place)
+    // Where the previous data file is kept: after a success, and after a
+    // failure that left it kept (not put back, or kept as a copy where links
+    // are refused); empty otherwise.
+    QString fileSpostato;
+    // A failure with no file at the data path, before the restore as after
+    // it (the start's "Non ora"): there is nothing to reconnect to, and
+    // `datiConservati` names the newest kept file the next start offers.
+    bool senzaDati = false;
+    QString datiConservati;
 };
 
-// Replaces the data file with a copy of `scelto`, which must already have
-// passed verifica(). Closes and reopens the program's connection; on failure
-// the previous data file is back in place and connected.
+// Why no restore can be made now, or an empty text: the data path is a link
+// to a file that cannot be reached (a drive not mounted), which a restore
+// would replace while the real data lie elsewhere.
+QString datiIrraggiungibili();
+
+// The chosen file `scelto` (the file a link leads to) copied under a new name
+// of our own beside the data file, with its journals (DiariScelto), brought
+// to the rollback journal, written to the disk and checked once, in full. The
+// chosen file and its folder are only read. The copy goes with this object,
+// unless a restore put it in place.
+class CopiaScelta {
+public:
+    explicit CopiaScelta(const QString& scelto);
+    ~CopiaScelta();
+    CopiaScelta(const CopiaScelta&) = delete;
+    CopiaScelta& operator=(const CopiaScelta&) = delete;
+
+    // Whether the copy is made and passed its check; otherwise esito() says
+    // why (its verdetto when the check refused it) and nothing was changed.
+    bool pronta() const { return m_pronta; }
+    const EsitoRipristino& esito() const { return m_esito; }
+
+private:
+    friend EsitoRipristino ripristina(CopiaScelta& copia);
+    void prepara(const QString& scelto);
+    void togli() const;
+
+    QString m_dati; // the data file, every link resolved
+    QString m_copia;
+    bool m_pronta = false;
+    EsitoRipristino m_esito;
+};
+
+// Replaces the data file with the ready copy. Closes and reopens the
+// program's connection; on failure the previous data file is back in place
+// and connected (when there was one).
+EsitoRipristino ripristina(CopiaScelta& copia);
+// The two in one: the copy of `scelto`, then the restore.
 EsitoRipristino ripristina(const QString& scelto);
 
 

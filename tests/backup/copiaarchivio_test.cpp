@@ -210,8 +210,15 @@ TEST_F(CopiaArchivioProva, ChosenFilesAreCheckedBeforeAnythingIsTouched)
     };
     for (const auto& c : casi) {
         const QByteArray prima = improntaFile(c.file);
-        EXPECT_EQ(CopiaArchivio::verifica(c.file), c.atteso) << c.file.toStdString();
+        {
+            const CopiaArchivio::CopiaScelta copia(c.file);
+            EXPECT_EQ(copia.pronta(), c.atteso == CopiaArchivio::Verdetto::Valido) << c.file.toStdString();
+            EXPECT_EQ(copia.esito().verdetto, c.atteso) << c.file.toStdString();
+        }
         EXPECT_EQ(improntaFile(c.file), prima) << c.file.toStdString();
+        // The copy a refusal or a restore not made leaves nothing behind.
+        EXPECT_EQ(QDir(cartellaDati()).entryList({QStringLiteral("*.ripristino*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "backup/ui/EseguiRipristino.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <QPointer>
@@ -78,11 +79,50 @@ bool EseguiRipristino::rifiutato(CopiaArchivio::Verdetto verdetto)
     return true;
 }
 
+void EseguiRipristino::mostraFallimento(const CopiaArchivio::EsitoRipristino& esito)
+{
+    Interazione& ui = Interazione::corrente();
+    const QPointer<EseguiRipristino> io(this);
+    ui.beep();
+    QString testo = QStringLiteral("Errore in fase di ripristino dei dati!\n\n") + esito.errore + QStringLiteral(".");
+    const QString nomeSpostato = QDir::toNativeSeparators(esito.fileSpostato);
+    if (esito.senzaDati) {
+        testo += QStringLiteral("\n\nIl file dei dati non c'è, come prima del ripristino.");
+        if (!esito.datiConservati.isEmpty())
+            testo += QStringLiteral(" Al prossimo avvio Brivon proporrà di rimettere al loro posto i dati conservati "
+                                    "nel file \"%1\".")
+                         .arg(QDir::toNativeSeparators(esito.datiConservati));
+    } else if (esito.precedenteRimesso && esito.fileSpostato.isEmpty()) {
+        testo += QStringLiteral("\n\nI dati precedenti sono al loro posto: nulla è cambiato.");
+    } else if (esito.precedenteRimesso) {
+        testo += QStringLiteral("\n\nI dati precedenti sono al loro posto; una loro copia è rimasta nel file \"%1\".")
+                     .arg(nomeSpostato);
+    } else if (esito.fileSpostato.isEmpty()) {
+        testo += QStringLiteral("\n\nIl file ripristinato è rimasto al posto dei dati: chiudere Brivon e "
+                                "controllare la cartella dei dati prima di riaprirlo.");
+    } else {
+        testo += QStringLiteral("\n\nNon è stato possibile rimettere al loro posto i dati precedenti: si trovano "
+                                "nel file \"%1\". Chiudere Brivon e rinominarlo \"brivon.sdb\".")
+                     .arg(nomeSpostato);
+    }
+    ui.messaggio(testo, this);
+    // With no data file before or after, there was nothing to reconnect to.
+    if (io && !esito.senzaDati && !appoggioSQLite::disponibile())
+        ui.messaggio(QStringLiteral("Errore di riconnessione al database. Chiudere e riaprire Brivon."), this);
+}
+
 void EseguiRipristino::PushButton2_Action()
 {
     Interazione& ui = Interazione::corrente();
     const QPointer<EseguiRipristino> io(this);
 
+    // A data path that leads nowhere is left as it is: the data may be on a
+    // drive not mounted.
+    if (const QString motivo = CopiaArchivio::datiIrraggiungibili(); !motivo.isEmpty()) {
+        ui.beep();
+        ui.messaggio(motivo, this);
+        return;
+    }
     // The current file stays open and untouched until the chosen one has
     // passed every check.
     const QString scelto = ui.fileDaAprire(nullptr, QStringLiteral("Seleziona file di backup"),
@@ -99,10 +139,14 @@ void EseguiRipristino::PushButton2_Action()
                      this);
         return;
     }
-    // What the file holds is read first (cheap); its integrity is checked
-    // once, on the copy that would replace the data file.
-    if (rifiutato(CopiaArchivio::verifica(scelto, nullptr, CopiaArchivio::Controllo::Schema)))
+    // The chosen file is only read: what is checked, once, is its copy
+    // beside the data file, which is what a restore puts in place.
+    CopiaArchivio::CopiaScelta copia(scelto);
+    if (!copia.pronta()) {
+        if (!rifiutato(copia.esito().verdetto))
+            mostraFallimento(copia.esito());
         return;
+    }
     if (!chiudiModuliAperti()) {
         if (io)
             ui.messaggio(QStringLiteral("Nessuna operazione eseguita"), this);
@@ -111,28 +155,10 @@ void EseguiRipristino::PushButton2_Action()
     if (!io)
         return;
 
-    const CopiaArchivio::EsitoRipristino esito = CopiaArchivio::ripristina(scelto);
-    if (!esito.riuscito && esito.verdetto != CopiaArchivio::Verdetto::Valido) {
-        // Refused by the check of its copy: nothing was touched.
-        if (io)
-            rifiutato(esito.verdetto);
-        return;
-    }
+    const CopiaArchivio::EsitoRipristino esito = CopiaArchivio::ripristina(copia);
     if (!esito.riuscito) {
-        ui.beep();
-        QString testo = QStringLiteral("Errore in fase di ripristino dei dati!\n\n") + esito.errore + QStringLiteral(".");
-        if (esito.precedenteRimesso)
-            testo += QStringLiteral("\n\nI dati precedenti sono al loro posto: nulla è cambiato.");
-        else if (esito.fileSpostato.isEmpty())
-            testo += QStringLiteral("\n\nIl file ripristinato è rimasto al posto dei dati: chiudere Brivon e "
-                                    "controllare la cartella dei dati prima di riaprirlo.");
-        else
-            testo += QStringLiteral("\n\nNon è stato possibile rimettere al loro posto i dati precedenti: si trovano "
-                                    "nel file \"%1\". Chiudere Brivon e rinominarlo \"brivon.sdb\".")
-                         .arg(esito.fileSpostato);
-        ui.messaggio(testo, this);
-        if (io && !appoggioSQLite::disponibile())
-            ui.messaggio(QStringLiteral("Errore di riconnessione al database. Chiudere e riaprire Brivon."), this);
+        if (io)
+            mostraFallimento(esito);
         return;
     }
     ui.messaggio(QStringLiteral("Ripristino avvenuto correttamente"), this);

@@ -27,6 +27,9 @@ private:
     bool chiudiModuliAperti();
     // Beeps and says why a chosen file is refused; false for a valid one.
     bool rifiutato(CopiaArchivio::Verdetto verdetto);
+    // Beeps and says what a failed restore left: what is at the data path,
+    // and where the previous data are kept.
+    void mostraFallimento(const CopiaArchivio::EsitoRipristino& esito);
 
     std::unique_ptr<Ui::EseguiRipristino> m_ui;
 };

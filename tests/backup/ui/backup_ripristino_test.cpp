@@ -12,13 +12,16 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
+#include "app/FileArchivio.h"
 #include "app/Schema.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestreModulo.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
+#include "common/CartellaSoloLettura.h"
 #include "common/FileProva.h"
 #include "common/Fixture.h"
 
@@ -42,6 +45,8 @@ protected:
     }
     void TearDown() override
     {
+        CopiaArchivio::impostaGuasto({});
+        FileArchivio::impostaCollegamentiRifiutati(false);
         if (auto* b = EseguiBackUp::aperta())
             delete b;
         if (auto* r = EseguiRipristino::aperta())
@@ -331,44 +336,89 @@ TEST_F(BackupRipristinoFinestre, InvioPremeIlPulsantePredefinito)
     }
 }
 
-// A restore brings back every row that a read-only read of the chosen file
-// shows, the rows still in its "-wal" included, and leaves the chosen file's
-// folder as it found it (the same names; the file and its "-wal" unchanged).
-// A file without a "-wal" comes back byte for byte. A chosen link is read as
-// SQLite reads it: the file it leads to, with the "-wal" beside that file.
+namespace {
+
+// The name and the bytes' digest of every file in `cartella`.
+QStringList impronte(const QString& cartella)
+{
+    QStringList r;
+    for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        r << n + QLatin1Char(' ') + QString::fromLatin1(improntaFile(QDir(cartella).filePath(n)).toHex());
+    return r;
+}
+
+// Adds to the rollback journal `diario` the name of a super-journal, as
+// SQLite writes it when a transaction over several databases commits.
+void nominaSuperDiario(const QString& diario, const QByteArray& nome)
+{
+    QFile f(diario);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    const auto intero = [](quint32 v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    quint32 somma = 0;
+    for (const char c : nome)
+        somma += quint32(c);
+    f.write(intero(0x40000000 / 4096 + 1) + nome + intero(quint32(nome.size())) + intero(somma)
+            + QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8));
+}
+
+} // namespace
+
+// A restore brings back every row that any SQLite reader of the chosen file
+// sees: the rows still in its "-wal", and the committed rows where its
+// "-journal" holds a transaction left pending (rolled back). It leaves the
+// chosen file's folder as it found it: the same names, every file the same
+// bytes (a "-shm" already there included), and the folder may be one nobody
+// can write in. A file without journals comes back byte for byte. A chosen
+// link is read as SQLite reads it: the file it leads to, with the journals
+// beside that file.
 TEST_F(BackupRipristinoFinestre, RestoreBringsBackEveryRowTheChosenFileShowsAndLeavesItsFolderAsFound)
 {
     const QStringList tutti{QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Delta"),
                             QStringLiteral("Epsilon"), QStringLiteral("Gamma"), QStringLiteral("Zeta")};
-    const auto nomi = [](const QString& cartella) {
-        return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    };
     const auto leggi = [](QSqlDatabase db) {
         QSqlQuery q(db);
         QStringList r;
         if (q.exec(QStringLiteral("select cognome from intestazioni order by cognome")))
             while (q.next())
                 r << q.value(0).toString();
+        if (q.exec(QStringLiteral("select count(*) from deleghef24")) && q.next() && q.value(0).toInt() > 0)
+            r << QStringLiteral("(moduli in sospeso)");
         return r;
+    };
+    enum class Modo {
+        Classico, // no journal beside it
+        Wal, // three rows in the file, three more only in its "-wal"
+        InSospeso, // every row committed, then a transaction left in its "-journal"
     };
     const struct {
         const char* nome;
-        bool wal; // three rows in the file, three more only in its "-wal"
-        bool collegamento; // the chosen name is a link to a file in another folder
+        Modo modo;
+        bool collegamento = false; // the chosen name is a link to a file in another folder
+        bool soloLettura = false; // nobody can write in the chosen file's folder
+        bool shm = false; // the "-shm" of the file's last writer lies beside it
+        bool superDiario = false; // the "-journal" names a super-journal, still there
     } casi[] = {
-        {"in modalità WAL, con righe nel suo -wal", true, false},
-        {"senza -wal", false, false},
-        {"un collegamento a un file in modalità WAL", true, true},
+        {"in modalità WAL, con righe nel suo -wal", Modo::Wal},
+        {"senza -wal", Modo::Classico},
+        {"un collegamento a un file in modalità WAL", Modo::Wal, true},
+        {"in modalità WAL, col suo -wal, in una cartella in cui non si può scrivere", Modo::Wal, false, true},
+        {"in modalità WAL, col suo -wal e un -shm già accanto", Modo::Wal, false, false, true},
+        {"con una transazione in sospeso nel suo -journal", Modo::InSospeso},
+        {"con una transazione in sospeso, in una cartella in cui non si può scrivere", Modo::InSospeso, false, true},
+        {"con una transazione in sospeso su più archivi, il cui super-diario c'è", Modo::InSospeso, false, false,
+         false, true},
     };
+    int numero = 0;
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        const QString cartella = QDir(scrivania).filePath(QString::fromLatin1(c.collegamento ? "collegamento"
-                                                                              : c.wal        ? "wal"
-                                                                                             : "classico"));
-        const QString altrove = m_tmp.path() + QStringLiteral("/altrove");
+        const QString cartella = QDir(scrivania).filePath(QStringLiteral("caso-%1").arg(++numero));
+        const QString altrove = m_tmp.path() + QStringLiteral("/altrove-%1").arg(numero);
         const QString scelto = cartella + QStringLiteral("/copia.backup");
         const QString vero = c.collegamento ? altrove + QStringLiteral("/vero.backup") : scelto;
-        const QString origine = m_tmp.path() + QStringLiteral("/origine-%1-%2.sdb").arg(c.wal).arg(c.collegamento);
+        const QString origine = m_tmp.path() + QStringLiteral("/origine-%1.sdb").arg(numero);
         QDir().mkpath(cartella);
         QDir().mkpath(altrove);
         {
@@ -376,13 +426,13 @@ TEST_F(BackupRipristinoFinestre, RestoreBringsBackEveryRowTheChosenFileShowsAndL
             o.setDatabaseName(origine);
             ASSERT_TRUE(o.open());
             QSqlQuery q(o);
-            if (c.wal) {
+            if (c.modo == Modo::Wal) {
                 ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
                 q.finish();
             }
             Schema::creaTabelle(o);
             for (int i = 0; i < tutti.size(); ++i) {
-                if (c.wal && i == 3) {
+                if (c.modo == Modo::Wal && i == 3) {
                     // What is written from here on stays in the "-wal".
                     ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
                     q.finish();
@@ -391,56 +441,209 @@ TEST_F(BackupRipristinoFinestre, RestoreBringsBackEveryRowTheChosenFileShowsAndL
                                        .arg(i + 1)
                                        .arg(tutti.at(i))));
             }
+            if (c.modo == Modo::InSospeso) {
+                // A transaction too large for the cache: its pages reach the
+                // file, the pages they replace wait in the "-journal".
+                ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA cache_size=5")));
+                ASSERT_TRUE(q.exec(QStringLiteral("begin")));
+                ASSERT_TRUE(q.exec(QStringLiteral("update intestazioni set cognome = 'Cambiato'")));
+                ASSERT_TRUE(q.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
+                                                  "insert into deleghef24 (id, annotazioni) select i, hex(randomblob(2000)) from n")));
+                ASSERT_TRUE(QFileInfo(origine + QStringLiteral("-journal")).size() > 0);
+            }
             q.finish();
-            // The file and its "-wal" as a copy taken while the file is open
-            // leaves them.
+            // The file and its journals as a copy taken while the file is
+            // open leaves them.
             ASSERT_TRUE(QFile::copy(origine, vero));
-            if (c.wal) {
-                ASSERT_TRUE(QFile::copy(origine + QStringLiteral("-wal"), vero + QStringLiteral("-wal")));
+            for (const char* s : {"-wal", "-journal"}) {
+                if (QFileInfo::exists(origine + QLatin1String(s))) {
+                    ASSERT_TRUE(QFile::copy(origine + QLatin1String(s), vero + QLatin1String(s)));
+                }
+            }
+            if (c.shm) {
+                ASSERT_TRUE(QFile::copy(origine + QStringLiteral("-shm"), vero + QStringLiteral("-shm")));
+            }
+            if (c.superDiario) {
+                // It names the journal of each database where it was then.
+                const QString superiore = cartella + QStringLiteral("/origine-mj1A2B3C4D");
+                ASSERT_TRUE(scriviFile(
+                    superiore, QByteArray("/altrove/origine.sdb-journal\0/altrove/altro.sdb-journal\0", 56)));
+                nominaSuperDiario(vero + QStringLiteral("-journal"), QFile::encodeName(superiore));
             }
             if (c.collegamento) {
                 ASSERT_TRUE(QFile::link(vero, scelto));
             }
+            if (c.modo == Modo::InSospeso) {
+                ASSERT_TRUE(q.exec(QStringLiteral("rollback")));
+                q.finish();
+            }
             o.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("origine"));
-        const QStringList prima = nomi(cartella);
-        const QStringList primaAltrove = nomi(altrove);
-        EXPECT_EQ(prima.size(), c.wal && !c.collegamento ? 2 : 1);
+        const auto prima = impronte(cartella);
+        const auto primaAltrove = impronte(altrove);
         const QByteArray file = improntaFile(vero);
-        const QByteArray wal = improntaFile(vero + QStringLiteral("-wal"));
 
         seam->messaggi.clear();
         seam->file.push_back(scelto);
         QPointer<EseguiRipristino> w = EseguiRipristino::istanza();
         w->show();
-        premi(w, "PushButton2");
+        {
+            std::optional<CartellaSoloLettura> soloLettura;
+            if (c.soloLettura) {
+                soloLettura.emplace(cartella);
+                ASSERT_FALSE(soloLettura->scrivibile());
+            }
+            premi(w, "PushButton2");
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(seam->messaggi, QStringList{QStringLiteral("Ripristino avvenuto correttamente")});
         EXPECT_EQ(leggi(appoggioSQLite::db()), tutti);
         EXPECT_EQ(valoreSql(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
-        for (const QString& n : nomi(QFileInfo(appoggioSQLite::dbfile()).absolutePath()))
-            EXPECT_FALSE(n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"))) << n.toStdString();
+        for (const QString& n : QDir(cartellaDati()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_FALSE(n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"))
+                         || n.endsWith(QLatin1String("-journal")))
+                << n.toStdString();
         // The chosen file's folder as it was found, and the one a link leads to.
-        EXPECT_EQ(nomi(cartella), prima);
-        EXPECT_EQ(nomi(altrove), primaAltrove);
-        EXPECT_EQ(improntaFile(vero), file);
-        EXPECT_EQ(improntaFile(vero + QStringLiteral("-wal")), wal);
+        EXPECT_EQ(impronte(cartella), prima);
+        EXPECT_EQ(impronte(altrove), primaAltrove);
         if (c.collegamento) {
             EXPECT_EQ(QFileInfo(scelto).symLinkTarget(), vero);
         }
-        if (!c.wal) {
+        if (c.modo == Modo::Classico) {
             EXPECT_EQ(datiAttuali(), file);
         }
-        // Those are the rows a read-only read of the chosen file shows.
-        {
+        // Those are the rows SQLite shows to a reader of the chosen file (a
+        // copy of it with its journals, so that this folder stays as it is).
+        const QString lettore = m_tmp.path() + QStringLiteral("/lettore-%1").arg(numero);
+        QDir().mkpath(lettore);
+        for (const char* s : {"", "-wal", "-journal"}) {
+            if (QFileInfo::exists(vero + QLatin1String(s))) {
+                ASSERT_TRUE(QFile::copy(vero + QLatin1String(s), lettore + QStringLiteral("/copia") + QLatin1String(s)));
+            }
+        }
+        if (!c.superDiario) {
             QSqlDatabase s = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scelto"));
-            s.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            s.setDatabaseName(scelto);
+            s.setDatabaseName(lettore + QStringLiteral("/copia"));
             ASSERT_TRUE(s.open());
             EXPECT_EQ(leggi(s), tutti);
             s.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("scelto"));
+    }
+}
+
+// A restore that cannot be made, or fails, says what it left. A data path
+// that is a link leading nowhere (a drive not mounted) is left as it is. A
+// copy of the previous data kept where links are refused is named. With no
+// data file before the restore ("Non ora" at the start), the data path is
+// empty again, the next start offers the kept data, and there is nothing to
+// reconnect to.
+TEST_F(BackupRipristinoFinestre, ARestoreThatFailsSaysWhatItLeft)
+{
+    QString errore;
+    ASSERT_EQ(CopiaArchivio::eseguiBackup(scrivania, QStringLiteral("copia.backup"), false, &errore),
+              CopiaArchivio::EsitoBackup::Eseguito)
+        << errore.toStdString();
+    const QString copia = QDir(scrivania).filePath(QStringLiteral("copia.backup"));
+    const QString dati = appoggioSQLite::dbfile();
+    const QString cartella = QFileInfo(dati).absolutePath();
+    const QString altrove = m_tmp.path() + QStringLiteral("/spostato.sdb");
+    const QString disco = m_tmp.path() + QStringLiteral("/disco-non-collegato/brivon.sdb");
+    const QString conservato = FileArchivio::prefissoConservato(FileArchivio::percorsoRisolto(dati))
+        + QStringLiteral("20200101-000000000");
+    const auto nomi = [&] { return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
+    using P = CopiaArchivio::Passo;
+    const QString irraggiungibile = QStringLiteral("Il file dei dati è un collegamento a ") + disco
+        + QStringLiteral(", che non si raggiunge: collegare il disco, o togliere il collegamento, poi ripetere il "
+                         "ripristino.");
+    const struct {
+        const char* nome;
+        std::function<void()> prepara;
+        std::optional<P> guasto;
+        std::function<QStringList()> dopo; // checks what is left; the messages expected
+        std::function<void()> ripara;
+    } casi[] = {
+        {"il file dei dati è un collegamento a un disco non collegato",
+         [&] {
+             appoggioSQLite::chiudi();
+             ASSERT_TRUE(QFile::rename(dati, altrove));
+             ASSERT_TRUE(QFile::link(disco, dati));
+         },
+         {},
+         [&] {
+             EXPECT_EQ(seam->file.size(), 1u); // no file was asked for
+             EXPECT_EQ(QFileInfo(dati).symLinkTarget(), disco);
+             EXPECT_EQ(nomi(), QStringList{QStringLiteral("brivon.sdb")});
+             // Nor does the restore itself touch it.
+             const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(copia);
+             EXPECT_FALSE(r.riuscito);
+             EXPECT_EQ(r.errore, irraggiungibile);
+             EXPECT_EQ(QFileInfo(dati).symLinkTarget(), disco);
+             EXPECT_EQ(nomi(), QStringList{QStringLiteral("brivon.sdb")});
+             return QStringList{irraggiungibile};
+         },
+         [&] {
+             ASSERT_TRUE(QFile::remove(dati));
+             ASSERT_TRUE(QFile::rename(altrove, dati));
+             ASSERT_TRUE(appoggioSQLite::connettidb());
+         }},
+        {"dove i collegamenti sono rifiutati, un guasto prima dello scambio",
+         [&] { FileArchivio::impostaCollegamentiRifiutati(true); },
+         P::RinominaCopia,
+         [&] {
+             const QStringList conservati = FileArchivio::fileConservati(FileArchivio::percorsoRisolto(dati));
+             EXPECT_EQ(conservati.size(), 1);
+             EXPECT_TRUE(appoggioSQLite::disponibile());
+             return QStringList{QStringLiteral("Errore in fase di ripristino dei dati!\n\nimpossibile mettere al suo "
+                                               "posto la copia.\n\nI dati precedenti sono al loro posto; una loro "
+                                               "copia è rimasta nel file \"")
+                                + conservati.value(0) + QStringLiteral("\".")};
+         },
+         [&] {
+             FileArchivio::impostaCollegamentiRifiutati(false);
+             for (const QString& k : FileArchivio::fileConservati(FileArchivio::percorsoRisolto(dati)))
+                 ASSERT_TRUE(QFile::remove(k));
+         }},
+        {"senza file dei dati (\"Non ora\" all'avvio), un guasto dopo che la copia ha preso il suo posto",
+         [&] {
+             appoggioSQLite::chiudi();
+             ASSERT_TRUE(QFile::rename(dati, conservato));
+         },
+         P::Aggiorna,
+         [&] {
+             EXPECT_FALSE(QFileInfo::exists(dati));
+             EXPECT_TRUE(QFileInfo::exists(conservato));
+             return QStringList{QStringLiteral("Errore in fase di ripristino dei dati!\n\nimpossibile aggiornare "
+                                               "l'archivio ripristinato: aggiornamento non riuscito.\n\nIl file dei "
+                                               "dati non c'è, come prima del ripristino. Al prossimo avvio Brivon "
+                                               "proporrà di rimettere al loro posto i dati conservati nel file \"")
+                                + conservato + QStringLiteral("\".")};
+         },
+         [&] {
+             ASSERT_TRUE(QFile::rename(conservato, dati));
+             ASSERT_TRUE(appoggioSQLite::connettidb());
+         }},
+    };
+    QPointer<EseguiRipristino> w = EseguiRipristino::istanza();
+    w->show();
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        if (c.guasto) {
+            const P passo = *c.guasto;
+            CopiaArchivio::impostaGuasto([passo](P p) { return p == passo; });
+        }
+        seam->messaggi.clear();
+        seam->beeps = 0;
+        seam->file.clear();
+        seam->file.push_back(copia);
+        premi(w, "PushButton2");
+        CopiaArchivio::impostaGuasto({});
+        EXPECT_EQ(seam->messaggi, c.dopo());
+        EXPECT_EQ(seam->beeps, 1);
+        ASSERT_TRUE(w && w->isVisible());
+        seam->file.clear();
+        c.ripara();
     }
 }
