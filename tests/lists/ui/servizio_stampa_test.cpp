@@ -12,12 +12,16 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "app/StampaLista.h"
@@ -27,6 +31,7 @@
 #include "app/stampa/TitoloStampa.h"
 #include "app/ui/StampaListaUi.h"
 #include "app/ui/stampa/LavoroStampa.h"
+#include "app/ui/stampa/VerificaServizioStampa.h"
 #include "common/Fixture.h"
 #include "common/StampaQt.h"
 #include "forms/f24/ui/RegistraF24.h"
@@ -64,6 +69,13 @@ const char* nome(Azione a)
         return "Formato di stampa";
     }
     return "";
+}
+
+// This thread's libcups, and every worker started from now on, talk to `server`.
+void usaServer(const QString& server)
+{
+    qputenv("CUPS_SERVER", server.toLocal8Bit());
+    LibCups::funzioni()->cupsSetServer(nullptr);
 }
 
 class ServizioDiStampa : public BancaDatiProva
@@ -119,13 +131,6 @@ protected:
         if (!p.waitForFinished(60000))
             return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-
-    // This thread's libcups, and every worker started from now on, talk to `server`.
-    static void usaServer(const QString& server)
-    {
-        qputenv("CUPS_SERVER", server.toLocal8Bit());
-        LibCups::funzioni()->cupsSetServer(nullptr);
     }
 
     // The finished jobs whose title holds `segno`.
@@ -287,4 +292,137 @@ TEST_F(ServizioDiStampa, OgniAzioneDiStampaDiceCosaHaFattoIlServizio)
     }
     for (qsizetype i = 0; i < segni.size(); ++i)
         EXPECT_EQ(lavori(segni.at(i)), righe[i].lavori) << nome(righe[i].server) << " / " << nome(righe[i].azione);
+}
+
+namespace
+{
+
+qint64 adessoNs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Bounds on real time are the behaviour here: these run alone, after the
+// parallel run, with generous limits.
+class ServizioDiStampaSeriale : public CartellaDatiProva
+{
+protected:
+    void SetUp() override
+    {
+        CartellaDatiProva::SetUp();
+        ASSERT_TRUE(LibCups::funzioni());
+        m_prima = qgetenv("CUPS_SERVER");
+        ASSERT_TRUE(m_muto.listen(QHostAddress::LocalHost));
+        m_indirizzoMuto = QStringLiteral("127.0.0.1:") + QString::number(m_muto.serverPort());
+    }
+    void TearDown() override
+    {
+        qputenv("CUPS_SERVER", m_prima);
+        if (LibCups::funzioni())
+            LibCups::funzioni()->cupsSetServer(nullptr);
+        CartellaDatiProva::TearDown();
+    }
+
+    // Accepts the connection (the kernel does) and never answers.
+    QTcpServer m_muto;
+    QString m_indirizzoMuto;
+    QByteArray m_prima;
+};
+
+} // namespace
+
+// A print server that never answers is given up after 5 s, not before and
+// not long after, and the window's thread handled its events all along.
+TEST_F(ServizioDiStampaSeriale, LaVerificaRinunciaDopoCinqueSecondiSenzaFermareLaFinestra)
+{
+    usaServer(m_indirizzoMuto);
+    QElapsedTimer orologio;
+    qint64 ultimo = 0;
+    qint64 pausaMassima = 0;
+    QTimer battito;
+    QObject::connect(&battito, &QTimer::timeout, &battito, [&] {
+        pausaMassima = qMax(pausaMassima, orologio.elapsed() - ultimo);
+        ultimo = orologio.elapsed();
+    });
+    battito.start(10);
+    orologio.start();
+    const VerificaServizioStampa::Esito e
+        = VerificaServizioStampa::verifica(nullptr, VerificaServizioStampa::stampaAnnullata());
+    const qint64 ms = orologio.elapsed();
+    battito.stop();
+    EXPECT_EQ(e, VerificaServizioStampa::Esito::NonRisponde);
+    EXPECT_GE(ms, VerificaServizioStampa::LimiteMs - 50);
+    EXPECT_LT(ms, VerificaServizioStampa::LimiteMs + 2000);
+    EXPECT_LT(pausaMassima, 1000);
+    ASSERT_EQ(seam->messaggi.size(), 1);
+    EXPECT_EQ(seam->messaggi.constFirst(), QStringLiteral("Il servizio di stampa non risponde (") + m_indirizzoMuto
+                                               + QStringLiteral("): stampa annullata."));
+}
+
+// The program itself quits at once while it checks a print server that never
+// answers ("Formato di stampa"): it ends within a second of "Quit!", with
+// code 0, without waiting for the check, and its data file is free.
+TEST_F(ServizioDiStampaSeriale, QuitDuranteLaVerificaEsceSubitoEIlFileELibero)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), cartellaDati());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), cartellaConfig());
+    env.insert(QStringLiteral("BRIVON_PILOTA_STAMPA"), QStringLiteral("1"));
+    env.insert(QStringLiteral("CUPS_SERVER"), m_indirizzoMuto);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(BRIVON_PILOTATO_STAMPA), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QByteArray uscita;
+    bool verifica = false;
+    QElapsedTimer attesa;
+    attesa.start();
+    while (uscita.isEmpty() && p.state() == QProcess::Running && attesa.elapsed() < 60000) {
+        p.waitForReadyRead(100);
+        while (p.canReadLine()) {
+            const QByteArray riga = p.readLine().trimmed();
+            if (riga == "verifica")
+                verifica = true;
+            if (riga.startsWith("uscita "))
+                uscita = riga.mid(7);
+        }
+    }
+    if (uscita.isEmpty()) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    ASSERT_FALSE(uscita.isEmpty()) << "il programma non è arrivato alla domanda di uscita";
+    EXPECT_TRUE(verifica) << "la verifica del servizio di stampa non era in corso all'uscita";
+    const bool finito = p.waitForFinished(20000);
+    const qint64 ms = (adessoNs() - uscita.toLongLong()) / 1000000;
+    if (!finito) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    ASSERT_TRUE(finito) << "il programma aspetta la verifica";
+    std::printf("uscita dopo %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 1000) << "uscita dopo " << ms << " ms";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+
+    // The data file is whole and nobody holds it: another connection takes
+    // it for writing at once.
+    const QString nome = QStringLiteral("dopo-uscita");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(cartellaDati() + QStringLiteral("/brivon.sdb"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("pragma integrity_check")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+        q.finish();
+        EXPECT_TRUE(q.exec(QStringLiteral("begin exclusive")));
+        EXPECT_TRUE(q.exec(QStringLiteral("commit")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
