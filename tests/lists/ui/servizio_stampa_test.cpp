@@ -21,7 +21,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
-#include <ctime>
 #include <gtest/gtest.h>
 
 #include "app/StampaLista.h"
@@ -33,6 +32,7 @@
 #include "app/ui/stampa/LavoroStampa.h"
 #include "app/ui/stampa/VerificaServizioStampa.h"
 #include "common/Fixture.h"
+#include "common/ProgrammaPilotato.h"
 #include "common/StampaQt.h"
 #include "forms/f24/ui/RegistraF24.h"
 #include "lists/ui/StampaTutti.h"
@@ -297,13 +297,6 @@ TEST_F(ServizioDiStampa, OgniAzioneDiStampaDiceCosaHaFattoIlServizio)
 namespace
 {
 
-qint64 adessoNs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<qint64>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
 // Bounds on real time are the behaviour here: these run alone, after the
 // parallel run, with generous limits.
 class ServizioDiStampaSeriale : public CartellaDatiProva
@@ -376,32 +369,15 @@ TEST_F(ServizioDiStampaSeriale, QuitDuranteLaVerificaEsceSubitoEIlFileELibero)
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral(BRIVON_PILOTATO_STAMPA), {});
     ASSERT_TRUE(p.waitForStarted(10000));
-    QByteArray uscita;
-    bool verifica = false;
-    QElapsedTimer attesa;
-    attesa.start();
-    while (uscita.isEmpty() && p.state() == QProcess::Running && attesa.elapsed() < 60000) {
-        p.waitForReadyRead(100);
-        while (p.canReadLine()) {
-            const QByteArray riga = p.readLine().trimmed();
-            if (riga == "verifica")
-                verifica = true;
-            if (riga.startsWith("uscita "))
-                uscita = riga.mid(7);
-        }
-    }
-    if (uscita.isEmpty()) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-    ASSERT_FALSE(uscita.isEmpty()) << "il programma non è arrivato alla domanda di uscita";
-    EXPECT_TRUE(verifica) << "la verifica del servizio di stampa non era in corso all'uscita";
+    const QList<QByteArray> righe = ProgrammaPilotato::righeFinoA(p, "uscita ", 60000);
+    if (righe.isEmpty() || !righe.last().startsWith("uscita "))
+        ProgrammaPilotato::fermaSeGira(p);
+    ASSERT_TRUE(!righe.isEmpty() && righe.last().startsWith("uscita "))
+        << "il programma non è arrivato alla domanda di uscita";
+    EXPECT_TRUE(righe.contains("verifica")) << "la verifica del servizio di stampa non era in corso all'uscita";
     const bool finito = p.waitForFinished(20000);
-    const qint64 ms = (adessoNs() - uscita.toLongLong()) / 1000000;
-    if (!finito) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
+    const qint64 ms = (ProgrammaPilotato::adessoNs() - righe.last().mid(7).toLongLong()) / 1000000;
+    ProgrammaPilotato::fermaSeGira(p);
     ASSERT_TRUE(finito) << "il programma aspetta la verifica";
     std::printf("uscita dopo %lld ms\n", static_cast<long long>(ms));
     EXPECT_LT(ms, 1000) << "uscita dopo " << ms << " ms";

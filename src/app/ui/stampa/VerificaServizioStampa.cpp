@@ -68,6 +68,8 @@ Esito verifica(QWidget* padre, const QString& conseguenza)
         });
     QTimer scadenza;
     scadenza.setSingleShot(true);
+    // A coarse timer may fire up to 5% early: the server has its whole time.
+    scadenza.setTimerType(Qt::PreciseTimer);
     QObject::connect(&scadenza, &QTimer::timeout, &ciclo, [&stato, &ciclo] {
         if (stato == Stato::InCorso)
             stato = Stato::Scaduta;
