@@ -10,6 +10,11 @@
 #   start DIR  starts the server and prints the variables the tests read as
 #              `export NAME=value` lines on stdout (CUPS_SERVER is the
 #              socket, which every CUPS client of the test run then uses).
+#              BRIVON_TEST_CUPS_PPD is the queue's PPD: a test may add a
+#              queue of its own on the same backend (lpadmin -p NAME -E -v
+#              brivonfile:/ -P PPD), make it refuse jobs (cupsreject NAME)
+#              or take them again (cupsaccept NAME), and delete it
+#              (lpadmin -x NAME); the policy lets any local client do so.
 #   stop DIR   stops the server (the whole process group, whatever it
 #              started) and removes its folder.
 # Runs as root: cupsd only runs a backend owned by root.
@@ -229,6 +234,7 @@ CONF
     echo "export CUPS_SERVER=$BASE/cups.sock"
     echo "export BRIVON_TEST_CUPS_CODA=$CODA"
     echo "export BRIVON_TEST_CUPS_LAVORI=$BASE/lavori"
+    echo "export BRIVON_TEST_CUPS_PPD=$BASE/conf/ppd/$CODA.ppd"
     ;;
   stop)
     ferma

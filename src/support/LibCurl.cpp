@@ -2,17 +2,15 @@
 
 #include <dlfcn.h>
 
+#include "app/LibreriaDinamica.h"
+
 namespace LibCurl
 {
 
 namespace
 {
 
-template <typename F> bool cerca(void* libreria, const char* nome, F& f)
-{
-    f = reinterpret_cast<F>(::dlsym(libreria, nome));
-    return f != nullptr;
-}
+using LibreriaDinamica::cerca;
 
 Funzioni* carica()
 {

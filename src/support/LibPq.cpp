@@ -4,17 +4,15 @@
 #include <map>
 #include <mutex>
 
+#include "app/LibreriaDinamica.h"
+
 namespace LibPq
 {
 
 namespace
 {
 
-template <typename F> bool cerca(void* libreria, const char* nome, F& f)
-{
-    f = reinterpret_cast<F>(::dlsym(libreria, nome));
-    return f != nullptr;
-}
+using LibreriaDinamica::cerca;
 
 const Funzioni* carica(const char* file)
 {

@@ -4,6 +4,7 @@
 #include <QPrinterInfo>
 
 #include "app/Interazione.h"
+#include "app/ui/stampa/VerificaServizioStampa.h"
 
 namespace StampaLista {
 namespace {
@@ -47,8 +48,12 @@ void impostaFormato(QPrinter& stampante, const FormatoPagina& formato)
     }
 }
 
-void GeneraFormatoDiStampa(QWidget* padre)
+void GeneraFormatoDiStampa(QWidget* padre, bool servizioVerificato)
 {
+    if (!servizioVerificato
+        && VerificaServizioStampa::verifica(padre, VerificaServizioStampa::formatoNonImpostato())
+            != VerificaServizioStampa::Esito::Risponde)
+        return;
     QPrinter stampante;
     if (const auto f = formatoDaTesto(formatodistampa()))
         impostaFormato(stampante, *f);
@@ -61,10 +66,10 @@ void GeneraFormatoDiStampa(QWidget* padre)
     }
 }
 
-bool applicaFormato(QPrinter& stampante, QWidget* padre)
+bool applicaFormato(QPrinter& stampante, QWidget* padre, bool servizioVerificato)
 {
     if (!esistonoPreferenze())
-        GeneraFormatoDiStampa(padre);
+        GeneraFormatoDiStampa(padre, servizioVerificato);
     const auto f = formatoDaTesto(LeggiFormatoDaPrefs());
     if (!f)
         return false;

@@ -13,14 +13,18 @@ namespace StampaLista {
 // Cancelling keeps the stored format; with no stored format at all, the
 // format the dialog started from is stored, so the dialog is not shown again
 // by the next print. A file that cannot be written is said in a message box.
-void GeneraFormatoDiStampa(QWidget* padre = nullptr);
+// The dialog asks the print server: unless a print has just done so
+// (`servizioVerificato`), a worker asks it first whether it answers, and
+// when it does not nothing is shown but that message, and nothing stored.
+void GeneraFormatoDiStampa(QWidget* padre = nullptr, bool servizioVerificato = false);
 
 // What every print calls first, before it opens the printer or its print
 // dialog: with no stored format yet the page-setup dialog is shown first;
 // then the stored format is put on `stampante`. A stored text that is not a
 // format of ours leaves the printer's defaults. Returns whether a stored
-// format was applied.
-bool applicaFormato(QPrinter& stampante, QWidget* padre = nullptr);
+// format was applied. `servizioVerificato` as for GeneraFormatoDiStampa (a
+// printer exists: the print server was asked already).
+bool applicaFormato(QPrinter& stampante, QWidget* padre = nullptr, bool servizioVerificato = false);
 
 // The format a printer is set to, and setting a printer to a format. The
 // printer name is only taken for a real printer, and only set when that

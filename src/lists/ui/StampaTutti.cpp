@@ -61,10 +61,21 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
     }
     r.totale = static_cast<int>(righe.size());
 
+    // The print server is asked once, before anything of the batch asks it
+    // (the page setup, the first job): a server that does not answer stops
+    // the batch before it starts, with its own message.
+    if (r.totale > 0) {
+        const LavoroStampa::Esito servizio = LavoroStampa::verificaServizio(padre, false);
+        if (servizio != LavoroStampa::Esito::Stampato || (padre && !finestra)) {
+            r.stato = servizio == LavoroStampa::Esito::Fallito ? Risultato::Interrotto : Risultato::Annullato;
+            return r;
+        }
+    }
+
     // With no stored page format the page setup is asked now, over the list,
     // before the batch shows its progress: the jobs then find the format.
     if (r.totale > 0 && !StampaLista::esistonoPreferenze()) {
-        StampaLista::GeneraFormatoDiStampa(padre);
+        StampaLista::GeneraFormatoDiStampa(padre, true);
         // Its loop lets the list close: then nothing is printed or said.
         if (!finestra) {
             r.stato = Risultato::Annullato;
@@ -75,6 +86,7 @@ Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
     LavoroStampa::Opzioni o = opzioni;
     o.senzaDialogo = true;
     o.padre = finestra.data();
+    o.servizioVerificato = true;
 
     // On the heap and watched: the list window (its parent) may close while
     // the progress window lets events through.

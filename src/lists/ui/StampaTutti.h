@@ -23,8 +23,10 @@ struct Risultato {
 
 // Prints the forms of `tabella` that the search `ricerca` lists, without print
 // dialogs, and tells the user the outcome: "Stampe completate" only when every
-// form printed; otherwise which form stopped the batch and why, or how many
-// printed before "Annulla".
+// form printed (a job the print server refused was not printed); otherwise
+// which form stopped the batch and why, or how many printed before "Annulla".
+// The print server is asked once, before the first job, whether it answers;
+// when it does not, nothing is printed and that is all the batch says.
 Risultato esegui(QWidget* padre, const QString& tabella, const QString& ricerca,
                  const LavoroStampa::Opzioni& opzioni = {}, const Esecutore& esecutore = {});
 

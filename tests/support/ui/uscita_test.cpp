@@ -13,18 +13,16 @@
 #include "app/Impostazioni.h"
 #include "common/FileProva.h"
 #include "common/Fixture.h"
+#include "common/ProgrammaPilotato.h"
 #include "support/BancaSupportoProva.h"
 #include "support/MailProva.h"
 
 namespace
 {
 
-qint64 adessoNs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<qint64>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
+using ProgrammaPilotato::adessoNs;
+using ProgrammaPilotato::fermaSeGira;
+using ProgrammaPilotato::righeFinoA;
 
 // A bound on real time is the behaviour here: it runs alone, after the
 // parallel run, with generous limits (the jobs are held for a minute).
@@ -42,32 +40,6 @@ protected:
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(BRIVON_PILOTATO), {});
-    }
-    // The program's lines up to the first that starts with `ultima` (or its
-    // end, or `ms` milliseconds).
-    static QList<QByteArray> righeFinoA(QProcess& p, const QByteArray& ultima, int ms)
-    {
-        QList<QByteArray> righe;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            while (p.canReadLine()) {
-                righe << p.readLine().trimmed();
-                if (righe.last().startsWith(ultima))
-                    return righe;
-            }
-            if (p.state() == QProcess::NotRunning)
-                break;
-            p.waitForReadyRead(100);
-        }
-        return righe;
-    }
-    static void fermaSeGira(QProcess& p)
-    {
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
     }
 };
 

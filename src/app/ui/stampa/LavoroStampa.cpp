@@ -12,7 +12,9 @@
 #include "app/Immagini.h"
 #include "app/Interazione.h"
 #include "app/stampa/DisegnoQt.h"
+#include "app/stampa/ServizioStampa.h"
 #include "app/ui/StampaListaUi.h"
+#include "app/ui/stampa/VerificaServizioStampa.h"
 
 namespace LavoroStampa
 {
@@ -170,6 +172,20 @@ bool portaAdA4Verticale(QPrinter& stampante)
     return foglioA4Verticale(stampante.pageLayout());
 }
 
+Esito verificaServizio(QWidget* padre, bool conDialogo)
+{
+    switch (VerificaServizioStampa::verifica(padre, conDialogo ? VerificaServizioStampa::dialogoNonMostrato()
+                                                               : VerificaServizioStampa::stampaAnnullata())) {
+    case VerificaServizioStampa::Esito::Risponde:
+        return Esito::Stampato;
+    case VerificaServizioStampa::Esito::NonRisponde:
+        return Esito::Fallito;
+    case VerificaServizioStampa::Esito::Interrotto:
+        break;
+    }
+    return Esito::Annullato;
+}
+
 Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni)
 {
     // The page images stay decoded for this job only (or for the batch
@@ -181,11 +197,20 @@ Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni)
             return fallito(errore, opzioni.padre);
     }
 
-    QPrinter stampante(QPrinter::HighResolution);
-    // The page setup asked first may run its own loop: a window that asked
-    // and was closed meanwhile prints nothing, and nothing names it again.
+    // The check and the page setup asked first run their own loops: a window
+    // that asked and was closed meanwhile prints nothing, and nothing names
+    // it again.
     const QPointer<QWidget> finestra(opzioni.padre);
-    StampaLista::applicaFormato(stampante, opzioni.padre);
+    if (!opzioni.servizioVerificato) {
+        // Even the printer below asks the print server for its default.
+        const Esito servizio = verificaServizio(opzioni.padre, !opzioni.senzaDialogo);
+        if (servizio != Esito::Stampato)
+            return servizio;
+        if (opzioni.padre && !finestra)
+            return Esito::Annullato;
+    }
+    QPrinter stampante(QPrinter::HighResolution);
+    StampaLista::applicaFormato(stampante, opzioni.padre, true);
     if (opzioni.padre && !finestra)
         return Esito::Annullato;
     stampante.setDocName(lavoro.titolo.isEmpty() ? QStringLiteral("Brivon") : lavoro.titolo);
@@ -220,6 +245,13 @@ Esito esegui(const Lavoro& lavoro, const Opzioni& opzioni)
     }
     if (!pittore.end())
         return fallito(testoStampanteNonDisponibile(), opzioni.padre);
+    // The toolkit hands the job to the print server as the painter ends, on
+    // this thread, and keeps no account of the answer: it is read here.
+    if (stampante.outputFormat() == QPrinter::NativeFormat) {
+        const QString rifiuto = ServizioStampa::rifiutoUltimoLavoro();
+        if (!rifiuto.isEmpty())
+            return fallito(QStringLiteral("Stampa non riuscita: ") + rifiuto, opzioni.padre);
+    }
     return Esito::Stampato;
 }
 
@@ -230,7 +262,13 @@ Esito eseguiLotto(const QList<Lavoro>& lavori, const Opzioni& opzioni, int* stam
     o.senzaDialogo = true;
     int n = 0;
     Esito esito = Esito::Stampato;
+    if (!o.servizioVerificato && !lavori.isEmpty()) {
+        esito = verificaServizio(o.padre, false);
+        o.servizioVerificato = true;
+    }
     for (const Lavoro& l : lavori) {
+        if (esito != Esito::Stampato)
+            break;
         esito = esegui(l, o);
         if (esito != Esito::Stampato)
             break;
