@@ -21,6 +21,7 @@
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/FinestraMessaggio.h"
 #include "app/ui/InterazioneQt.h"
+#include "app/ui/RegolaAttivazione.h"
 #include "app/ui/Tela.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
@@ -47,6 +48,12 @@ bool attiva(QWidget* w)
 
 class FinestreTest : public CartellaDatiProva {
 protected:
+    void SetUp() override
+    {
+        CartellaDatiProva::SetUp();
+        // As the program has it from its start.
+        RegolaAttivazione::installa();
+    }
     void TearDown() override
     {
         QApplication::closeAllWindows();
