@@ -27,6 +27,8 @@
 #include "forms/f24simplified/ui/FinestraNuovoF24Sempl.h"
 #include "import/ui/FinestraImportazione.h"
 #include "lists/ui/FinestraElencoModuli.h"
+#include "navigation/ui/FinestraPrincipale.h"
+#include "support/ControlloVersione.h"
 #include "registers/ui/AiutoPiva.h"
 #include "registers/ui/FinestraElencoBanche.h"
 #include "registers/ui/FinestraElencoBancheSel.h"
@@ -128,6 +130,7 @@ protected:
         Interazione::imposta(std::move(m_registrata));
         BancaDatiProva::TearDown();
     }
+public:
     static void chiudiTutte(const QWidget* tranne = nullptr)
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -135,6 +138,7 @@ protected:
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+protected:
     qint64 banca()
     {
         sql(QStringLiteral("insert into banche (nome) values ('Banca di prova')"));
@@ -161,6 +165,27 @@ struct Passo {
     std::function<QWidget*(QWidget* base)> esegui;
 };
 
+// Each step over a window of its own, active before it; after it, the
+// window the step names is the active one.
+template <std::size_t N>
+void percorri(const Passo (&passi)[N])
+{
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.nome);
+        FinestraBase base;
+        base.setWindowTitle(QStringLiteral("base"));
+        base.impostaContenuto(new QWidget(&base), 200, 100);
+        ASSERT_TRUE(porta(&base));
+        const QPointer<QWidget> attesa = p.esegui(&base);
+        ASSERT_TRUE(attesa);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == attesa; }, 5000))
+            << "attiva: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                             : std::string("nessuna"));
+        AttivazioneProva::chiudiTutte(&base);
+    }
+}
+
 TEST_F(AttivazioneProva, DopoOgniPassoUnaFinestraDelProgrammaEAttiva)
 {
     RispostaAiMessaggi messaggi;
@@ -170,10 +195,7 @@ TEST_F(AttivazioneProva, DopoOgniPassoUnaFinestraDelProgrammaEAttiva)
             QWidget* lista = FinestraElencoBanche::istanza();
             EXPECT_TRUE(porta(lista));
             quandoAperta<FinestraConfermaElimina>(&FinestraConfermaElimina::aperta, [pulsante](FinestraConfermaElimina* d) {
-                if (pulsante)
-                    QTest::mouseClick(figlio(d, pulsante), Qt::LeftButton);
-                else
-                    escape(d);
+                QTest::mouseClick(figlio(d, pulsante), Qt::LeftButton);
             });
             FinestraConfermaElimina::conferma(lista, QStringLiteral("banche"), id);
             return lista;
@@ -197,7 +219,6 @@ TEST_F(AttivazioneProva, DopoOgniPassoUnaFinestraDelProgrammaEAttiva)
     const Passo passi[] = {
         {"Conferma Eliminazione: No", confermaElimina("PushButton1")},
         {"Conferma Eliminazione: Sì, elimina", confermaElimina("PushButton2")},
-        {"Conferma Eliminazione: Escape", confermaElimina(nullptr)},
         {"scelta della banca chiusa",
          [](QWidget*) -> QWidget* {
              FinestraNuovoF24* f = FinestraNuovoF24::apriPerNuovo();
@@ -264,22 +285,76 @@ TEST_F(AttivazioneProva, DopoOgniPassoUnaFinestraDelProgrammaEAttiva)
         {"Ctrl+W: elenco", ctrlW(+[]() -> QWidget* { return FinestraElencoF24::istanza(); })},
         {"Ctrl+W: importazione", ctrlW(+[]() -> QWidget* { return FinestraImportazione::istanza(); })},
     };
-    for (const Passo& p : passi) {
-        SCOPED_TRACE(p.nome);
-        FinestraBase base;
-        base.setWindowTitle(QStringLiteral("base"));
-        base.impostaContenuto(new QWidget(&base), 200, 100);
-        ASSERT_TRUE(porta(&base));
-        const QPointer<QWidget> attesa = p.esegui(&base);
-        ASSERT_TRUE(attesa);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == attesa; }, 5000))
-            << "attiva: "
-            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
-                                             : std::string("nessuna"));
-        chiudiTutte(&base);
-    }
+    percorri(passi);
     // The restore told it had succeeded, and nothing else was said.
     EXPECT_EQ(messaggi.testi, QStringList{QStringLiteral("Ripristino avvenuto correttamente")});
+}
+
+// Escape closes About and "Aiuto", answers "No" on the delete confirmation
+// and "Annulla" on the quit question; the window beneath is active again.
+TEST_F(AttivazioneProva, EscapeChiudeOppureRispondeNo)
+{
+    const Passo passi[] = {
+        {"About",
+         [](QWidget* base) -> QWidget* {
+             const QPointer<FinestraInfo> info = FinestraInfo::istanza();
+             EXPECT_TRUE(porta(info));
+             escape(info);
+             EXPECT_TRUE(!info || !info->isVisible());
+             return base;
+         }},
+        {"Aiuto",
+         [](QWidget*) -> QWidget* {
+             FinestraNuovoF24* f = FinestraNuovoF24::apriPerNuovo();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+             QTest::mouseClick(figlio(f, "PushButton5"), Qt::LeftButton);
+             const QPointer<AiutoPiva> aiuto = AiutoPiva::aperta();
+             EXPECT_TRUE(aiuto && QTest::qWaitForWindowActive(aiuto));
+             escape(aiuto);
+             EXPECT_TRUE(!aiuto || !aiuto->isVisible());
+             return f;
+         }},
+        {"Conferma Eliminazione",
+         [this](QWidget*) -> QWidget* {
+             const qint64 id = banca();
+             QWidget* lista = FinestraElencoBanche::istanza();
+             EXPECT_TRUE(porta(lista));
+             bool restava = false;
+             quandoAperta<FinestraConfermaElimina>(&FinestraConfermaElimina::aperta,
+                                                   [&restava](FinestraConfermaElimina* d) {
+                                                       const QPointer<FinestraConfermaElimina> c(d);
+                                                       escape(d);
+                                                       // Still open: answered here, so that the test goes on.
+                                                       restava = c && c->isVisible();
+                                                       if (restava)
+                                                           QTest::mouseClick(figlio(d, "PushButton1"), Qt::LeftButton);
+                                                   });
+             EXPECT_FALSE(FinestraConfermaElimina::conferma(lista, QStringLiteral("banche"), id));
+             EXPECT_FALSE(restava);
+             EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from banche where id = %1").arg(id)).toInt(), 1);
+             return lista;
+         }},
+        {"domanda di uscita",
+         [](QWidget* base) -> QWidget* {
+             FinestraPrincipale* principale = FinestraPrincipale::istanza();
+             bool restava = false;
+             quandoAperta<QWidget>(&QApplication::activeModalWidget, [&restava](QWidget* d) {
+                 const QPointer<QWidget> domanda(d);
+                 escape(d);
+                 restava = domanda && domanda->isVisible();
+                 if (restava) // "Annulla", so that the test goes on
+                     QTest::mouseClick(qobject_cast<QMessageBox*>(d)->buttons().constLast(), Qt::LeftButton);
+             });
+             // Over the window that is active, as the quit command asks it.
+             EXPECT_TRUE(principale->Event_CancelClose(false)); // "Annulla": the program stays
+             EXPECT_FALSE(restava);
+             ForzaQuit = true;
+             principale->close();
+             ForzaQuit = false;
+             return base;
+         }},
+    };
+    percorri(passi);
 }
 
 } // namespace
