@@ -3,20 +3,24 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <deque>
 
 namespace {
 
-// Looks at the windows that go (never takes their events) and, once a
-// modal dialog has gone, shows what waits.
+// Looks at the windows that go (never takes their events) and, once the
+// modal dialog that was open has gone, shows what waits.
 class Attesa final : public QObject {
 public:
     explicit Attesa(QObject* padre) : QObject(padre) { qApp->installEventFilter(this); }
 
     void accoda(std::function<void()> mostra)
     {
-        m_coda.push_back(std::move(mostra));
+        QWidget* modale = QApplication::activeModalWidget();
+        if (modale)
+            connect(modale, &QObject::destroyed, this, &Attesa::pianifica, Qt::UniqueConnection);
+        m_coda.push_back({std::move(mostra), modale, QThread::currentThread()->loopLevel()});
         pianifica();
     }
 
@@ -47,13 +51,26 @@ private:
     {
         m_pianificato = false;
         while (!m_coda.empty() && !QApplication::activeModalWidget()) {
-            const std::function<void()> f = std::move(m_coda.front());
+            // The dialog answered is hidden, but its caller has not gone on
+            // yet while its loop still runs: what follows the answer (the
+            // quit) comes first.
+            const Attesa::Voce& prima = m_coda.front();
+            if (prima.modale && QThread::currentThread()->loopLevel() >= prima.livello)
+                return;
+            const std::function<void()> f = std::move(m_coda.front().mostra);
             m_coda.pop_front();
             f(); // may itself open a box, and wait for it
         }
     }
 
-    std::deque<std::function<void()>> m_coda;
+    struct Voce {
+        std::function<void()> mostra;
+        // The dialog open when it was asked, and the depth of the event
+        // loops then (that dialog's own loop among them).
+        QPointer<QWidget> modale;
+        int livello;
+    };
+    std::deque<Voce> m_coda;
     bool m_pianificato = false;
 };
 
