@@ -21,6 +21,7 @@
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
 #include "common/Fixture.h"
+#include "common/PassiAttivazione.h"
 #include "forms/f23/ui/FinestraNuovoF23.h"
 #include "forms/f24/ui/FinestraNuovoF24.h"
 #include "forms/f24elements/ui/FinestraNuovoF24EI.h"
@@ -36,6 +37,10 @@
 
 namespace {
 
+using PassiAttivazione::Passo;
+using PassiAttivazione::percorri;
+using PassiAttivazione::porta;
+
 // The real dialogs, but the file to restore is chosen without a dialog.
 class InterazioneConFile : public InterazioneQt {
 public:
@@ -49,15 +54,6 @@ W* figlio(const QWidget* w, const char* nome)
     W* c = w->findChild<W*>(QString::fromLatin1(nome));
     EXPECT_NE(c, nullptr) << nome;
     return c;
-}
-
-// Shown and active, as the program shows its windows.
-bool porta(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
 }
 
 // Once a window of `tipo` is open and active, runs `risposta` on it (from
@@ -79,34 +75,6 @@ void escape(QWidget* finestra)
     QWidget* fuoco = QApplication::focusWidget();
     QTest::keyClick(fuoco && fuoco->window() == finestra ? fuoco : finestra, Qt::Key_Escape);
 }
-
-// Every message box that opens is answered with its default button once it
-// is active; the texts are kept.
-class RispostaAiMessaggi : public QObject {
-public:
-    QStringList testi;
-    RispostaAiMessaggi() { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(o);
-        if (!box || e->type() != QEvent::Show)
-            return false;
-        testi << box->text();
-        const QPointer<QMessageBox> b(box);
-        QTimer::singleShot(0, this, [b] {
-            if (!b || !QTest::qWaitForWindowActive(b))
-                return;
-            QAbstractButton* pulsante = b->defaultButton();
-            if (!pulsante && !b->buttons().isEmpty())
-                pulsante = b->buttons().constFirst();
-            if (pulsante)
-                QTest::mouseClick(pulsante, Qt::LeftButton);
-        });
-        return false;
-    }
-};
 
 class AttivazioneProva : public BancaDatiProva {
 protected:
@@ -130,7 +98,6 @@ protected:
         Interazione::imposta(std::move(m_registrata));
         BancaDatiProva::TearDown();
     }
-public:
     static void chiudiTutte(const QWidget* tranne = nullptr)
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -138,7 +105,6 @@ public:
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-protected:
     qint64 banca()
     {
         sql(QStringLiteral("insert into banche (nome) values ('Banca di prova')"));
@@ -158,37 +124,9 @@ protected:
     QString m_scrivania;
 };
 
-// One step of the walk: it acts on the program (over `base`, the window
-// active before it) and returns the window that must be active after it.
-struct Passo {
-    const char* nome;
-    std::function<QWidget*(QWidget* base)> esegui;
-};
-
-// Each step over a window of its own, active before it; after it, the
-// window the step names is the active one.
-template <std::size_t N>
-void percorri(const Passo (&passi)[N])
-{
-    for (const Passo& p : passi) {
-        SCOPED_TRACE(p.nome);
-        FinestraBase base;
-        base.setWindowTitle(QStringLiteral("base"));
-        base.impostaContenuto(new QWidget(&base), 200, 100);
-        ASSERT_TRUE(porta(&base));
-        const QPointer<QWidget> attesa = p.esegui(&base);
-        ASSERT_TRUE(attesa);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == attesa; }, 5000))
-            << "attiva: "
-            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
-                                             : std::string("nessuna"));
-        AttivazioneProva::chiudiTutte(&base);
-    }
-}
-
 TEST_F(AttivazioneProva, DopoOgniPassoUnaFinestraDelProgrammaEAttiva)
 {
-    RispostaAiMessaggi messaggi;
+    PassiAttivazione::RispostaAiMessaggi messaggi;
     const auto confermaElimina = [this](const char* pulsante) {
         return [this, pulsante](QWidget*) -> QWidget* {
             const qint64 id = banca();

@@ -18,12 +18,15 @@
 #include "app/ui/InterazioneQt.h"
 #include "app/ui/RegolaAttivazione.h"
 #include "common/Fixture.h"
+#include "common/PassiAttivazione.h"
 #include "support/BancaSupportoProva.h"
 #include "support/ui/FinestraFeedback.h"
 #include "support/ui/FinestraNuovoFeedback.h"
 
 namespace
 {
+
+using PassiAttivazione::porta;
 
 class AttivazioneSupporto : public CartellaDatiProva
 {
@@ -34,11 +37,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(pg.crea());
         RegolaAttivazione::installa();
         m_registrata = Interazione::imposta(std::make_unique<InterazioneQt>());
-        qApp->installEventFilter(&m_risposta);
     }
     void TearDown() override
     {
-        qApp->removeEventFilter(&m_risposta);
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -47,40 +48,14 @@ protected:
         pg.elimina();
         CartellaDatiProva::TearDown();
     }
-    static bool porta(QWidget* w)
-    {
-        w->show();
-        w->raise();
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
-    }
-
-    // Every message box is answered with its button once it is active.
-    struct Risposta : QObject {
-        QStringList testi;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            auto* box = qobject_cast<QMessageBox*>(o);
-            if (!box || e->type() != QEvent::Show)
-                return false;
-            testi << box->text();
-            QTimer::singleShot(0, this, [b = QPointer<QMessageBox>(box)] {
-                if (b && QTest::qWaitForWindowActive(b) && !b->buttons().isEmpty())
-                    QTest::mouseClick(b->buttons().constFirst(), Qt::LeftButton);
-            });
-            return false;
-        }
-    } m_risposta;
+    PassiAttivazione::RispostaAiMessaggi m_risposta;
     BancaSupportoProva pg;
     std::unique_ptr<Interazione> m_registrata;
 };
 
 TEST_F(AttivazioneSupporto, DopoLeFinestreDiAssistenzaUnaFinestraEAttiva)
 {
-    const struct {
-        const char* nome;
-        std::function<QWidget*(QWidget* base)> esegui;
-    } passi[] = {
+    const PassiAttivazione::Passo passi[] = {
         {"storico senza server: il messaggio chiude la finestra",
          [](QWidget* base) -> QWidget* {
              QTcpServer libero;
@@ -115,23 +90,7 @@ TEST_F(AttivazioneSupporto, DopoLeFinestreDiAssistenzaUnaFinestraEAttiva)
              return f;
          }},
     };
-    for (const auto& p : passi) {
-        SCOPED_TRACE(p.nome);
-        FinestraBase base;
-        base.setWindowTitle(QStringLiteral("base"));
-        base.impostaContenuto(new QWidget(&base), 200, 100);
-        ASSERT_TRUE(porta(&base));
-        const QPointer<QWidget> attesa = p.esegui(&base);
-        ASSERT_TRUE(attesa);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == attesa; }, 5000))
-            << "attiva: "
-            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
-                                             : std::string("nessuna"));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &base)
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    PassiAttivazione::percorri(passi);
     EXPECT_EQ(m_risposta.testi.size(), 1);
 }
 
