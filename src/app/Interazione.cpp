@@ -52,5 +52,16 @@ bool apriIndirizzo(const QUrl& url, QWidget* padre)
             padre);
         return false;
     }
-    return Interazione::corrente().apriUrl(url);
+    if (Interazione::corrente().apriUrl(url))
+        return true;
+    // No browser or mail program took it: said, never left silent.
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
+        Interazione::corrente().messaggio(QStringLiteral("Impossibile scrivere a ") + url.path()
+                                              + QStringLiteral(": non è stato possibile aprire il programma di posta."),
+                                          padre);
+    else
+        Interazione::corrente().messaggio(QStringLiteral("Impossibile aprire l'indirizzo ") + url.toString()
+                                              + QStringLiteral(": non è stato possibile aprire il browser."),
+                                          padre);
+    return false;
 }

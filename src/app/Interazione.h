@@ -54,5 +54,6 @@ public:
 bool indirizzoApribile(const QUrl& url);
 
 // Opens `url` when indirizzoApribile(); otherwise says so in a message box
-// and opens nothing. Returns whether it was opened.
+// and opens nothing. When no program takes the address (no browser, no mail
+// program) it says that too. Returns whether it was opened.
 bool apriIndirizzo(const QUrl& url, QWidget* padre = nullptr);

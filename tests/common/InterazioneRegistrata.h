@@ -27,6 +27,8 @@ public:
     QList<Domanda> domande;
     int beeps = 0;
     QList<QUrl> indirizzi;
+    // What apriUrl() answers (false: no program took the address).
+    bool indirizzoAperto = true;
     int dialoghiStampa = 0;
     int dialoghiFormato = 0;
     // The filter of every file dialog shown, in order.
@@ -48,7 +50,7 @@ public:
     bool apriUrl(const QUrl& url) override
     {
         indirizzi << url;
-        return true;
+        return indirizzoAperto;
     }
     QString fileDaAprire(QWidget*, const QString&, const QString&, const QString&) override;
     QString fileDaSalvare(QWidget*, const QString&, const QString&, const QString&) override;

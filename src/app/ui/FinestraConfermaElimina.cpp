@@ -1,6 +1,7 @@
 #include "app/TestiErrore.h"
 #include "app/ui/FinestraConfermaElimina.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -70,6 +71,15 @@ bool FinestraConfermaElimina::chiedi(QWidget* padre, const QString& tabella, qin
 }
 
 void FinestraConfermaElimina::reject() {}
+
+void FinestraConfermaElimina::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        PushButton1_Action();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
 
 void FinestraConfermaElimina::PushButton1_Action() { done(QDialog::Rejected); }
 

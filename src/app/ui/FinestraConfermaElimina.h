@@ -1,8 +1,8 @@
 #pragma once
 // The program's one delete confirmation: given a table and a row id, it asks,
 // and on "Sì, elimina" deletes that one row in a transaction, then closes a
-// form window only when it shows the deleted row. "No" (also Return) closes
-// it with nothing deleted; Escape and the window's close do nothing.
+// form window only when it shows the deleted row. "No" (also Return and
+// Escape) closes it with nothing deleted; the window's close does nothing.
 #include <QDialog>
 #include <memory>
 #include <optional>
@@ -41,8 +41,12 @@ public:
     void PushButton1_Action(); // "No"
     void PushButton2_Action(); // "Sì, elimina"
 
-    // Escape presses no button.
+    // A close of the window presses no button.
     void reject() override;
+
+protected:
+    // Escape answers "No".
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     static bool chiedi(QWidget* padre, const QString& tabella, qint64 id,

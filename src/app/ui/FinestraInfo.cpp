@@ -1,5 +1,6 @@
 #include "app/ui/FinestraInfo.h"
 
+#include <QShortcut>
 #include <QUrl>
 
 #include "app/Immagini.h"
@@ -29,6 +30,10 @@ FinestraInfo::FinestraInfo()
     connect(m_ui->BevelButton2, &QPushButton::clicked, this, &FinestraInfo::BevelButton2_Action);
     connect(m_ui->BevelButton3, &QPushButton::clicked, this, &FinestraInfo::BevelButton3_Action);
     connect(m_ui->BevelButton4, &QPushButton::clicked, this, &FinestraInfo::BevelButton4_Action);
+    // Escape closes it as "Chiudi" does.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &FinestraInfo::BevelButton4_Action);
     Event_Open();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The about box: the banner with the program's version, the program's name
 // and description, and three buttons (write to the maker, the maker's web
-// site, close). One box at a time; it has no close button of its own.
+// site, close). One box at a time; it has no close button of its own, and
+// Escape closes it as "Chiudi" does.
 #include <QWidget>
 #include <memory>
 

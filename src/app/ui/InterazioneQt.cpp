@@ -16,7 +16,9 @@
 // it is touched again (the answer is the cancelled one).
 //
 // Every dialog shows over the window that asked (the active one when none is
-// named), in front of it and active, never behind it.
+// named), in front of it and active, never behind it. Once it has gone, the
+// application's own rule (RegolaAttivazione) makes the window beneath active
+// again.
 
 namespace {
 
@@ -29,34 +31,11 @@ void inPrimoPiano(QWidget* dialogo)
     });
 }
 
-// The window a dialog shows over is active again once the dialog has gone. A
-// window manager does this by itself; without one the keyboard focus would
-// be left on the root window (while Qt still takes that window for the
-// active one), and its keys would do nothing until a click. Another window
-// that became active meanwhile keeps it.
-class RitornoAttivazione
-{
-public:
-    explicit RitornoAttivazione(QWidget* sopra) : m_sopra(sopra ? sopra->window() : nullptr) { }
-    RitornoAttivazione(const RitornoAttivazione&) = delete;
-    RitornoAttivazione& operator=(const RitornoAttivazione&) = delete;
-    ~RitornoAttivazione()
-    {
-        const QWidget* attiva = QApplication::activeWindow();
-        if (m_sopra && m_sopra->isVisible() && (!attiva || attiva == m_sopra || !attiva->isVisible()))
-            m_sopra->activateWindow();
-    }
-
-private:
-    QPointer<QWidget> m_sopra;
-};
-
 } // namespace
 
 void InterazioneQt::messaggio(const QString& testo, QWidget* padre)
 {
     QWidget* sopra = padre ? padre : QApplication::activeWindow();
-    const RitornoAttivazione ritorno(sopra);
     const QPointer<QMessageBox> box = new QMessageBox(sopra);
     box->setWindowTitle(QStringLiteral("Brivon"));
     box->setTextFormat(Qt::PlainText);
@@ -71,7 +50,6 @@ int InterazioneQt::domanda(const QString& testo, const QString& dettaglio, const
                            int annulla, QWidget* padre, Icona icona)
 {
     QWidget* sopra = padre ? padre : QApplication::activeWindow();
-    const RitornoAttivazione ritorno(sopra);
     const QPointer<QMessageBox> box = new QMessageBox(sopra);
     box->setWindowTitle(QStringLiteral("Brivon"));
     if (icona == Icona::Avviso)
@@ -108,7 +86,6 @@ bool eseguiSopra(QDialog& d, QWidget* padre)
     if (padre)
         QObject::connect(padre, &QObject::destroyed, &d, &QDialog::reject);
     QWidget* sopra = padre ? padre->window() : QApplication::activeWindow();
-    const RitornoAttivazione ritorno(sopra);
     if (sopra && sopra->windowHandle()) {
         d.winId(); // the dialog's own window, to name its transient parent before it shows
         if (d.windowHandle())
@@ -126,13 +103,11 @@ bool InterazioneQt::apriUrl(const QUrl& url) { return QDesktopServices::openUrl(
 
 QString InterazioneQt::fileDaAprire(QWidget* padre, const QString& titolo, const QString& cartella, const QString& filtro)
 {
-    const RitornoAttivazione ritorno(padre ? padre : QApplication::activeWindow());
     return QFileDialog::getOpenFileName(padre, titolo, cartella, filtro);
 }
 
 QString InterazioneQt::fileDaSalvare(QWidget* padre, const QString& titolo, const QString& percorso, const QString& filtro)
 {
-    const RitornoAttivazione ritorno(padre ? padre : QApplication::activeWindow());
     return QFileDialog::getSaveFileName(padre, titolo, percorso, filtro);
 }
 

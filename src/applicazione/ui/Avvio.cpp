@@ -5,6 +5,7 @@
 
 #include "app/Versione.h"
 #include "app/ui/InterazioneQt.h"
+#include "app/ui/RegolaAttivazione.h"
 #include "applicazione/ui/StileProgramma.h"
 #include "applicazione/ui/Traduzioni.h"
 #include "support/LinguaSupporto.h"
@@ -18,4 +19,5 @@ void preparaApplicazione(const QLocale& lingua)
     caricaTraduzioniToolkit();
     LinguaSupporto::caricaTraduzioni(lingua);
     Interazione::imposta(std::make_unique<InterazioneQt>());
+    RegolaAttivazione::installa();
 }

@@ -17,6 +17,7 @@
 #include "app/Interazione.h"
 #include "app/ui/TestoTagliato.h"
 #include "app/appoggioSQLite.h"
+#include "app/ui/AttesaDialoghi.h"
 #include "app/ui/LavoroSuArchivio.h"
 #include "import/LettoreImportazione.h"
 #include "import/ModelloImportazione.h"
@@ -233,10 +234,8 @@ void FinestraImportazioneComune::fineLettura(const std::shared_ptr<Risultato>& r
     if (r->lettura.annullata)
         return;
     if (!r->lettura.errore.isEmpty() || !r->lettura.blocco) {
-        Interazione::corrente().messaggio(
-            r->lettura.errore.isEmpty() ? QStringLiteral("Impossibile leggere il file scelto: memoria insufficiente.")
-                                        : r->lettura.errore,
-            this);
+        avvisa(r->lettura.errore.isEmpty() ? QStringLiteral("Impossibile leggere il file scelto: memoria insufficiente.")
+                                           : r->lettura.errore);
         return;
     }
     const int prima = m_modello->columnCount();
@@ -442,17 +441,15 @@ void FinestraImportazioneComune::fineArchiviazione(const std::shared_ptr<Risulta
     if (!conMessaggi)
         return;
     if (!c.messaggio.isEmpty()) {
-        Interazione::corrente().messaggio(c.messaggio, this);
+        avvisa(c.messaggio);
         return;
     }
     if (!c.errore.isEmpty()) {
-        Interazione::corrente().messaggio(
-            QStringLiteral("Importazione non eseguita: nessun modulo è stato importato.\n\n") + c.errore, this);
+        avvisa(QStringLiteral("Importazione non eseguita: nessun modulo è stato importato.\n\n") + c.errore);
         return;
     }
     if (c.esito.annullata) {
-        Interazione::corrente().messaggio(
-            QStringLiteral("Importazione annullata: nessun modulo è stato importato."), this);
+        avvisa(QStringLiteral("Importazione annullata: nessun modulo è stato importato."));
         return;
     }
     const Importazione::Esito& e = c.esito;
@@ -468,5 +465,12 @@ void FinestraImportazioneComune::fineArchiviazione(const std::shared_ptr<Risulta
             + (e.importiNonValidi > numeri.size() ? QStringLiteral(" e altre") : QString())
             + QStringLiteral("): non si potranno stampare finché l'importo non sarà corretto.");
     }
-    Interazione::corrente().messaggio(testo, this);
+    avvisa(testo);
+}
+
+void FinestraImportazioneComune::avvisa(const QString& testo)
+{
+    AttesaDialoghi::quandoLibero([finestra = QPointer<FinestraImportazioneComune>(this), testo] {
+        Interazione::corrente().messaggio(testo, finestra.data());
+    });
 }

@@ -103,6 +103,9 @@ private:
     bool concludi(const std::shared_ptr<Risultato>& r);
     void fineLettura(const std::shared_ptr<Risultato>& r);
     void fineArchiviazione(const std::shared_ptr<Risultato>& r, const Conclusione& c, bool conMessaggi);
+    // How the work ended, told once no question or dialog of the program is
+    // open (over this window while it stays).
+    void avvisa(const QString& testo);
     // What ferma() tells: everything ("Annulla"), only a store that had
     // already committed (closing, quitting), or nothing.
     enum class Avviso { Tutto, SoloArchiviata, Niente };

@@ -22,6 +22,7 @@
 #include "app/Impostazioni.h"
 #include "app/Interazione.h"
 #include "app/Versione.h"
+#include "app/ui/AttesaDialoghi.h"
 #include "app/ui/BarraMenu1.h"
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/Istanza.h"
@@ -246,6 +247,9 @@ void FinestraPrincipale::esci()
 
 void FinestraPrincipale::terminaProgramma()
 {
+    // What background work left to tell after the open question is not
+    // shown any more.
+    AttesaDialoghi::scarta();
     QApplication::closeAllWindows();
     // Confirmed: the program ends now, whatever a window or a remote job
     // still holds (quit() could be vetoed by a window refusing to close).
@@ -362,7 +366,7 @@ bool FinestraPrincipale::Event_CancelClose(bool)
     spiegazione += avvisoMailNonInviate();
     const QStringList pulsanti = { QStringLiteral("Quit!"), QStringLiteral("Annulla") };
     const int scelta = Interazione::corrente().domanda(
-        testoChiusura(), spiegazione, pulsanti, 1, -1, nullptr, Interazione::Icona::Avviso);
+        testoChiusura(), spiegazione, pulsanti, 1, 1, nullptr, Interazione::Icona::Avviso);
     if (scelta == 1)
         return true;
     // The answer acts on the state now: an import still under way stops and

@@ -6,6 +6,7 @@
 #include "app/Interazione.h"
 #include "app/TestiErrore.h"
 #include "app/Versione.h"
+#include "app/ui/AttesaDialoghi.h"
 #include "navigation/ui/FinestraPrincipale.h"
 #include "support/ControlloVersione.h"
 #include "support/LavoratoreSupporto.h"
@@ -27,11 +28,20 @@ void TimerVersione::Event_Action()
     const QString corrente = Versione::ShortVersion();
     auto risultato = std::make_shared<Risultato>();
     m_lavoratore->esegui(lavoro(nome, corrente, risultato), [this, risultato](const EsitoRemoto& e) {
-            const QPointer<TimerVersione> io(this);
-            mostraEsito(esito(e, *risultato));
-            if (io)
-                emit concluso();
+            // Told once no question or dialog of the program is open.
+            AttesaDialoghi::quandoLibero([io = QPointer<TimerVersione>(this), r = esito(e, *risultato)] {
+                if (io)
+                    io->mostraEConcludi(r);
+            });
         });
+}
+
+void TimerVersione::mostraEConcludi(const ControlloVersione::Risultato& r)
+{
+    const QPointer<TimerVersione> io(this);
+    mostraEsito(r);
+    if (io)
+        emit concluso();
 }
 
 void TimerVersione::mostraEsito(const ControlloVersione::Risultato& r)
@@ -82,10 +92,9 @@ void TimerVersione::scarica(const QString& indirizzo)
         Interazione::corrente().messaggio(ControlloVersione::testoIndirizzoNonValido(), padre);
         return;
     }
-    if (!apriIndirizzo(url, padre)) {
-        Interazione::corrente().messaggio(QStringLiteral("Impossibile aprire l'indirizzo ") + url.toString(), padre);
+    // The address that cannot be opened is told by apriIndirizzo().
+    if (!apriIndirizzo(url, padre))
         return;
-    }
     ForzaQuit = true;
     FinestraPrincipale::esci();
 }

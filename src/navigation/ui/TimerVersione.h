@@ -19,7 +19,8 @@ public:
 
     // Starts the check itself when the timer fires: the statements run on a
     // worker thread and the outcome is shown by mostraEsito() on this
-    // object's thread. Returns at once.
+    // object's thread, once no question or dialog of the program is open.
+    // Returns at once.
     void Event_Action();
     // Shows what the check came to: the dialogs and messages of the check.
     void mostraEsito(const ControlloVersione::Risultato& r);
@@ -30,5 +31,6 @@ signals:
 
 private:
     LavoratoreSupporto* m_lavoratore = nullptr;
+    void mostraEConcludi(const ControlloVersione::Risultato& r);
     void scarica(const QString& indirizzo);
 };

@@ -1,5 +1,7 @@
 #include "registers/ui/AiutoPiva.h"
 
+#include <QShortcut>
+
 #include "app/ui/Istanza.h"
 #include "app/ui/LavoroSuArchivio.h"
 #include "ui_AiutoPiva.h"
@@ -35,6 +37,10 @@ AiutoPiva::AiutoPiva()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     connect(m_ui->PushButton1, &QPushButton::clicked, this, &AiutoPiva::PushButton1_Action);
+    // Escape closes it as "OK" does.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &AiutoPiva::PushButton1_Action);
     // Only text: it stays usable while an import stores.
     LavoroSuArchivio::segnaSenzaDati(this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The help window on the taxpayer lookup of the form windows: one fixed text
-// and "OK". Shown without blocking; no menu bar, no Command+W.
+// and "OK" (Escape too closes it). Shown without blocking; no menu bar, no
+// Command+W.
 #include <QString>
 #include <memory>
 

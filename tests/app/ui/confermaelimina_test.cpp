@@ -117,16 +117,16 @@ TEST_F(ConfermaEliminaTest, NoEInvioNonEliminanoNulla)
     }
 }
 
-TEST_F(ConfermaEliminaTest, EscECtrlWEChiusuraNonFannoNulla)
+// Ctrl+W and a close of the window do nothing; Escape answers "No".
+TEST_F(ConfermaEliminaTest, CtrlWEChiusuraNonFannoNullaEscapeRispondeNo)
 {
     bool apertaDopo = false;
     const Esito e = conferma(QStringLiteral("banche"), 2, [&apertaDopo](FinestraConfermaElimina* d) {
-        QTest::keyClick(d, Qt::Key_Escape);
         QTest::keyClick(d, Qt::Key_W, Qt::ControlModifier);
         d->close();
         QCoreApplication::processEvents();
         apertaDopo = d->isVisible();
-        QTest::mouseClick(bottone(d, "PushButton1"), Qt::LeftButton);
+        QTest::keyClick(bottone(d, "PushButton1"), Qt::Key_Escape);
     });
     EXPECT_TRUE(apertaDopo);
     EXPECT_FALSE(e.restavaAperta);

@@ -21,10 +21,14 @@
 #include "app/ui/FinestraInfo.h"
 #include "app/ui/FinestraMessaggio.h"
 #include "app/ui/InterazioneQt.h"
+#include "app/ui/RegolaAttivazione.h"
 #include "app/ui/Tela.h"
 #include "backup/ui/EseguiBackUp.h"
 #include "backup/ui/EseguiRipristino.h"
 #include "common/Fixture.h"
+#include "navigation/FGSourceListItem.h"
+#include "navigation/ui/FinestraPrincipale.h"
+#include "support/ControlloVersione.h"
 
 namespace {
 
@@ -47,6 +51,12 @@ bool attiva(QWidget* w)
 
 class FinestreTest : public CartellaDatiProva {
 protected:
+    void SetUp() override
+    {
+        CartellaDatiProva::SetUp();
+        // As the program has it from its start.
+        RegolaAttivazione::installa();
+    }
     void TearDown() override
     {
         QApplication::closeAllWindows();
@@ -319,6 +329,64 @@ TEST_F(FinestreTest, InfoAspetto)
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << nome;
         EXPECT_FALSE(b->isDefault()) << nome;
     }
+}
+
+// With no browser or mail program to take the address, the user is told
+// which could not be opened; the window stays.
+TEST_F(FinestreTest, SeNessunProgrammaApreLIndirizzoLoDice)
+{
+    Impostazioni::imposta(QStringLiteral("Generale/IndirizzoContatto"), QStringLiteral("scrivici@esempio.it"));
+    Impostazioni::imposta(QStringLiteral("Generale/SitoWeb"), QStringLiteral("https://www.esempio.it/brivon"));
+    const QString browser = QStringLiteral(
+        "Impossibile aprire l'indirizzo https://www.esempio.it/brivon: non è stato possibile aprire il browser.");
+    const struct {
+        const char* nome;
+        std::function<QWidget*()> premi;
+        QString messaggio;
+    } casi[] = {
+        {"Contact us",
+         [] {
+             FinestraInfo* w = FinestraInfo::istanza();
+             w->show();
+             QTest::mouseClick(figlio<QPushButton>(w, "BevelButton2"), Qt::LeftButton);
+             return w;
+         },
+         QStringLiteral("Impossibile scrivere a scrivici@esempio.it: non è stato possibile aprire il programma di posta.")},
+        {"Sito di Dravonte",
+         [] {
+             FinestraInfo* w = FinestraInfo::istanza();
+             w->show();
+             QTest::mouseClick(figlio<QPushButton>(w, "BevelButton3"), Qt::LeftButton);
+             return w;
+         },
+         browser},
+        {"Sito web",
+         [] {
+             FinestraPrincipale* w = FinestraPrincipale::istanza();
+             w->show();
+             FGSourceListItem voce;
+             voce.Tag = qint64(FinestraPrincipale::SitoWeb);
+             w->MenuPrincipale_SelectedItem(&voce);
+             return w;
+         },
+         browser},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const bool aperto : {true, false}) {
+            seam->messaggi.clear();
+            seam->indirizzoAperto = aperto;
+            QWidget* w = c.premi();
+            EXPECT_EQ(seam->messaggi, aperto ? QStringList() : QStringList{c.messaggio});
+            if (!aperto) {
+                EXPECT_EQ(seam->padreMessaggio, w);
+            }
+            EXPECT_TRUE(w->isVisible());
+        }
+    }
+    ForzaQuit = true;
+    QApplication::closeAllWindows();
+    ForzaQuit = false;
 }
 
 TEST_F(FinestreTest, InfoBottoni)

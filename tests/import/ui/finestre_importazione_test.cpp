@@ -1219,3 +1219,87 @@ TEST_F(FinestreImportazioneProva, IlProgrammaEsceSenzaAttendereIlLavoroSeriale)
         EXPECT_EQ(valoreSql(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
     }
 }
+
+// An import that ends while the quit question is open tells nothing over
+// it: the question keeps its buttons working. "Quit!" ends the program
+// without the message; "Annulla" keeps it, and the message comes after.
+TEST_F(FinestreImportazioneProva, LImportazioneCheFinisceSottoLaDomandaDiUscitaAspettaLaRisposta)
+{
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "Quit!" : "Annulla");
+        sql(QStringLiteral("delete from deleghef23"));
+        FinestraPrincipale* p = FinestraPrincipale::istanza();
+        p->show();
+        auto* w = FinestraImportazione::istanza();
+        w->show();
+        const Vista v = vista(w, 25);
+        w->leggi(file(righe(30, 25)));
+        attendi(v);
+        ASSERT_EQ(righeGriglia(v), 30);
+        const std::shared_ptr<Cancello> fermo = fermaArchiviazione(21);
+        v.importa->click();
+        ASSERT_TRUE(mostraRiga(v, *fermo, 21));
+
+        // The real boxes; each one is looked at once it shows.
+        std::unique_ptr<Interazione> registrata = Interazione::imposta(std::make_unique<InterazioneQt>());
+        QStringList mostrati;
+        bool sopraLaDomanda = false;
+        QObject osservatore;
+        struct Filtro : QObject {
+            std::function<void(QMessageBox*)> alMostrarsi;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (auto* box = qobject_cast<QMessageBox*>(o); box && e->type() == QEvent::Show)
+                    QTimer::singleShot(0, box, [this, b = QPointer<QMessageBox>(box)] {
+                        if (b)
+                            alMostrarsi(b);
+                    });
+                return false;
+            }
+        } filtro;
+        filtro.alMostrarsi = [&](QMessageBox* box) {
+            mostrati << box->text();
+            if (box->text() != FinestraPrincipale::testoChiusura()) {
+                box->buttons().constFirst()->click(); // the import's message, after the question
+                QCoreApplication::exit(1);
+                return;
+            }
+            // The question is open: the import ends under it, and its end
+            // reaches the window meanwhile.
+            fermo->rilascia();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w->inArchiviazione(); }, 60000));
+            sopraLaDomanda = QApplication::activeModalWidget() == box;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == (quit ? QStringLiteral("Quit!") : QStringLiteral("Annulla")))
+                    b->click();
+        };
+        qApp->installEventFilter(&filtro);
+        QTimer guardia;
+        guardia.setSingleShot(true);
+        QObject::connect(&guardia, &QTimer::timeout, &osservatore, [] { QCoreApplication::exit(2); });
+        guardia.start(60000);
+        QTimer::singleShot(0, &osservatore, [] { FinestraPrincipale::esci(); });
+        const int esito = QApplication::exec();
+        qApp->removeEventFilter(&filtro);
+        Interazione::imposta(std::move(registrata));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(sopraLaDomanda);
+        EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from deleghef23")).toInt(), 30);
+        ASSERT_FALSE(mostrati.isEmpty());
+        EXPECT_EQ(mostrati.constFirst(), FinestraPrincipale::testoChiusura());
+        if (quit) {
+            // The program ended, and said nothing more.
+            EXPECT_EQ(esito, 0);
+            EXPECT_EQ(mostrati.size(), 1) << mostrati.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(FinestraPrincipale::aperta(), nullptr);
+        } else {
+            EXPECT_EQ(esito, 1);
+            ASSERT_EQ(mostrati.size(), 2);
+            EXPECT_TRUE(mostrati[1].startsWith(QStringLiteral("Importazione avvenuta con successo")))
+                << mostrati[1].toStdString();
+            EXPECT_NE(FinestraPrincipale::aperta(), nullptr);
+        }
+        EXPECT_TRUE(lavoriConclusi());
+    }
+}

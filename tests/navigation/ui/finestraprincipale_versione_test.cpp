@@ -1,6 +1,7 @@
 // The version check the main window runs after start-up, against a real
 // support database: what the user sees and what follows each answer.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -161,6 +162,29 @@ TEST_F(ControlloVersioneFinestra, LaLibreriaDelDatabaseSiCaricaSulLavoratoreDelC
     EXPECT_TRUE(niente());
     ASSERT_TRUE(spia.caricata());
     EXPECT_FALSE(spia.caricataDa(pthread_self())); // not by the window's thread
+}
+
+// An outcome that comes while a dialog of the program is open waits for it:
+// nothing shows over the dialog, and the message comes once it has gone.
+TEST_F(ControlloVersioneFinestra, LEsitoAspettaIlDialogoAperto)
+{
+    auto* lavoratore = w->TimerVersione1->findChild<LavoratoreSupporto*>();
+    ASSERT_NE(lavoratore, nullptr);
+    QSignalSpy consegnato(lavoratore, &LavoratoreSupporto::concluso);
+    QSignalSpy mostrato(w->TimerVersione1, &TimerVersione::concluso);
+    auto* dialogo = new QDialog(w);
+    bool nienteSopra = false;
+    QTimer::singleShot(0, dialogo, [&] {
+        w->TimerVersione1->Event_Action();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return consegnato.count() == 1; }, 30000));
+        nienteSopra = niente() && mostrato.isEmpty() && QApplication::activeModalWidget() == dialogo;
+        dialogo->accept();
+    });
+    dialogo->exec();
+    delete dialogo;
+    EXPECT_TRUE(nienteSopra);
+    ASSERT_TRUE(mostrato.wait(30000));
+    EXPECT_EQ(seam->messaggi, QStringList { QStringLiteral("Applicazione non trovata sui nostri server. Spiacente.") });
 }
 
 TEST_F(ControlloVersioneFinestra, NessunaRigaDiceApplicazioneNonTrovata)
