@@ -303,7 +303,7 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
     const Caso casi[] = {
         { "nuova richiesta", [] { return FinestraNuovoFeedback::istanza(); },
             [] { return static_cast<QWidget*>(FinestraNuovoFeedback::aperta()); },
-            QStringLiteral("Invio della richiesta non riuscito: ") },
+            TestiSupporto::invioRichiesta() + QLatin1Char(' ') },
         { "risposta",
             [aperto] {
                 FinestraRispondiFeedback* r = FinestraRispondiFeedback::istanza();
@@ -311,7 +311,7 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
                 return r;
             },
             [] { return static_cast<QWidget*>(FinestraRispondiFeedback::aperta()); },
-            QStringLiteral("Invio della risposta non riuscito: ") },
+            TestiSupporto::invioRisposta() + QLatin1Char(' ') },
     };
     for (const Caso& c : casi) {
         seam->messaggi.clear();
@@ -319,7 +319,7 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
         w->show();
         invia(w, QStringLiteral("testo da non perdere"));
         ASSERT_EQ(seam->messaggi.size(), 1) << c.finestra;
-        // what failed in Italian first, then the server's own words
+        // what failed first, then the server's own words
         EXPECT_TRUE(seam->messaggi.front().startsWith(c.frase)) << seam->messaggi.front().toStdString();
         EXPECT_TRUE(seam->messaggi.front().contains(QStringLiteral("inserimento rifiutato dal server"))) << c.finestra;
         EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty()) << c.finestra;
