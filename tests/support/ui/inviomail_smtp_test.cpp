@@ -219,6 +219,8 @@ TEST_F(PostaProva, ServerCheSiComportanoMaleNonPerdonoPostaENonLaDuplicano)
             semplice(QStringLiteral("550 5.1.1 Destinatario rifiutato")),
             { QStringLiteral("550 5.1.1 Destinatario rifiutato\nInvio annullato\nOggetto: m2") }, 1 },
         // no reply within the limit: the server never took it, it goes again
+        { QStringLiteral("muto-a-mail"), tutti, QStringLiteral("Errore 1028"), {}, 2 },
+        { QStringLiteral("muto-a-rcpt"), tutti, QStringLiteral("Errore 1028"), {}, 2 },
         { QStringLiteral("muto-dopo-data"), tutti, QStringLiteral("Errore 1028"), {}, 2 },
         // taken, then the connection dropped before the reply: the client
         // cannot know, so the first goes again (the one duplicate allowed)
@@ -231,7 +233,7 @@ TEST_F(PostaProva, ServerCheSiComportanoMaleNonPerdonoPostaENonLaDuplicano)
         const int p = listenerGuasto(c.comportamento);
         ASSERT_GT(p, 0);
         InvioMailS::portaPerProve(p);
-        InvioMailS::attesaRispostaPerProve(c.comportamento == QStringLiteral("muto-dopo-data") ? 2 : 0);
+        InvioMailS::attesaRispostaPerProve(c.comportamento.startsWith(QStringLiteral("muto-")) ? 2 : 0);
         seam->messaggi.clear();
         seam->beeps = 0;
         for (const QString& o : tutti)
@@ -498,6 +500,45 @@ TEST_F(PostaSeriale, UnServerMutoAlCongedoNonTrattieneIlLavoratore)
     QTRY_COMPARE(seam->beeps, 2);
     EXPECT_EQ(oggettiArrivati(p), (QStringList { QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3") }));
     EXPECT_EQ(vistoDalServerGuasto(p, "connessioni"), 2);
+}
+
+// A server silent at MAIL FROM or at RCPT: the sending fails at the reply
+// limit of 30 seconds, as a silence at any other step does, and the worker
+// is free again at once (it is not held for a goodbye the server will not
+// answer either); the message goes back to the queue.
+TEST_F(PostaSeriale, UnServerMutoAMailORcptLasciaIlLavoratoreAlLimiteDiRisposta)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_SMTP_GUASTO_PORT"))
+        << "Server SMTP difettoso non avviato: scripts/test-services.sh start";
+    struct Caso {
+        const char* comportamento;
+        const char* passo; // what the server counts when the command arrives
+    };
+    const Caso casi[] = { { "muto-a-mail", "mail" }, { "muto-a-rcpt", "rcpt" } };
+    InvioMailGlob::accoda(messaggio(QStringLiteral("m1")));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comportamento);
+        const int p = listenerGuasto(QString::fromLatin1(c.comportamento));
+        ASSERT_GT(p, 0);
+        InvioMailS::portaPerProve(p);
+        ASSERT_TRUE(lavoratore.avviaSeLibero());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vistoDalServerGuasto(p, c.passo) == 1; }, 60000))
+            << "il comando non arriva";
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(lavoratore.attendiFinePerProve(120000));
+        const qint64 ms = t.elapsed();
+        std::printf("%s: lavoratore finito %lld ms dopo il comando\n", c.comportamento, static_cast<long long>(ms));
+        EXPECT_LT(ms, 45000); // the reply limit is 30 seconds; it was held twice that
+        ASSERT_TRUE(QTest::qWaitFor([] { return !InvioMailGlob::InvioInCorso; }, 20000));
+        FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->TestoErrore->toolTip(), QStringLiteral("Errore 1028")); // no reply in time
+        ASSERT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
+        EXPECT_EQ(InvioMailGlob::CodaMessaggi().front().oggetto, QStringLiteral("m1"));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(TestoMessaggio, IntestazioniSenzaACapo)
