@@ -2,7 +2,6 @@
 // installation, reading and marking, a new request, an answer, and what the
 // user sees when the server fails or stays silent.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,7 +59,7 @@ protected:
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(); // what closing posted
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         InvioMailGlob::azzera();
         pg.elimina();
@@ -90,13 +89,15 @@ protected:
         attendi(f);
         return f;
     }
+    // Until the window's last remote step has ended and its outcome is shown
+    // (or the window has gone).
     static void attendi(FinestraFeedback* f)
     {
-        QElapsedTimer t;
-        t.start();
-        while (f && f->occupata() && t.elapsed() < 30000)
-            QTest::qWait(10);
-        QTest::qWait(10);
+        const QPointer<FinestraFeedback> p(f);
+        while (p && p->occupata()) {
+            QSignalSpy fine(p.data(), &FinestraFeedback::inattiva);
+            ASSERT_TRUE(fine.wait(30000) || !p) << "la finestra resta occupata";
+        }
     }
     static void invia(FinestraTestoFeedback* w, const QString& testo)
     {
@@ -736,7 +737,7 @@ TEST(ListeTicket, LeColonneHannoLaLoroParteDellaLarghezzaGiaAllApertura)
     FinestraFeedback f;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(); // the layout the showing posted
     const struct {
         QTreeWidget* lista;
         int parti;

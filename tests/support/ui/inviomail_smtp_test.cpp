@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUuid>
@@ -83,7 +82,8 @@ protected:
         lavoratore.attendiFinePerProve(20000);
         // and any other run (a main window's) before the settings go
         EXPECT_TRUE(QTest::qWaitFor([] { return ThreadInvioMail::attivi() == 0; }, 20000));
-        QTest::qWait(20);
+        // the reports of the runs, all queued here before they ended
+        QCoreApplication::sendPostedEvents();
         if (FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta())
             f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -107,7 +107,10 @@ protected:
     {
         ASSERT_TRUE(lavoratore.avviaSeLibero());
         ASSERT_TRUE(lavoratore.attendiFinePerProve(20000));
-        QTest::qWait(50); // the queued reports
+        // the run's reports, queued here before it ended, and the windows
+        // they closed
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QList<Ricevuto> ricevuti() const
     {
@@ -445,13 +448,18 @@ TEST_F(PostaSeriale, DopoUnServerMutoDopoIDatiIlRitentoArrivaAllaSuaScadenza)
     InvioMailS::portaPerProve(p);
     FinestraPrincipale* w = FinestraPrincipale::istanza();
     w->TimerVersione1->stop();
-    QSignalSpy errori(InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::errore);
+    // The codes of the failures, taken on this thread: the worker raises
+    // them on its own.
+    QList<int> errori;
+    QObject qui;
+    QObject::connect(InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::errore, &qui,
+        [&](quint64, int codice) { errori << codice; }, Qt::QueuedConnection);
     InvioMailGlob::accoda(messaggio(QStringLiteral("m1")));
     w->TimerInvioMail_Action();
     ASSERT_TRUE(QTest::qWaitFor([&] { return errori.size() == 1; }, 60000)) << "nessun fallimento";
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(errori.at(0).at(1).toInt(), 1028); // no reply in time
+    EXPECT_EQ(errori.at(0), 1028); // no reply in time
     const quint64 fallito = InvioMailGlob::lottoCorrente();
     ASSERT_TRUE(QTest::qWaitFor([&] { return InvioMailGlob::lottoCorrente() != fallito; }, 60000))
         << "nessun nuovo invio";
