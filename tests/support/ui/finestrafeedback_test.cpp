@@ -34,7 +34,7 @@
 #include "support/InvioMailS.h"
 #include "support/LavoratoreSupporto.h"
 #include "support/LibPq.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 #include "support/NotificaMail.h"
 #include "support/ui/FinestraFeedback.h"
 #include "support/ui/FinestraNuovoFeedback.h"
@@ -709,7 +709,7 @@ TEST_F(ServerFermo, LaNotificaDiUnaRichiestaMemorizzataPartiAncheAFinestraChiusa
     coda[0].destinatario = dest;
     InvioMailGlob::accoda(coda[0]);
     InvioMailGlob::impostaInviatore(&InvioMailS::invia);
-    ThreadInvioMail lavoratore;
+    AvvioInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
     ASSERT_TRUE(lavoratore.attendiFinePerProve(20000));
     const QDir posta(qEnvironmentVariable("BRIVON_TEST_SMTP_DIR") + QStringLiteral("/posta/") + dest);

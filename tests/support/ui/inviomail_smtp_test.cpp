@@ -25,7 +25,7 @@
 #include "support/InvioMailS.h"
 #include "support/MailProva.h"
 #include "support/NotificaMail.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 #include "support/ui/EventiInvioMail.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
@@ -81,7 +81,7 @@ protected:
     {
         lavoratore.attendiFinePerProve(20000);
         // and any other run (a main window's) before the settings go
-        EXPECT_TRUE(QTest::qWaitFor([] { return ThreadInvioMail::attivi() == 0; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return AvvioInvioMail::attivi() == 0; }, 20000));
         // the reports of the runs, all queued here before they ended
         QCoreApplication::sendPostedEvents();
         if (FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta())
@@ -138,7 +138,7 @@ protected:
 
     QString host, utente, password, ca, cartella, dest;
     int porta = 0, portaSenzaTls = 0;
-    ThreadInvioMail lavoratore;
+    AvvioInvioMail lavoratore;
 };
 
 TEST_F(PostaProva, DueNotificheUnaConnessioneInOrdine)
@@ -413,7 +413,7 @@ TEST_F(PostaSeriale, ChiudereNonAttendeUnServerMuto)
     InvioMailS::portaPerProve(muto.serverPort());
     imposta("Server", QStringLiteral("127.0.0.1"));
     InvioMailGlob::accoda(messaggio(QStringLiteral("in attesa")));
-    auto worker = std::make_unique<ThreadInvioMail>();
+    auto worker = std::make_unique<AvvioInvioMail>();
     ASSERT_TRUE(worker->avviaSeLibero());
     ASSERT_TRUE(QTest::qWaitFor([&] { return muto.hasPendingConnections(); }, 20000));
     ASSERT_TRUE(worker->isRunning()); // held by the server
@@ -422,7 +422,7 @@ TEST_F(PostaSeriale, ChiudereNonAttendeUnServerMuto)
     worker.reset(); // what closing the main window does: the sending is told to stop
     EXPECT_LT(t.elapsed(), 5000);
     // The worker lets its connection go and ends by itself, soon.
-    ASSERT_TRUE(QTest::qWaitFor([] { return ThreadInvioMail::attivi() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AvvioInvioMail::attivi() == 0; }, 10000));
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // not lost while the program runs
 

@@ -19,7 +19,7 @@
 #include "navigation/ui/TimerVersione.h"
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 #include "support/ui/EventiInvioMail.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
