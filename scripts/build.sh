@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds Brivon (program, tests and benchmarks) in ./build.
 #
-# BUILD_DIR and BUILD_TYPE choose the folder and the build type. Extra CMake
+# BUILD_DIR and BUILD_TYPE choose the folder and the build type; BUILD_TARGET,
+# when set, builds that one target alone (scripts/run.sh: the program). Extra CMake
 # arguments go in CMAKE_EXTRA_ARGS: each one starts with -D, -U or -G, and
 # everything up to the next one belongs to it, blanks included, so that
 #   CMAKE_EXTRA_ARGS='-DBRIVON_WERROR=ON -DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer'
@@ -21,4 +22,4 @@ if [[ -n "${CMAKE_EXTRA_ARGS:-}" ]]; then
 fi
 
 cmake -S . -B "$BUILD_DIR" -G Ninja "-DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}" ${extra[@]+"${extra[@]}"} >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

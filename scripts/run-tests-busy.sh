@@ -75,7 +75,9 @@ run() {
   shift
   echo "== $title"
   start=$(date +%s)
-  taskset -c "$CORES" ctest --output-on-failure --timeout 300 "$@" </dev/null || rc=$?
+  # Each test carries its own limit (TIMEOUT in tests/CMakeLists.txt), which
+  # ctest's --timeout would not override: none is passed here.
+  taskset -c "$CORES" ctest --output-on-failure "$@" </dev/null || rc=$?
   results+=("$title: rc $rc, $(($(date +%s) - start)) s")
   if ((rc != 0)); then failed=1; fi
 }

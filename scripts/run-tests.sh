@@ -31,9 +31,10 @@ source "$SERVICES_DIR/env"
 
 # Every test but those labelled "seriale" side by side, then those alone: they
 # bound real time (a quit that must not wait), which a loaded machine blurs.
+# Each test carries its own limit (TIMEOUT in tests/CMakeLists.txt).
 run_ctest() {
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 300 -LE seriale </dev/null
-  ctest --output-on-failure --timeout 300 -L seriale --no-tests=ignore </dev/null
+  ctest --output-on-failure --parallel "$(nproc)" -LE seriale </dev/null
+  ctest --output-on-failure -L seriale --no-tests=ignore </dev/null
 }
 
 cd "$ROOT/build"

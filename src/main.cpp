@@ -6,7 +6,7 @@
 #include "applicazione/ui/App.h"
 #include "applicazione/ui/Avvio.h"
 #include "applicazione/ui/PreparazioneAvvio.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 
 int main(int argc, char** argv)
 {
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     // file is committed, closed and unlocked by now, and the program ends
     // without waiting for that work, nothing of it stored, and without
     // running the destructors it may still need.
-    if (LavoroInSfondo::attivi() > 0 || ThreadInvioMail::attivi() > 0) {
+    if (LavoroInSfondo::attivi() > 0 || AvvioInvioMail::attivi() > 0) {
         std::fflush(nullptr);
         std::_Exit(esito);
     }

@@ -9,6 +9,8 @@ then serves normally, so tests running side by side never meet:
   normale          no fault;
   saluto-421       the first connection is greeted with 421 and closed;
   login-535        the first login is refused with 535;
+  muto-a-mail      the first MAIL FROM never gets a reply;
+  muto-a-rcpt      the first RCPT never gets a reply;
   rcpt-451         the first RCPT is answered with 451;
   data-451         the end of the first message's data is answered with 451;
   rcpt-550-2       the second RCPT is refused for good with 550;
@@ -19,7 +21,7 @@ then serves normally, so tests running side by side never meet:
                    answered.
 
 A line "stato <port>" on the control port gets back one line with what that
-listener has seen so far: "connessioni <n> login <n> rcpt <n> data <n> congedi <n>"
+listener has seen so far: "connessioni <n> login <n> mail <n> rcpt <n> data <n> congedi <n>"
 (data counts the messages whose end of data has arrived, answered or not;
 congedi the goodbyes that have arrived).
 
@@ -34,7 +36,7 @@ import ssl
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 COMPORTAMENTI = {
-    "normale", "saluto-421", "login-535", "rcpt-451", "data-451", "rcpt-550-2",
+    "normale", "saluto-421", "login-535", "muto-a-mail", "muto-a-rcpt", "rcpt-451", "data-451", "rcpt-550-2",
     "muto-dopo-data", "cade-dopo-data", "muto-al-congedo",
 }
 
@@ -46,14 +48,25 @@ class Ascoltatore:
         self.comportamento = comportamento
         self.cartella = None
         self.connessioni = 0
+        self.mail = 0
         self.rcpt = 0
         self.data = 0
         self.login = 0
         self.numero = 0
         self.congedi = 0
 
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        self.mail += 1
+        if self.comportamento == "muto-a-mail" and self.mail == 1:
+            await asyncio.sleep(3600)
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
+
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         self.rcpt += 1
+        if self.comportamento == "muto-a-rcpt" and self.rcpt == 1:
+            await asyncio.sleep(3600)
         if self.comportamento == "rcpt-451" and self.rcpt == 1:
             return "451 4.3.0 Riprovare piu' tardi"
         if self.comportamento == "rcpt-550-2" and self.rcpt == 2:
@@ -121,8 +134,8 @@ async def principale(o):
             riga = (await asyncio.wait_for(lettore.readline(), 10)).decode().split()
             if len(riga) == 2 and riga[0] == "stato" and riga[1].isdigit() and int(riga[1]) in ascoltatori:
                 a = ascoltatori[int(riga[1])]
-                scrittore.write(b"connessioni %d login %d rcpt %d data %d congedi %d\n"
-                                % (a.connessioni, a.login, a.rcpt, a.data, a.congedi))
+                scrittore.write(b"connessioni %d login %d mail %d rcpt %d data %d congedi %d\n"
+                                % (a.connessioni, a.login, a.mail, a.rcpt, a.data, a.congedi))
             elif len(riga) != 2 or riga[0] != "nuovo" or riga[1] not in COMPORTAMENTI:
                 scrittore.write(b"errore\n")
             else:

@@ -51,12 +51,18 @@ public:
                                           std::atomic<int>& conteggio = s_attivi)
     {
         auto* l = new LavoroInSfondo(std::move(compito), conteggio);
-        connect(l, &QThread::finished, l, &QObject::deleteLater);
+        // The work's end is handed over once the last holder of this token
+        // has gone: the thread object, and the queued call of `allaFine`
+        // once it has run (or been dropped with `contesto`).
+        s_nonConsegnati.fetch_add(1);
+        std::shared_ptr<void> consegna(nullptr, [](void*) { s_nonConsegnati.fetch_sub(1); });
+        l->m_consegna = consegna;
         if (contesto && allaFine)
-            connect(l, &QThread::finished, contesto, std::move(allaFine), Qt::QueuedConnection);
+            connect(
+                l, &QThread::finished, contesto, [f = std::move(allaFine), consegna] { f(); }, Qt::QueuedConnection);
+        connect(l, &QThread::finished, l, &QObject::deleteLater);
         std::shared_ptr<Segnale> s = l->m_segnale;
         conteggio.fetch_add(1);
-        s_nonConsegnati.fetch_add(1);
         l->start();
         return s;
     }
@@ -64,11 +70,10 @@ public:
     // Local works started and not yet ended (a reading held in the kernel
     // among them): the program's end does not wait for them.
     static int attivi() { return s_attivi.load(); }
-    // Works of any count whose end has not yet been handed to the thread
-    // that started them: once this is 0, every `allaFine` due has run.
+    // Works of any count whose end has not yet been handed over: once this
+    // is 0, every `allaFine` due has run (on whichever thread), and every
+    // thread object has gone.
     static int nonConsegnati() { return s_nonConsegnati.load(); }
-
-    ~LavoroInSfondo() override { s_nonConsegnati.fetch_sub(1); }
 
 protected:
     void run() override
@@ -91,9 +96,11 @@ private:
     Compito m_compito;
     std::shared_ptr<Segnale> m_segnale;
     std::atomic<int>& m_conteggio;
+    // Held with the call of `allaFine` (see avvia): dropped with this object.
+    std::shared_ptr<void> m_consegna;
     static inline std::atomic<int> s_attivi{0};
-    // Counted down as the thread object goes, on the thread that started it:
-    // its deletion is posted there after `allaFine` was queued (both follow
-    // QThread::finished), so `allaFine` has run by then.
+    // Counted down when a work's token goes: after its `allaFine` has run and
+    // its thread object has gone, in whichever order the two threads get
+    // there (both follow QThread::finished, each on its own thread).
     static inline std::atomic<int> s_nonConsegnati{0};
 };

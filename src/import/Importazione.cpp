@@ -14,7 +14,6 @@
 #include "app/appoggioSQLite.h"
 #include "import/RigheImportazione.h"
 #include "import/TabellaImportazione.h"
-#include <QThread>
 #include <atomic>
 #include <limits>
 #include <memory>
@@ -28,7 +27,6 @@ using RigheImportazione::Anagrafica;
 
 std::atomic<int> g_guasto{0};
 std::atomic<bool> g_guastoMemoria{false};
-std::atomic<int> g_rallentamento{0};
 std::atomic<bool> g_conPasso{false};
 std::mutex g_passoMutex;
 std::shared_ptr<const std::function<void(int)>> g_passo;
@@ -378,8 +376,6 @@ template <typename F> Esito ciclo(const SorgenteRighe& righe, const Avanzamento&
         else
             ++e.saltate;
         ++fatte;
-        if (const int ms = g_rallentamento.load(); ms > 0)
-            QThread::msleep(ulong(ms));
         if (const int g = g_guasto.load(); g > 0 && fatte == g) {
             if (g_guastoMemoria.load())
                 throw std::bad_alloc();
@@ -415,7 +411,6 @@ void impostaGuastoDiProva(int riga, bool memoria)
     g_guastoMemoria = memoria;
     g_guasto = riga;
 }
-void impostaRallentamentoDiProva(int ms) { g_rallentamento = ms; }
 
 void impostaPassoDiProva(std::function<void(int fatte)> passo)
 {

@@ -124,8 +124,6 @@ Esito importaF24Sempl(const QList<QStringList>& righe, bool stampaNota, const Av
 // row's statements ran, with a DbError, or with std::bad_alloc when
 // `memoria`; 0 turns the failure off.
 void impostaGuastoDiProva(int riga, bool memoria = false);
-// For tests: every row takes at least `ms` milliseconds more; 0 turns it off.
-void impostaRallentamentoDiProva(int ms);
 // For tests: `passo` runs on the import's thread once a row is stored and
 // its progress told, with the rows done; it may block there to hold the
 // import at that row. An empty function turns it off.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "support/LinguaSupporto.h"
+
 
 namespace ControlloVersione
 {
@@ -76,9 +78,10 @@ QString testoNonTrovata()
     return QStringLiteral("Applicazione non trovata sui nostri server. Spiacente.");
 }
 
-QString testoErroreLettura()
+QString testoErroreLettura(const QString& lingua)
 {
-    return QStringLiteral("Controllo della nuova versione non riuscito:");
+    return LinguaSupporto::testo("ControlloVersione.testoErroreLettura",
+        QStringLiteral("Could not check for a new version:"), lingua);
 }
 
 QString testoIndirizzoNonValido()

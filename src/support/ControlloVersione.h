@@ -59,7 +59,9 @@ QString testoNuovaVersione(const QString& nome, const QString& versione);
 QString testoPiuTardi(const QString& nome);
 QString testoNonTrovata();
 QString testoIndirizzoNonValido();
-// Before the server's own text when the select failed.
-QString testoErroreLettura();
+// Before the server's own text when the select failed; looked up as the
+// support texts are (English by default, Italian where the Italian
+// translation is installed).
+QString testoErroreLettura(const QString& lingua = {});
 
 } // namespace ControlloVersione

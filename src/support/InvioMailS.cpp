@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,6 +40,11 @@ struct Sessione {
     QByteArray inCorso; // lines of a multi-line reply so far
     QByteArray comando; // the verb of the last command sent ("RCPT", "DATA", ...)
     const InvioMailGlob::Invio* invio = nullptr;
+    // The reply limit, counted from the last command sent (but the goodbye)
+    // while its reply has not come; `scaduta` once it has passed.
+    std::chrono::seconds attesa { AttesaPredefinita };
+    std::optional<std::chrono::steady_clock::time_point> inAttesaDal;
+    bool scaduta = false;
     QList<curl_socket_t> prese; // the sockets libcurl holds open for this sending
     std::mutex guardiaPrese; // `prese` is also read by the goodbye's guard
 };
@@ -65,6 +71,8 @@ int osserva(CURL*, curl_infotype tipo, char* dati, size_t quanti, void* utente)
         if (verbo.size() == 4 && verbo != "QUIT"
             && std::all_of(verbo.begin(), verbo.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
             s->comando = verbo;
+        if (verbo != "QUIT")
+            s->inAttesaDal = std::chrono::steady_clock::now();
         return 0;
     }
     if (tipo != CURLINFO_HEADER_IN)
@@ -79,6 +87,7 @@ int osserva(CURL*, curl_infotype tipo, char* dati, size_t quanti, void* utente)
         s->inCorso.append(linea);
         // "250-..." goes on, "250 ..." ends the reply
         if (linea.size() < 4 || linea.at(3) != '-') {
+            s->inAttesaDal.reset();
             if (s->inCorso.startsWith('4') || s->inCorso.startsWith('5'))
                 s->rifiuto = s->inCorso; // the last refusal is the one that ended the transfer
             s->inCorso.clear();
@@ -88,10 +97,20 @@ int osserva(CURL*, curl_infotype tipo, char* dati, size_t quanti, void* utente)
 }
 
 // Called about once a second while libcurl waits, and more often while it
-// moves data: a sending told to stop ends there.
+// moves data: a sending told to stop ends there, and so does one whose
+// server has not answered a command within the reply limit. libcurl bounds
+// most waits by itself, but after a silence at MAIL FROM or RCPT it says
+// goodbye (QUIT) and waits for that answer a whole reply limit more.
 int avanzamento(void* utente, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<const Sessione*>(utente)->invio->fermata() ? 1 : 0;
+    auto* s = static_cast<Sessione*>(utente);
+    if (s->invio->fermata())
+        return 1;
+    if (s->inAttesaDal && std::chrono::steady_clock::now() - *s->inAttesaDal >= s->attesa) {
+        s->scaduta = true;
+        return 1;
+    }
+    return 0;
 }
 
 // The sockets libcurl opens and closes, all on this thread: kept so that a
@@ -262,6 +281,7 @@ void invia(const QList<MessaggioEmail>& lotto, const InvioMailGlob::Invio& invio
     const QByteArray ca = imp.fileCA.toUtf8();
     Sessione& s = c.s;
     s.invio = &invio;
+    s.attesa = std::chrono::seconds(attesa);
     CURL* h = c.h;
     const LibCurl::Funzioni& curl = *c.f;
     curl.easy_setopt(h, CURLOPT_URL, url.constData());
@@ -316,7 +336,13 @@ void invia(const QList<MessaggioEmail>& lotto, const InvioMailGlob::Invio& invio
         s.inCorso.clear();
         s.riga.clear();
         s.comando.clear();
-        const CURLcode rc = curl.easy_perform(h);
+        s.inAttesaDal.reset();
+        s.scaduta = false;
+        CURLcode rc = curl.easy_perform(h);
+        // The reply limit passed, whether libcurl or the check above saw it
+        // first: the same failure.
+        if (rc == CURLE_ABORTED_BY_CALLBACK && s.scaduta && !invio.fermata())
+            rc = CURLE_OPERATION_TIMEDOUT;
         if (rc == CURLE_OK) {
             InvioMailGlob::segnaConcluso();
             InvioMailGlob::ritentoAzzerato();

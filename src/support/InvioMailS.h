@@ -8,8 +8,10 @@
 // failed connection are reported through InvioMailGlob's signals, tagged with
 // the batch's number. After a failed connection the messages the server has
 // not accepted go back into the queue; a message the server accepted is never
-// sent again. A sending told to stop ends within about a second, as a failed
-// connection does. A batch the server accepted whole ends with the usual
+// sent again. A server that does not answer a command (the greeting, any
+// step of the session, the end of the data) within the reply limit of 30
+// seconds fails the sending then. A sending told to stop ends within about a
+// second, as a failed connection does. A batch the server accepted whole ends with the usual
 // goodbye (QUIT); a failed or stopped one closes its connection without it,
 // so that the call never waits on a server that may no longer answer. The
 // account's password never reaches a log or a message.

@@ -1,7 +1,8 @@
 #pragma once
-// The sentences of the support windows that are not support texts: what
+// The sentences of the support windows beside the support texts: what
 // failed, said before the server's own words (TestiErrore::conMotivo), and
-// the warning after a request or an answer that may have been stored.
+// the warning after a request or an answer that may have been stored. All
+// are looked up as the support texts are, under keys of their own.
 #include <QString>
 
 #include "support/LavoratoreSupporto.h"
@@ -10,11 +11,30 @@
 namespace TestiSupporto
 {
 
-inline QString letturaRichieste() { return QStringLiteral("Lettura delle richieste di assistenza non riuscita:"); }
-inline QString letturaRichiesta() { return QStringLiteral("Lettura della richiesta di assistenza non riuscita:"); }
-inline QString segnaLetto() { return QStringLiteral("Aggiornamento del messaggio letto non riuscito:"); }
-inline QString invioRichiesta() { return QStringLiteral("Invio della richiesta non riuscito:"); }
-inline QString invioRisposta() { return QStringLiteral("Invio della risposta non riuscito:"); }
+// What failed, in the language of the window that shows it.
+inline QString letturaRichieste(const QString& lingua = {})
+{
+    return LinguaSupporto::testo("TestiSupporto.letturaRichieste",
+        QStringLiteral("Could not read the support requests:"), lingua);
+}
+inline QString letturaRichiesta(const QString& lingua = {})
+{
+    return LinguaSupporto::testo("TestiSupporto.letturaRichiesta",
+        QStringLiteral("Could not read the support request:"), lingua);
+}
+inline QString segnaLetto(const QString& lingua = {})
+{
+    return LinguaSupporto::testo("TestiSupporto.segnaLetto",
+        QStringLiteral("Could not mark the message as read:"), lingua);
+}
+inline QString invioRichiesta(const QString& lingua = {})
+{
+    return LinguaSupporto::testo("TestiSupporto.invioRichiesta", QStringLiteral("Could not send the request:"), lingua);
+}
+inline QString invioRisposta(const QString& lingua = {})
+{
+    return LinguaSupporto::testo("TestiSupporto.invioRisposta", QStringLiteral("Could not send the answer:"), lingua);
+}
 
 // Said after the connection message when the server was lost after the
 // request or the answer had been sent: it may be stored. Looked up as the

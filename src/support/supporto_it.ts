@@ -69,5 +69,29 @@ Grazie. Dravonte</translation>
         <source>TestiSupporto.forseRegistrata</source>
         <translation>La richiesta potrebbe essere stata registrata: controlla l&apos;elenco prima di inviarla di nuovo.</translation>
     </message>
+    <message>
+        <source>TestiSupporto.letturaRichieste</source>
+        <translation>Lettura delle richieste di assistenza non riuscita:</translation>
+    </message>
+    <message>
+        <source>TestiSupporto.letturaRichiesta</source>
+        <translation>Lettura della richiesta di assistenza non riuscita:</translation>
+    </message>
+    <message>
+        <source>TestiSupporto.segnaLetto</source>
+        <translation>Aggiornamento del messaggio letto non riuscito:</translation>
+    </message>
+    <message>
+        <source>TestiSupporto.invioRichiesta</source>
+        <translation>Invio della richiesta non riuscito:</translation>
+    </message>
+    <message>
+        <source>TestiSupporto.invioRisposta</source>
+        <translation>Invio della risposta non riuscito:</translation>
+    </message>
+    <message>
+        <source>ControlloVersione.testoErroreLettura</source>
+        <translation>Controllo della nuova versione non riuscito:</translation>
+    </message>
 </context>
 </TS>

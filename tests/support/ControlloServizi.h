@@ -41,7 +41,7 @@ inline int listenerGuasto(const QString& comportamento)
 }
 
 // One count of what the listener on `porta` has seen so far ("connessioni",
-// "login", "rcpt", "data", "congedi"); -1 when the server does not say.
+// "login", "mail", "rcpt", "data", "congedi"); -1 when the server does not say.
 inline int vistoDalServerGuasto(int porta, const QByteArray& voce)
 {
     const QList<QByteArray> parti = chiediAlServerGuasto("stato " + QByteArray::number(porta)).split(' ');

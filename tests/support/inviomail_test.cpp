@@ -13,7 +13,7 @@
 #include "support/InvioMailGlob.h"
 #include "support/InvioMailS.h"
 #include "support/MailProva.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 
 namespace
 {
@@ -115,7 +115,7 @@ TEST_F(CodaMail, UnInviatoreCheLanciaRimetteInCodaCioCheNonEPartito)
     });
     for (int i = 1; i <= 3; ++i)
         InvioMailGlob::accoda(messaggio(i));
-    ThreadInvioMail lavoratore;
+    AvvioInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
     ASSERT_TRUE(lavoratore.attendiFinePerProve(30000));
     EXPECT_EQ(InvioMailGlob::CodaMessaggi(), (QList<MessaggioEmail> { messaggio(2), messaggio(3) }));
@@ -133,7 +133,7 @@ TEST_F(CodaMail, IlLavoratoreNonParteDueVolteNeDuranteUnInvio)
         entrato.release();
         via.acquire();
     });
-    ThreadInvioMail lavoratore;
+    AvvioInvioMail lavoratore;
 
     InvioMailGlob::InvioInCorso = true;
     EXPECT_FALSE(lavoratore.avviaSeLibero());
@@ -239,7 +239,7 @@ TEST_F(CodaMail, IlLavoratoreNonPartePrimaCheLAttesaSiaPassata)
     });
     InvioMailGlob::impostaAttesaRitento(3600 * 1000, 3600 * 1000);
     InvioMailGlob::accoda(messaggio(1));
-    ThreadInvioMail lavoratore;
+    AvvioInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
     ASSERT_TRUE(lavoratore.attendiFinePerProve(30000));
     EXPECT_FALSE(lavoratore.avviaSeLibero());

@@ -1,9 +1,12 @@
 // The support texts: Italian on an Italian system, the English defaults
 // byte for byte (typos included) on any other; the warning that follows the
-// connection message in the same language as that message.
+// connection message, and the sentences of what failed before the server's
+// own words, in the same language.
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "app/TestiErrore.h"
+#include "support/ControlloVersione.h"
 #include "support/LinguaSupporto.h"
 #include "support/TestiSupporto.h"
 
@@ -52,6 +55,17 @@ const Testo testi[] = {
         "Serve una connessione a internet attiva.\n"
         "\n"
         "Grazie. Dravonte" },
+    // what failed, said before the server's own words
+    { &TestiSupporto::letturaRichieste, "Could not read the support requests:",
+        "Lettura delle richieste di assistenza non riuscita:" },
+    { &TestiSupporto::letturaRichiesta, "Could not read the support request:",
+        "Lettura della richiesta di assistenza non riuscita:" },
+    { &TestiSupporto::segnaLetto, "Could not mark the message as read:",
+        "Aggiornamento del messaggio letto non riuscito:" },
+    { &TestiSupporto::invioRichiesta, "Could not send the request:", "Invio della richiesta non riuscito:" },
+    { &TestiSupporto::invioRisposta, "Could not send the answer:", "Invio della risposta non riuscito:" },
+    { &ControlloVersione::testoErroreLettura, "Could not check for a new version:",
+        "Controllo della nuova versione non riuscito:" },
 };
 
 TEST(LinguaSupporto, ItalianoSuUnSistemaItalianoIngleseAltrimenti)
@@ -80,6 +94,12 @@ TEST(LinguaSupporto, ItalianoSuUnSistemaItalianoIngleseAltrimenti)
         const QStringList righe = LinguaSupporto::f_Istruzioni().split(QLatin1Char('\n'));
         ASSERT_EQ(righe.size(), 7);
         EXPECT_TRUE(righe[5].isEmpty());
+        // A failure reads in one language up to the server's own words.
+        EXPECT_EQ(TestiErrore::conMotivo(TestiSupporto::letturaRichieste(),
+                      QStringLiteral("canceling statement due to statement timeout")),
+            (c.italiano ? QStringLiteral("Lettura delle richieste di assistenza non riuscita:")
+                        : QStringLiteral("Could not read the support requests:"))
+                + QStringLiteral(" canceling statement due to statement timeout"));
         // The warning after a request that may be stored reads in the same
         // language as the connection message before it.
         EXPECT_EQ(TestiSupporto::nonConnesso(true),

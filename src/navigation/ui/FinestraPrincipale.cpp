@@ -32,7 +32,7 @@
 #include "navigation/ui/TimerVersione.h"
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 #include "support/ui/EventiInvioMail.h"
 #include "support/ui/FinestraFeedback.h"
 #include "support/ui/FinestraStatoInvioMail.h"
@@ -109,7 +109,7 @@ FinestraPrincipale::FinestraPrincipale()
                 TimerFinestraInvioMail->stop();
         });
 
-    ThreadInvioMail = new ::ThreadInvioMail(this);
+    ThreadInvioMail = new AvvioInvioMail(this);
     FinestraStatoInvioMail::impostaFinestraPrincipale(this);
     // After a failed sending the retry starts the worker as the tick does.
     EventiInvioMail::collega([finestra = QPointer<FinestraPrincipale>(this)] {
@@ -127,7 +127,7 @@ FinestraPrincipale::FinestraPrincipale()
 FinestraPrincipale::~FinestraPrincipale()
 {
     TimerInvioMail->stop();
-    // The worker is not waited for: ThreadInvioMail, going with the window,
+    // The worker is not waited for: its starter, going with the window,
     // tells a sending under way to stop, and the worker deletes itself once
     // it has let its connection go.
 }

@@ -10,7 +10,7 @@ class QTimer;
 class FGSourceList;
 class FGSourceListItem;
 class TimerVersione;
-class ThreadInvioMail;
+class AvvioInvioMail;
 namespace Ui
 {
 class FinestraPrincipale;
@@ -79,7 +79,7 @@ public:
     TimerVersione* TimerVersione1 = nullptr;
     QTimer* TimerInvioMail = nullptr;
     QTimer* TimerFinestraInvioMail = nullptr;
-    ::ThreadInvioMail* ThreadInvioMail = nullptr;
+    AvvioInvioMail* ThreadInvioMail = nullptr; // starts the mail worker's runs
 
     // The quit question and its buttons.
     static QString testoChiusura();

@@ -124,7 +124,6 @@ protected:
         for (const std::shared_ptr<Cancello>& c : m_fermi)
             c->rilascia();
         Importazione::impostaGuastoDiProva(0);
-        Importazione::impostaRallentamentoDiProva(0);
         LettoreImportazione::impostaLetturaDiProva({});
         InvioMailGlob::azzera();
         // The work the test left behind ends before its data folder goes.

@@ -72,7 +72,9 @@ TEST(Schermata, ListaConDueSezioni)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
     (void)QTest::qWaitForWindowActive(&lista);
     lista.setFocus();
-    QTest::qWait(200);
+    // the selection drawn as focused (a display server may not give the focus)
+    (void)QTest::qWaitFor([&] { return lista.hasFocus(); });
+    QCoreApplication::sendPostedEvents();
 
     QDir().mkpath(QFileInfo(percorso).absolutePath());
     ASSERT_TRUE(lista.grab().save(percorso));

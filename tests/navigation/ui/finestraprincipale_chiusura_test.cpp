@@ -18,7 +18,7 @@
 #include "navigation/ui/TimerVersione.h"
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 
 namespace
 {

@@ -200,7 +200,7 @@ TEST_F(ControlloVersioneFinestra, TabellaMancanteMostraIlTestoDelServer)
     pg.sql(QStringLiteral("DROP TABLE prodotti"));
     controlla();
     ASSERT_EQ(seam->messaggi.size(), 1);
-    EXPECT_TRUE(seam->messaggi.front().startsWith(QStringLiteral("Controllo della nuova versione non riuscito: ")))
+    EXPECT_TRUE(seam->messaggi.front().startsWith(ControlloVersione::testoErroreLettura() + QLatin1Char(' ')))
         << seam->messaggi.front().toStdString();
     EXPECT_TRUE(seam->messaggi.front().contains(QStringLiteral("prodotti"))) << seam->messaggi.front().toStdString();
 }

@@ -2,7 +2,6 @@
 // installation, reading and marking, a new request, an answer, and what the
 // user sees when the server fails or stays silent.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,7 +34,7 @@
 #include "support/InvioMailS.h"
 #include "support/LavoratoreSupporto.h"
 #include "support/LibPq.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 #include "support/NotificaMail.h"
 #include "support/ui/FinestraFeedback.h"
 #include "support/ui/FinestraNuovoFeedback.h"
@@ -60,7 +59,7 @@ protected:
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             w->close();
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(); // what closing posted
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         InvioMailGlob::azzera();
         pg.elimina();
@@ -90,13 +89,15 @@ protected:
         attendi(f);
         return f;
     }
+    // Until the window's last remote step has ended and its outcome is shown
+    // (or the window has gone).
     static void attendi(FinestraFeedback* f)
     {
-        QElapsedTimer t;
-        t.start();
-        while (f && f->occupata() && t.elapsed() < 30000)
-            QTest::qWait(10);
-        QTest::qWait(10);
+        const QPointer<FinestraFeedback> p(f);
+        while (p && p->occupata()) {
+            QSignalSpy fine(p.data(), &FinestraFeedback::inattiva);
+            ASSERT_TRUE(fine.wait(30000) || !p) << "la finestra resta occupata";
+        }
     }
     static void invia(FinestraTestoFeedback* w, const QString& testo)
     {
@@ -303,7 +304,7 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
     const Caso casi[] = {
         { "nuova richiesta", [] { return FinestraNuovoFeedback::istanza(); },
             [] { return static_cast<QWidget*>(FinestraNuovoFeedback::aperta()); },
-            QStringLiteral("Invio della richiesta non riuscito: ") },
+            TestiSupporto::invioRichiesta() + QLatin1Char(' ') },
         { "risposta",
             [aperto] {
                 FinestraRispondiFeedback* r = FinestraRispondiFeedback::istanza();
@@ -311,7 +312,7 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
                 return r;
             },
             [] { return static_cast<QWidget*>(FinestraRispondiFeedback::aperta()); },
-            QStringLiteral("Invio della risposta non riuscito: ") },
+            TestiSupporto::invioRisposta() + QLatin1Char(' ') },
     };
     for (const Caso& c : casi) {
         seam->messaggi.clear();
@@ -319,7 +320,7 @@ TEST_F(TicketProva, InserimentoFallitoMostraIlTestoENonAccoda)
         w->show();
         invia(w, QStringLiteral("testo da non perdere"));
         ASSERT_EQ(seam->messaggi.size(), 1) << c.finestra;
-        // what failed in Italian first, then the server's own words
+        // what failed first, then the server's own words
         EXPECT_TRUE(seam->messaggi.front().startsWith(c.frase)) << seam->messaggi.front().toStdString();
         EXPECT_TRUE(seam->messaggi.front().contains(QStringLiteral("inserimento rifiutato dal server"))) << c.finestra;
         EXPECT_TRUE(InvioMailGlob::CodaMessaggi().isEmpty()) << c.finestra;
@@ -708,7 +709,7 @@ TEST_F(ServerFermo, LaNotificaDiUnaRichiestaMemorizzataPartiAncheAFinestraChiusa
     coda[0].destinatario = dest;
     InvioMailGlob::accoda(coda[0]);
     InvioMailGlob::impostaInviatore(&InvioMailS::invia);
-    ThreadInvioMail lavoratore;
+    AvvioInvioMail lavoratore;
     ASSERT_TRUE(lavoratore.avviaSeLibero());
     ASSERT_TRUE(lavoratore.attendiFinePerProve(20000));
     const QDir posta(qEnvironmentVariable("BRIVON_TEST_SMTP_DIR") + QStringLiteral("/posta/") + dest);
@@ -736,7 +737,7 @@ TEST(ListeTicket, LeColonneHannoLaLoroParteDellaLarghezzaGiaAllApertura)
     FinestraFeedback f;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(); // the layout the showing posted
     const struct {
         QTreeWidget* lista;
         int parti;

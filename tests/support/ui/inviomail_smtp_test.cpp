@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUuid>
@@ -26,7 +25,7 @@
 #include "support/InvioMailS.h"
 #include "support/MailProva.h"
 #include "support/NotificaMail.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 #include "support/ui/EventiInvioMail.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
@@ -82,8 +81,9 @@ protected:
     {
         lavoratore.attendiFinePerProve(20000);
         // and any other run (a main window's) before the settings go
-        EXPECT_TRUE(QTest::qWaitFor([] { return ThreadInvioMail::attivi() == 0; }, 20000));
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([] { return AvvioInvioMail::attivi() == 0; }, 20000));
+        // the reports of the runs, all queued here before they ended
+        QCoreApplication::sendPostedEvents();
         if (FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta())
             f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -107,7 +107,10 @@ protected:
     {
         ASSERT_TRUE(lavoratore.avviaSeLibero());
         ASSERT_TRUE(lavoratore.attendiFinePerProve(20000));
-        QTest::qWait(50); // the queued reports
+        // the run's reports, queued here before it ended, and the windows
+        // they closed
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QList<Ricevuto> ricevuti() const
     {
@@ -135,7 +138,7 @@ protected:
 
     QString host, utente, password, ca, cartella, dest;
     int porta = 0, portaSenzaTls = 0;
-    ThreadInvioMail lavoratore;
+    AvvioInvioMail lavoratore;
 };
 
 TEST_F(PostaProva, DueNotificheUnaConnessioneInOrdine)
@@ -219,6 +222,8 @@ TEST_F(PostaProva, ServerCheSiComportanoMaleNonPerdonoPostaENonLaDuplicano)
             semplice(QStringLiteral("550 5.1.1 Destinatario rifiutato")),
             { QStringLiteral("550 5.1.1 Destinatario rifiutato\nInvio annullato\nOggetto: m2") }, 1 },
         // no reply within the limit: the server never took it, it goes again
+        { QStringLiteral("muto-a-mail"), tutti, QStringLiteral("Errore 1028"), {}, 2 },
+        { QStringLiteral("muto-a-rcpt"), tutti, QStringLiteral("Errore 1028"), {}, 2 },
         { QStringLiteral("muto-dopo-data"), tutti, QStringLiteral("Errore 1028"), {}, 2 },
         // taken, then the connection dropped before the reply: the client
         // cannot know, so the first goes again (the one duplicate allowed)
@@ -231,7 +236,7 @@ TEST_F(PostaProva, ServerCheSiComportanoMaleNonPerdonoPostaENonLaDuplicano)
         const int p = listenerGuasto(c.comportamento);
         ASSERT_GT(p, 0);
         InvioMailS::portaPerProve(p);
-        InvioMailS::attesaRispostaPerProve(c.comportamento == QStringLiteral("muto-dopo-data") ? 2 : 0);
+        InvioMailS::attesaRispostaPerProve(c.comportamento.startsWith(QStringLiteral("muto-")) ? 2 : 0);
         seam->messaggi.clear();
         seam->beeps = 0;
         for (const QString& o : tutti)
@@ -408,7 +413,7 @@ TEST_F(PostaSeriale, ChiudereNonAttendeUnServerMuto)
     InvioMailS::portaPerProve(muto.serverPort());
     imposta("Server", QStringLiteral("127.0.0.1"));
     InvioMailGlob::accoda(messaggio(QStringLiteral("in attesa")));
-    auto worker = std::make_unique<ThreadInvioMail>();
+    auto worker = std::make_unique<AvvioInvioMail>();
     ASSERT_TRUE(worker->avviaSeLibero());
     ASSERT_TRUE(QTest::qWaitFor([&] { return muto.hasPendingConnections(); }, 20000));
     ASSERT_TRUE(worker->isRunning()); // held by the server
@@ -417,7 +422,7 @@ TEST_F(PostaSeriale, ChiudereNonAttendeUnServerMuto)
     worker.reset(); // what closing the main window does: the sending is told to stop
     EXPECT_LT(t.elapsed(), 5000);
     // The worker lets its connection go and ends by itself, soon.
-    ASSERT_TRUE(QTest::qWaitFor([] { return ThreadInvioMail::attivi() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AvvioInvioMail::attivi() == 0; }, 10000));
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(InvioMailGlob::CodaMessaggi().size(), 1); // not lost while the program runs
 
@@ -443,13 +448,18 @@ TEST_F(PostaSeriale, DopoUnServerMutoDopoIDatiIlRitentoArrivaAllaSuaScadenza)
     InvioMailS::portaPerProve(p);
     FinestraPrincipale* w = FinestraPrincipale::istanza();
     w->TimerVersione1->stop();
-    QSignalSpy errori(InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::errore);
+    // The codes of the failures, taken on this thread: the worker raises
+    // them on its own.
+    QList<int> errori;
+    QObject qui;
+    QObject::connect(InvioMailGlob::Segnali::istanza(), &InvioMailGlob::Segnali::errore, &qui,
+        [&](quint64, int codice) { errori << codice; }, Qt::QueuedConnection);
     InvioMailGlob::accoda(messaggio(QStringLiteral("m1")));
     w->TimerInvioMail_Action();
     ASSERT_TRUE(QTest::qWaitFor([&] { return errori.size() == 1; }, 60000)) << "nessun fallimento";
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(errori.at(0).at(1).toInt(), 1028); // no reply in time
+    EXPECT_EQ(errori.at(0), 1028); // no reply in time
     const quint64 fallito = InvioMailGlob::lottoCorrente();
     ASSERT_TRUE(QTest::qWaitFor([&] { return InvioMailGlob::lottoCorrente() != fallito; }, 60000))
         << "nessun nuovo invio";
@@ -498,6 +508,45 @@ TEST_F(PostaSeriale, UnServerMutoAlCongedoNonTrattieneIlLavoratore)
     QTRY_COMPARE(seam->beeps, 2);
     EXPECT_EQ(oggettiArrivati(p), (QStringList { QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3") }));
     EXPECT_EQ(vistoDalServerGuasto(p, "connessioni"), 2);
+}
+
+// A server silent at MAIL FROM or at RCPT: the sending fails at the reply
+// limit of 30 seconds, as a silence at any other step does, and the worker
+// is free again at once (it is not held for a goodbye the server will not
+// answer either); the message goes back to the queue.
+TEST_F(PostaSeriale, UnServerMutoAMailORcptLasciaIlLavoratoreAlLimiteDiRisposta)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("BRIVON_TEST_SMTP_GUASTO_PORT"))
+        << "Server SMTP difettoso non avviato: scripts/test-services.sh start";
+    struct Caso {
+        const char* comportamento;
+        const char* passo; // what the server counts when the command arrives
+    };
+    const Caso casi[] = { { "muto-a-mail", "mail" }, { "muto-a-rcpt", "rcpt" } };
+    InvioMailGlob::accoda(messaggio(QStringLiteral("m1")));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comportamento);
+        const int p = listenerGuasto(QString::fromLatin1(c.comportamento));
+        ASSERT_GT(p, 0);
+        InvioMailS::portaPerProve(p);
+        ASSERT_TRUE(lavoratore.avviaSeLibero());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vistoDalServerGuasto(p, c.passo) == 1; }, 60000))
+            << "il comando non arriva";
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(lavoratore.attendiFinePerProve(120000));
+        const qint64 ms = t.elapsed();
+        std::printf("%s: lavoratore finito %lld ms dopo il comando\n", c.comportamento, static_cast<long long>(ms));
+        EXPECT_LT(ms, 45000); // the reply limit is 30 seconds; it was held twice that
+        ASSERT_TRUE(QTest::qWaitFor([] { return !InvioMailGlob::InvioInCorso; }, 20000));
+        FinestraStatoInvioMail* f = FinestraStatoInvioMail::aperta();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->TestoErrore->toolTip(), QStringLiteral("Errore 1028")); // no reply in time
+        ASSERT_EQ(InvioMailGlob::CodaMessaggi().size(), 1);
+        EXPECT_EQ(InvioMailGlob::CodaMessaggi().front().oggetto, QStringLiteral("m1"));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(TestoMessaggio, IntestazioniSenzaACapo)

@@ -19,7 +19,7 @@
 #include "navigation/ui/TimerVersione.h"
 #include "support/ControlloVersione.h"
 #include "support/InvioMailGlob.h"
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 #include "support/ui/EventiInvioMail.h"
 #include "support/ui/FinestraStatoInvioMail.h"
 
@@ -172,7 +172,7 @@ TEST_F(StatoInvioProva, LaFinestraDiStatoStaNelloSchermo)
         { area.left() + 40, area.bottom() - 60 }, { area.left() + 60, area.top() + 60 } };
     for (const QPoint& p : posizioni) {
         w->move(p);
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry().topLeft() == p; }));
         FinestraStatoInvioMail* f = FinestraStatoInvioMail::istanza();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
         EXPECT_TRUE(area.contains(f->frameGeometry())) << p.x() << "," << p.y();

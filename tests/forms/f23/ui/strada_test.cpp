@@ -61,7 +61,7 @@ protected:
     static void clic(QWidget* w, QPoint punto = {})
     {
         QTest::mouseClick(w, Qt::LeftButton, {}, punto.isNull() ? w->rect().center() : punto);
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(); // what the click posted (layouts, focus) before the next step
     }
     // Opens a group of the navigation and clicks its entry `testo`.
     static void voce(FGSourceList* m, const QString& gruppo, const QString& testo)
@@ -73,7 +73,10 @@ protected:
         ASSERT_GE(g, 0);
         if (m->RowText(g + 1) != QLatin1String("Nuovo") && m->RowText(g + 1) != QLatin1String("Nuova"))
             QTest::mouseDClick(m->viewport(), Qt::LeftButton, {}, QPoint(120, g * 20 + 10));
-        QTest::qWait(50);
+        // the group open: its first entry under it
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return m->RowText(g + 1) == QLatin1String("Nuovo") || m->RowText(g + 1) == QLatin1String("Nuova");
+        })) << gruppo.toStdString();
         for (qint64 r = g + 1; r < m->ListCount(); ++r)
             if (m->RowText(r) == testo) {
                 clic(m->viewport(), QPoint(120, int(r) * 20 + 10));
@@ -194,7 +197,7 @@ TEST_F(StradaF23, DalNuovoModelloAllaStampa)
     // A picture of every tab.
     for (int i = 0; i < f->TabPanel1()->count(); ++i) {
         f->TabPanel1()->setCurrentIndex(i);
-        QTest::qWait(80);
+        QCoreApplication::sendPostedEvents(); // the tab laid out before its picture
         EXPECT_TRUE(f->grab().save(uscita.filePath(QStringLiteral("f23_tab%1.png").arg(i + 1))));
     }
 

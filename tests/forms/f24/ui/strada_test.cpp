@@ -67,7 +67,7 @@ protected:
     static void clic(QWidget* w, QPoint punto = {})
     {
         QTest::mouseClick(w, Qt::LeftButton, {}, punto.isNull() ? w->rect().center() : punto);
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(); // what the click posted (layouts, focus) before the next step
     }
 
     // A row of the navigation tree, by its text.
@@ -94,7 +94,10 @@ protected:
         ASSERT_GE(g, 0);
         if (m->RowText(g + 1) != QLatin1String("Nuovo") && m->RowText(g + 1) != QLatin1String("Nuova"))
             QTest::mouseDClick(m->viewport(), Qt::LeftButton, {}, QPoint(120, g * 20 + 10));
-        QTest::qWait(50);
+        // the group open: its first entry under it
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return m->RowText(g + 1) == QLatin1String("Nuovo") || m->RowText(g + 1) == QLatin1String("Nuova");
+        })) << gruppo.toStdString();
         clic(m->viewport(), rigaMenu(m, testo, g + 1));
     }
 
@@ -219,10 +222,10 @@ TEST_F(Strada, DalNuovoModelloAllaStampa)
     EXPECT_EQ(f->valore(QStringLiteral("DelegaData")), QStringLiteral("16012024"));
 
     // A picture of the filled window, on its Erario tab and on its Delega tab.
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(); // laid out before its picture
     EXPECT_TRUE(f->grab().save(uscita.filePath(QStringLiteral("strada_finestra_delega.png"))));
     f->TabPanel1()->setCurrentIndex(1);
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(f->grab().save(uscita.filePath(QStringLiteral("strada_finestra.png"))));
 
     // "Archivia": stored, the window closes.

@@ -1,6 +1,6 @@
 #pragma once
-// The mail worker: each run is one call of InvioMailGlob::InvioMailOk() on a
-// thread of its own that has no parent, deletes itself once it has finished
+// The starter of the mail worker: each run is one call of
+// InvioMailGlob::InvioMailOk() on a thread of its own that has no parent, deletes itself once it has finished
 // and is never waited for (LavoroInSfondo). This object, the main window's,
 // starts the runs on the main thread, each with the mail account read there
 // from the settings, and can stop the sending of its own run; when it goes
@@ -10,14 +10,14 @@
 
 #include "app/LavoroInSfondo.h"
 
-class ThreadInvioMail : public QObject
+class AvvioInvioMail : public QObject
 {
     Q_OBJECT
 public:
-    explicit ThreadInvioMail(QObject* parent = nullptr);
+    explicit AvvioInvioMail(QObject* parent = nullptr);
     // Stops the sending of the run started here, if it still goes, and
     // returns at once.
-    ~ThreadInvioMail() override;
+    ~AvvioInvioMail() override;
 
     // Starts a run unless a run of the mail worker is still going (whoever
     // started it, its connection's clean-up included), a batch is being sent

@@ -1,4 +1,4 @@
-#include "support/ThreadInvioMail.h"
+#include "support/AvvioInvioMail.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -12,18 +12,18 @@ namespace
 std::atomic<int> g_attivi { 0 };
 } // namespace
 
-ThreadInvioMail::ThreadInvioMail(QObject* parent)
+AvvioInvioMail::AvvioInvioMail(QObject* parent)
     : QObject(parent)
 {
-    setObjectName(QStringLiteral("ThreadInvioMail"));
+    setObjectName(QStringLiteral("AvvioInvioMail"));
 }
 
-ThreadInvioMail::~ThreadInvioMail()
+AvvioInvioMail::~AvvioInvioMail()
 {
     ferma();
 }
 
-bool ThreadInvioMail::avviaSeLibero()
+bool AvvioInvioMail::avviaSeLibero()
 {
     if (InvioMailGlob::InvioInCorso || attivi() > 0 || !InvioMailGlob::ritentoConsentito())
         return false;
@@ -37,23 +37,23 @@ bool ThreadInvioMail::avviaSeLibero()
     return true;
 }
 
-bool ThreadInvioMail::isRunning() const
+bool AvvioInvioMail::isRunning() const
 {
     return m_corsa && !m_corsa->finito();
 }
 
-void ThreadInvioMail::ferma()
+void AvvioInvioMail::ferma()
 {
     if (m_corsa)
         m_corsa->annulla();
 }
 
-int ThreadInvioMail::attivi()
+int AvvioInvioMail::attivi()
 {
     return g_attivi.load();
 }
 
-bool ThreadInvioMail::attendiFinePerProve(int ms) const
+bool AvvioInvioMail::attendiFinePerProve(int ms) const
 {
     const QDeadlineTimer scadenza(ms);
     while (isRunning()) {
