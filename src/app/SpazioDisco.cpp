@@ -9,8 +9,10 @@
 
 #include "app/FileArchivio.h"
 
-namespace SpazioDisco {
-namespace {
+namespace SpazioDisco
+{
+namespace
+{
 
 // SQLite's own writes, through the system calls its file layer lets a
 // program replace: a write refused for the file-size limit is told as one
@@ -31,12 +33,20 @@ ssize_t comePieno(ssize_t r)
     return r;
 }
 
-ssize_t pwrite64Limitata(int fd, const void* b, size_t n, off64_t o) { return comePieno(g_pwrite64(fd, b, n, o)); }
-ssize_t pwriteLimitata(int fd, const void* b, size_t n, off_t o) { return comePieno(g_pwrite(fd, b, n, o)); }
-ssize_t writeLimitata(int fd, const void* b, size_t n) { return comePieno(g_write(fd, b, n)); }
+ssize_t pwrite64Limitata(int fd, const void* b, size_t n, off64_t o)
+{
+    return comePieno(g_pwrite64(fd, b, n, o));
+}
+ssize_t pwriteLimitata(int fd, const void* b, size_t n, off_t o)
+{
+    return comePieno(g_pwrite(fd, b, n, o));
+}
+ssize_t writeLimitata(int fd, const void* b, size_t n)
+{
+    return comePieno(g_write(fd, b, n));
+}
 
-template <typename F>
-void sostituisci(sqlite3_vfs* vfs, const char* nome, F& originale, F sostituta)
+template <typename F> void sostituisci(sqlite3_vfs* vfs, const char* nome, F& originale, F sostituta)
 {
     const sqlite3_syscall_ptr attuale = vfs->xGetSystemCall(vfs, nome);
     if (!attuale)
@@ -65,7 +75,8 @@ void preparaProcesso()
     if (fatto)
         return;
     fatto = true;
-    struct sigaction ignora {};
+    struct sigaction ignora {
+    };
     ignora.sa_handler = SIG_IGN;
     sigemptyset(&ignora.sa_mask);
     ::sigaction(SIGXFSZ, &ignora, nullptr);

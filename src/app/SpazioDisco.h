@@ -5,7 +5,8 @@
 // SQLite's writes (the restore, the backup, "Rimetti i dati", the stores).
 #include <QString>
 
-namespace SpazioDisco {
+namespace SpazioDisco
+{
 
 // Why a write failed with the system's error `e`: the full disk's text
 // (FileArchivio::testoSpazioEsaurito()) for no room, ENOSPC, EDQUOT and
