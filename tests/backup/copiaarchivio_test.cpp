@@ -500,7 +500,8 @@ TEST_F(CopiaArchivioProva, AWritePastTheFileSizeLimitIsAFullDiskAndTheProgramGoe
         // left on the desktop or beside the data file.
         EXPECT_EQ(improntaFile(QFileInfo::exists(dati) ? dati : conservato), bytesDati);
         EXPECT_EQ(copieDiRipristino(), QStringList());
-        EXPECT_FALSE(QFileInfo::exists(scrivania + QStringLiteral("/copia.backup")));
+        for (const QString& n : QDir(scrivania).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(n.startsWith(QStringLiteral("wal.backup"))) << n.toStdString();
         if (QFileInfo::exists(dati)) {
             ASSERT_TRUE(appoggioSQLite::connettidb());
             EXPECT_EQ(valoreSql(QStringLiteral("select group_concat(cognome) from intestazioni")).toString(),
