@@ -530,6 +530,9 @@ Esito apriFile(const QString& percorso)
             + QStringLiteral(" è un collegamento a ") + nomeBreve(QDir::toNativeSeparators(fi.symLinkTarget()))
             + QStringLiteral(", che non esiste (un disco non collegato?). Il collegamento è stato "
                              "lasciato com'è: rendere raggiungibile il file e riavviare Brivon."));
+    // A kept name that is the file at the data path is no kept data.
+    if (fi.isFile())
+        togliSecondiNomi(percorso);
     // A restore cut short, a data file removed by hand or left empty (a
     // copy or a disk that failed): the data kept beside it are never hidden
     // behind a new, empty archive.
@@ -557,8 +560,7 @@ Esito apriFile(const QString& percorso)
     if (fi.isDir())
         return nonDisponibile(QStringLiteral("Al posto del file di archivio ") + QDir::toNativeSeparators(percorso)
             + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
-    togliSecondiNomi(percorso);
-    Esito e = apriEsistente(percorso, fi.isFile() && fi.size() == 0);
+    Esito e = apriEsistente(percorso, vuoto);
     if (e.stato == Esito::Aperto)
         togliAvanziDiRipristino(percorso);
     return e;
