@@ -933,7 +933,11 @@ Esito rimettiConservato(const QString& conservato, const std::function<QString(c
     // Checked as a restore checks a backup, on the copy brought to the
     // rollback journal.
     QString motivo;
-    if (!inDiarioClassico(temporaneo, &motivo) || !(motivo = difetto ? difetto(temporaneo) : QString()).isEmpty()) {
+    bool dalDisco = false;
+    const bool classico = inDiarioClassico(temporaneo, &motivo, &dalDisco);
+    if (!classico && dalDisco)
+        return fallito(motivo); // the disk failed the copy (full, say), not the kept file
+    if (!classico || !(motivo = difetto ? difetto(temporaneo) : QString()).isEmpty()) {
         togli();
         appoggioSQLite::chiudi();
         return { Esito::ConservatoNonUsabile,

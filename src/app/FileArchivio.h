@@ -130,8 +130,10 @@ void sincronizzaCartellaDi(const QString& percorso);
 // at the data path and opens it (never a second name: the kept file stays as
 // it is). The copy is first brought to the rollback journal and checked by
 // `difetto` (empty text: usable); a copy that fails gives
-// ConservatoNonUsabile and nothing is put in place. Replaces nothing at the
-// data path but a zero-byte file (in one step: the path is never empty).
+// ConservatoNonUsabile and nothing is put in place (a disk that fails it, a
+// full one, gives NonDisponibile: the kept file is not to blame). Replaces
+// nothing at the data path but a zero-byte file (in one step: the path is
+// never empty).
 Esito rimettiConservato(const QString& conservato, const std::function<QString(const QString&)>& difetto);
 // After a DatiMancanti start, when the user asks for it: a new, empty data
 // file (a zero-byte one there gets the six tables).

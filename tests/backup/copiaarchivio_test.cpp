@@ -466,7 +466,15 @@ TEST_F(CopiaArchivioProva, AWritePastTheFileSizeLimitIsAFullDiskAndTheProgramGoe
              EXPECT_TRUE(QFile::rename(dati, conservato));
              return std::pair{conservato, qint64(4096)};
          },
-         "spazio su disco esaurito"},
+         ": spazio su disco esaurito. Il file resta dov'è."},
+        // The disk, not the kept file, failed its "-wal" folded in: the kept
+        // file is not called damaged.
+        {"rimetti",
+         [&] {
+             const QString wal = CopiaArchivio::prefissoFileSpostato() + QStringLiteral("20210101-000000000");
+             return std::pair{wal, backupWalCheCresce(wal, m_tmp.path() + QStringLiteral("/origine-conservato.sdb"))};
+         },
+         ": spazio su disco esaurito. Il file resta dov'è."},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
