@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/LavoroInSfondo.h"
+#include "app/SpazioDisco.h"
 #include "applicazione/ui/App.h"
 #include "applicazione/ui/Avvio.h"
 #include "applicazione/ui/PreparazioneAvvio.h"
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit is refused and told as a full disk is,
+    // never the end of the program.
+    SpazioDisco::preparaProcesso();
     PreparazioneAvvio preparazione;
     QApplication qtApp(argc, argv);
     const PreparazioneAvvio::LettoriImmagini lettoriImmagini;

@@ -1,13 +1,16 @@
 #pragma once
 // The one error type of storage code: it carries the database's own text,
-// which window code shows in a message box.
+// which window code shows in a message box (a full disk, or a file grown to
+// the size limit, in the program's words: SpazioDisco::testoMotore()).
 #include <QString>
 #include <stdexcept>
+
+#include "app/SpazioDisco.h"
 
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& testo, const QString& codice = {})
-        : std::runtime_error(testo.toStdString()), m_testo(testo), m_codice(codice) {}
+        : std::runtime_error(testo.toStdString()), m_testo(SpazioDisco::testoMotore(testo)), m_codice(codice) {}
     const QString& testo() const { return m_testo; }
     // The driver's own error code when there is one (SQLite: "5" busy, "6"
     // locked), to tell a file held by another program from a damaged one.

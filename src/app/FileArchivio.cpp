@@ -27,8 +27,10 @@
 #include <unistd.h>
 
 #include "app/DbError.h"
+#include "app/NomeBreve.h"
 #include "app/Schema.h"
 #include "app/SQLiteDiretto.h"
+#include "app/SpazioDisco.h"
 #include "app/Transazione.h"
 #include "app/appoggioSQLite.h"
 #include <sqlite3.h>
@@ -162,8 +164,8 @@ std::unique_ptr<Blocco>& blocco()
 
 const QFileDevice::Permissions SoloProprietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Renames without ever replacing what is at `destinazione` (a file, a folder
-// or a link, even a dangling one).
+} // namespace
+
 bool rinominaSenzaSostituire(const QString& origine, const QString& destinazione, QString* errore)
 {
     const QByteArray da = QFile::encodeName(origine);
@@ -181,6 +183,9 @@ bool rinominaSenzaSostituire(const QString& origine, const QString& destinazione
     *errore = QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }
+
+namespace
+{
 
 bool sincronizzaFile(const QString& percorso)
 {
@@ -468,10 +473,10 @@ Esito prendiBlocco(const QString& percorso)
     return {};
 }
 
-QString testoDatiMancanti(const QString& percorso, const QString& conservato, const QString& copia)
+QString testoDatiMancanti(const QString& percorso, bool vuoto, const QString& conservato, const QString& copia)
 {
     QString t = QStringLiteral("Il file di archivio ") + QDir::toNativeSeparators(percorso)
-        + QStringLiteral(" non c'è");
+        + (vuoto ? QStringLiteral(" è vuoto (zero byte)") : QStringLiteral(" non c'è"));
     if (!conservato.isEmpty())
         return t + QStringLiteral(", ma accanto a esso ci sono i dati di prima di un ripristino (")
             + QFileInfo(conservato).fileName() + QStringLiteral(").");
@@ -522,21 +527,29 @@ Esito apriFile(const QString& percorso)
     const QFileInfo fi(percorso);
     if (fi.isSymLink() && !fi.exists())
         return nonDisponibile(QStringLiteral("Il file di archivio ") + QDir::toNativeSeparators(percorso)
-            + QStringLiteral(" è un collegamento a ") + QDir::toNativeSeparators(fi.symLinkTarget())
+            + QStringLiteral(" è un collegamento a ") + nomeBreve(QDir::toNativeSeparators(fi.symLinkTarget()))
             + QStringLiteral(", che non esiste (un disco non collegato?). Il collegamento è stato "
                              "lasciato com'è: rendere raggiungibile il file e riavviare Brivon."));
-    if (!fi.exists()) {
-        // A restore cut short, or a data file removed by hand: the data kept
-        // beside it are never hidden behind a new, empty file.
-        const QStringList conservati = fileConservati(percorso);
-        const QStringList copie = copieRipristino(percorso);
+    // A kept name that is the file at the data path is no kept data.
+    if (fi.isFile())
+        togliSecondiNomi(percorso);
+    // A restore cut short, a data file removed by hand or left empty (a
+    // copy or a disk that failed): the data kept beside it are never hidden
+    // behind a new, empty archive.
+    const bool vuoto = fi.isFile() && fi.size() == 0;
+    if (!fi.exists() || vuoto) {
+        const QString risolto = percorsoRisolto(percorso);
+        const QStringList conservati = fileConservati(risolto);
+        const QStringList copie = copieRipristino(risolto);
         if (!conservati.isEmpty() || !copie.isEmpty()) {
-            const QString testo = testoDatiMancanti(percorso, conservati.value(0), copie.value(0));
+            const QString testo = testoDatiMancanti(percorso, vuoto, conservati.value(0), copie.value(0));
             appoggioSQLite::chiudi();
             appoggioSQLite::impostaMotivoNonDisponibile(
                 testo + QStringLiteral(" Riavviare Brivon per decidere che cosa fare."));
             return { Esito::DatiMancanti, testo, conservati.value(0) };
         }
+    }
+    if (!fi.exists()) {
         QString errore;
         if (!appoggioSQLite::creaDatabase(&errore)) {
             appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);
@@ -547,8 +560,7 @@ Esito apriFile(const QString& percorso)
     if (fi.isDir())
         return nonDisponibile(QStringLiteral("Al posto del file di archivio ") + QDir::toNativeSeparators(percorso)
             + QStringLiteral(" c'è una cartella: non viene usata né modificata."));
-    togliSecondiNomi(percorso);
-    Esito e = apriEsistente(percorso, fi.isFile() && fi.size() == 0);
+    Esito e = apriEsistente(percorso, vuoto);
     if (e.stato == Esito::Aperto)
         togliAvanziDiRipristino(percorso);
     return e;
@@ -771,9 +783,6 @@ bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const st
     // process's memory); block by block otherwise.
     bool nelKernel = spazioDiProva() < 0;
     qint64 scritti = 0;
-    const auto motivoScrittura = [&](int e) {
-        return e == ENOSPC || e == EDQUOT ? testoSpazioEsaurito() : QString::fromLocal8Bit(std::strerror(e));
-    };
     while (ok && nelKernel) {
         const ssize_t n = ::copy_file_range(sorgente.handle(), nullptr, destinazione.handle(), nullptr, 8 << 20, 0);
         if (n == 0)
@@ -782,7 +791,7 @@ bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const st
             if (primo && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
                 nelKernel = false;
             else
-                motivo = motivoScrittura(errno);
+                motivo = SpazioDisco::motivoScrittura(errno);
             ok = !nelKernel;
             break;
         }
@@ -797,12 +806,12 @@ bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const st
         } else if (spazioDiProva() >= 0 && scritti + blocco.size() > spazioDiProva()) {
             // The test's full disk: what fits is written, then ENOSPC.
             destinazione.write(blocco.left(spazioDiProva() - scritti));
-            motivo = motivoScrittura(ENOSPC);
+            motivo = SpazioDisco::motivoScrittura(ENOSPC);
             ok = false;
         } else {
             errno = 0;
             if (destinazione.write(blocco) != blocco.size()) {
-                motivo = errno != 0 ? motivoScrittura(errno) : QString();
+                motivo = errno != 0 ? SpazioDisco::motivoScrittura(errno) : QString();
                 ok = false;
             }
             scritti += blocco.size();
@@ -812,7 +821,7 @@ bool copiaSuDisco(const QString& da, const QString& a, QString* errore, const st
         primo = false;
     }
     if (ok && ::fsync(destinazione.handle()) != 0) {
-        motivo = motivoScrittura(errno);
+        motivo = SpazioDisco::motivoScrittura(errno);
         ok = false;
     }
     ok = ok && destinazione.size() == sorgente.size();
@@ -876,9 +885,28 @@ bool portaInDiarioClassico(const QString& copia, QString* errore, bool* dalDisco
     return inDiarioClassico(copia, errore, dalDisco);
 }
 
+namespace
+{
+// Renames the copy `temporaneo` to the data path `percorso`: over a
+// zero-byte file there (it holds nothing; the data path is never empty),
+// never over anything else.
+bool mettiAlPostoDelVuoto(const QString& temporaneo, const QString& percorso, QString* errore)
+{
+    const QByteArray a = QFile::encodeName(percorso);
+    struct stat st {};
+    if (::lstat(a.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+        return rinominaSenzaSostituire(temporaneo, percorso, errore);
+    if (::rename(QFile::encodeName(temporaneo).constData(), a.constData()) == 0)
+        return true;
+    *errore = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+} // namespace
+
 Esito rimettiConservato(const QString& conservato, const std::function<QString(const QString&)>& difetto)
 {
-    const QString percorso = appoggioSQLite::dbfile();
+    // The file itself, where a link at the data path leads to a zero-byte one.
+    const QString percorso = percorsoRisolto(appoggioSQLite::dbfile());
     inDueTempi().inAttesa = false;
     const QString temporaneo = percorso + SuffissoNuovo + nuovoUuid();
     const auto togli = [&] {
@@ -905,7 +933,11 @@ Esito rimettiConservato(const QString& conservato, const std::function<QString(c
     // Checked as a restore checks a backup, on the copy brought to the
     // rollback journal.
     QString motivo;
-    if (!inDiarioClassico(temporaneo, &motivo) || !(motivo = difetto ? difetto(temporaneo) : QString()).isEmpty()) {
+    bool dalDisco = false;
+    const bool classico = inDiarioClassico(temporaneo, &motivo, &dalDisco);
+    if (!classico && dalDisco)
+        return fallito(motivo); // the disk failed the copy (full, say), not the kept file
+    if (!classico || !(motivo = difetto ? difetto(temporaneo) : QString()).isEmpty()) {
         togli();
         appoggioSQLite::chiudi();
         return { Esito::ConservatoNonUsabile,
@@ -917,7 +949,7 @@ Esito rimettiConservato(const QString& conservato, const std::function<QString(c
     }
     struct stat messa {};
     if (!sincronizzaFile(temporaneo) || ::stat(QFile::encodeName(temporaneo).constData(), &messa) != 0
-        || !rinominaSenzaSostituire(temporaneo, percorso, &errore))
+        || !mettiAlPostoDelVuoto(temporaneo, percorso, &errore))
         return fallito(errore.isEmpty() ? QStringLiteral("impossibile scrivere la copia sul disco") : errore);
     sincronizzaCartella(QFileInfo(percorso).absolutePath());
     Esito e = apriFile(percorso);
@@ -943,6 +975,10 @@ Esito rimettiConservato(const QString& conservato, const std::function<QString(c
 Esito creaArchivioVuoto()
 {
     inDueTempi().inAttesa = false;
+    const QString percorso = appoggioSQLite::dbfile();
+    const QFileInfo fi(percorso);
+    if (fi.isFile() && fi.size() == 0)
+        return apriEsistente(percorso, true); // the zero-byte file gets the six tables
     QString errore;
     if (!appoggioSQLite::creaDatabase(&errore)) {
         appoggioSQLite::impostaMotivoNonDisponibile(QStringLiteral("Database non creato: ") + errore);

@@ -22,9 +22,9 @@ struct Esito {
         Aperto, // the data file is open (created, found or upgraded)
         GiaInEsecuzione, // another copy holds the data file: end, touch nothing
         NonDisponibile, // the file is not used; `messaggio` says why
-        // No data file, but the data kept by a restore (or a restore's copy)
-        // lies beside it: nothing is created until the user says what to do
-        // (rimettiConservato() or creaArchivioVuoto()).
+        // No data file, or a zero-byte one, but the data kept by a restore
+        // (or a restore's copy) lies beside it: nothing is created until the
+        // user says what to do (rimettiConservato() or creaArchivioVuoto()).
         DatiMancanti,
         // rimettiConservato(): the kept file failed its check; nothing was
         // put in place and it stays where it is (`conservato`).
@@ -48,7 +48,8 @@ struct Esito {
 // locks is only reported), then creates, opens and upgrades the data file:
 // - nothing at the path: a new file (owner-only, in owner-only folders),
 //   unless data kept by a restore lies beside it (DatiMancanti);
-// - a zero-byte file: the six tables made in it in one transaction;
+// - a zero-byte file: the six tables made in it in one transaction, unless
+//   data kept by a restore lies beside it (DatiMancanti, as for no file);
 // - a database holding the program's tables: upgraded in one transaction;
 // - a dangling link, a folder, a file that is not a database, a database of
 //   another program, a file in use by another program: left untouched, with
@@ -118,6 +119,10 @@ bool copiaSuDisco(const QString& da, const QString& a, QString* errore,
 // Gives `da` the new name `a` as well: a hard link, or a copy written to the
 // disk where the file system refuses links; then the folder is synced.
 bool collegaOCopiaConservato(const QString& da, const QString& a, QString* errore);
+// Renames `origine` to `destinazione` without ever replacing what is there
+// (a file, a folder or a link, even a dangling one); false, with the
+// system's reason, otherwise.
+bool rinominaSenzaSostituire(const QString& origine, const QString& destinazione, QString* errore);
 // Writes the folder holding `percorso` (its names) to the disk.
 void sincronizzaCartellaDi(const QString& percorso);
 
@@ -125,10 +130,13 @@ void sincronizzaCartellaDi(const QString& percorso);
 // at the data path and opens it (never a second name: the kept file stays as
 // it is). The copy is first brought to the rollback journal and checked by
 // `difetto` (empty text: usable); a copy that fails gives
-// ConservatoNonUsabile and nothing is put in place. Never replaces anything
-// at the data path.
+// ConservatoNonUsabile and nothing is put in place (a disk that fails it, a
+// full one, gives NonDisponibile: the kept file is not to blame). Replaces
+// nothing at the data path but a zero-byte file (in one step: the path is
+// never empty).
 Esito rimettiConservato(const QString& conservato, const std::function<QString(const QString&)>& difetto);
-// After a DatiMancanti start, when the user asks for it: a new, empty data file.
+// After a DatiMancanti start, when the user asks for it: a new, empty data
+// file (a zero-byte one there gets the six tables).
 Esito creaArchivioVuoto();
 
 enum class Creazione {

@@ -11,13 +11,16 @@
 #include <QUrl>
 #include <QRegularExpression>
 #include <QUuid>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include "app/ContatoreModifiche.h"
 #include "app/DbError.h"
 #include "app/FileArchivio.h"
+#include "app/NomeBreve.h"
 #include "app/SQLiteDiretto.h"
 #include "app/Schema.h"
 #include "app/Transazione.h"
@@ -215,11 +218,11 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
     if (!sorgente)
         return fallito(QStringLiteral("Errore nella lettura del documento dati. Operazione non completata"));
     if (!QDir().mkpath(cartella))
-        return fallito(QStringLiteral("impossibile creare la cartella %1").arg(cartella));
+        return fallito(QStringLiteral("impossibile creare la cartella %1").arg(nomeBreve(cartella)));
 
     const QString destinazione = QDir(cartella).filePath(nome);
     if (QFileInfo(destinazione).isDir())
-        return fallito(QStringLiteral("esiste una cartella di nome \"%1\"").arg(nome));
+        return fallito(QStringLiteral("esiste una cartella di nome \"%1\"").arg(nomeBreve(nome)));
     if (presente(destinazione) && !sostituisci)
         return EsitoBackup::Esiste;
 
@@ -233,7 +236,8 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
     {
         QFile vuoto(temporaneo);
         if (!vuoto.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return fallito(QStringLiteral("impossibile scrivere nella cartella %1 (%2)").arg(cartella, vuoto.errorString()));
+            return fallito(
+                QStringLiteral("impossibile scrivere nella cartella %1 (%2)").arg(nomeBreve(cartella), vuoto.errorString()));
     }
     const auto scarta = [&](const QString& testo) {
         QFile::remove(temporaneo);
@@ -246,13 +250,22 @@ EsitoBackup eseguiBackup(const QString& cartella, const QString& nome, bool sost
     if (!sincronizza(temporaneo))
         return scarta(QStringLiteral("impossibile scrivere la copia sul disco"));
 
-    const bool ok = sostituisci ? rinominaSostituendo(temporaneo, destinazione) : QFile::rename(temporaneo, destinazione);
+    QString motivo;
+    bool ok = false;
+    if (sostituisci) {
+        ok = rinominaSostituendo(temporaneo, destinazione);
+        if (!ok)
+            motivo = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        ok = FileArchivio::rinominaSenzaSostituire(temporaneo, destinazione, &motivo);
+    }
     if (!ok) {
         if (!sostituisci && presente(destinazione)) {
             QFile::remove(temporaneo);
             return EsitoBackup::Esiste;
         }
-        return scarta(QStringLiteral("impossibile dare alla copia il nome \"%1\"").arg(nome));
+        // The name shortened, so that the reason shows after it.
+        return scarta(QStringLiteral("impossibile dare alla copia il nome \"%1\" (%2)").arg(nomeBreve(nome), motivo));
     }
     FileArchivio::sincronizzaCartellaDi(destinazione);
     return EsitoBackup::Eseguito;

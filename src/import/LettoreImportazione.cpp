@@ -47,6 +47,10 @@ public:
     {
         if (m_letti < 8)
             m_testa.append(dati, std::min<qsizetype>(n, 8 - m_letti));
+        // A known kind of file is named for what it is before anything in it
+        // (a PNG's NUL bytes, its control characters) refuses it as text.
+        if (!firmaValida())
+            return false;
         const qint64 base = m_letti;
         m_letti += n;
         // The bytes of a line go into the block in runs, up to each line end.
@@ -99,7 +103,7 @@ public:
         }
         m_blocco->byte.append(dati + run, n - run);
         // A field still open at the end of the piece may already be too long.
-        return campoEntro(m_letti) && firmaValida();
+        return campoEntro(m_letti);
     }
 
     // After the last piece: the lines, or false with motivo().
@@ -108,8 +112,6 @@ public:
         if (!campoEntro(m_letti))
             return false;
         chiudiRiga();
-        if (!firmaValida())
-            return false;
         if (m_controllo * 100 > m_letti) {
             m_motivo = nonTesto(QStringLiteral("contiene troppi caratteri di controllo"));
             return false;

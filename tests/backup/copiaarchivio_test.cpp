@@ -11,15 +11,19 @@
 #include <QUuid>
 #include <QFileInfo>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/ContatoreModifiche.h"
+#include "app/DbError.h"
 #include "app/FileArchivio.h"
+#include "app/SpazioDisco.h"
 #include "app/Schema.h"
 #include "app/appoggioSQLite.h"
 #include "backup/CopiaArchivio.h"
+#include "registers/ArchivioAnagrafiche.h"
 #include "common/FileProva.h"
 #include "common/Fixture.h"
 
@@ -314,13 +318,13 @@ TEST_F(CopiaArchivioProva, AFailureAtAnyStepOfARestoreLeavesTheOriginalFileInPla
     }
 }
 
-// A disk that fills while the copy of a WAL backup takes in its "-wal" fails
-// the restore as a copy that could not be made, not as a file that is not
-// valid: the backup is good, and restores once there is room.
-TEST_F(CopiaArchivioProva, ADiskThatFillsWhileTheCopyTakesInItsWalIsNotBlamedOnTheBackup)
+namespace {
+
+// A WAL backup at `scelto` whose "-wal" holds about a megabyte of pages that
+// its file lacks; returns a file-size limit with room for each file copied
+// and none for the file grown by the "-wal".
+qint64 backupWalCheCresce(const QString& scelto, const QString& origine)
 {
-    const QString scelto = scrivania + QStringLiteral("/wal.backup");
-    const QString origine = m_tmp.path() + QStringLiteral("/origine.sdb");
     qint64 intero = 0; // the file with its "-wal" taken in
     creaFileSqlite(origine, [&](QSqlDatabase o) {
         esegui(o, QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -328,7 +332,6 @@ TEST_F(CopiaArchivioProva, ADiskThatFillsWhileTheCopyTakesInItsWalIsNotBlamedOnT
         esegui(o, QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (1, 'CF1', 'Alfa')"));
         esegui(o, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         esegui(o, QStringLiteral("PRAGMA wal_autocheckpoint=0"));
-        // About a megabyte of new pages, only in the "-wal".
         esegui(o, QStringLiteral("begin"));
         for (int i = 2; i <= 250; ++i)
             esegui(o, QStringLiteral("insert into intestazioni (id, codfisc, cognome) values (%1, 'CF%1', '%2')")
@@ -336,32 +339,79 @@ TEST_F(CopiaArchivioProva, ADiskThatFillsWhileTheCopyTakesInItsWalIsNotBlamedOnT
                           .arg(QString(4000, QLatin1Char('x'))));
         esegui(o, QStringLiteral("commit"));
         QSqlQuery q(o);
-        ASSERT_TRUE(q.exec(QStringLiteral("select page_count * page_size from pragma_page_count, pragma_page_size")));
-        ASSERT_TRUE(q.next());
+        EXPECT_TRUE(q.exec(QStringLiteral("select page_count * page_size from pragma_page_count, pragma_page_size")));
+        EXPECT_TRUE(q.next());
         intero = q.value(0).toLongLong();
         q.finish();
-        ASSERT_TRUE(QFile::copy(origine, scelto));
-        ASSERT_TRUE(QFile::copy(origine + QStringLiteral("-wal"), scelto + QStringLiteral("-wal")));
+        EXPECT_TRUE(QFile::copy(origine, scelto));
+        EXPECT_TRUE(QFile::copy(origine + QStringLiteral("-wal"), scelto + QStringLiteral("-wal")));
     });
     const qint64 file = QFileInfo(scelto).size();
     const qint64 wal = QFileInfo(scelto + QStringLiteral("-wal")).size();
-    ASSERT_GT(intero - std::max(file, wal), 32 * 1024);
+    EXPECT_GT(intero - std::max(file, wal), 32 * 1024);
+    return (std::max(file, wal) + intero) / 2;
+}
+
+// Runs `azione` under the file-size limit `byte` (the disk "fills" there).
+template <typename F>
+auto conLimite(qint64 byte, F azione)
+{
+    rlimit prima {};
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
+    rlimit limite = prima;
+    limite.rlim_cur = rlim_t(byte);
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    auto r = azione();
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &prima), 0);
+    return r;
+}
+
+// What the program says of a write past the file-size limit in each of the
+// actions that write (BRIVON_CASO): a restore folding in a "-wal", a backup,
+// "Rimetti i dati", a store.
+QString scriveOltreIlLimite(const QByteArray& caso, qint64 limite, const QString& scelto, const QString& scrivania)
+{
+    return conLimite(limite, [&] {
+        if (caso == "ripristino")
+            return CopiaArchivio::ripristina(scelto).errore;
+        if (caso == "backup") {
+            QString errore;
+            CopiaArchivio::eseguiBackup(scrivania, QStringLiteral("copia.backup"), false, &errore);
+            return errore;
+        }
+        if (caso == "rimetti")
+            return FileArchivio::rimettiConservato(scelto, {}).messaggio;
+        try {
+            Anagrafica a;
+            a.imposta(QStringLiteral("codfisc"), QStringLiteral("VRDLGU80A01H501U"));
+            a.imposta(QStringLiteral("cognome"), QString(200000, QLatin1Char('v')));
+            ArchivioAnagrafiche::inserisci(a);
+        } catch (const DbError& e) {
+            return e.testo();
+        }
+        return QString();
+    });
+}
+
+} // namespace
+
+// A disk that fills while the copy of a WAL backup takes in its "-wal" fails
+// the restore as a copy that could not be made, not as a file that is not
+// valid: the backup is good, and restores once there is room.
+TEST_F(CopiaArchivioProva, ADiskThatFillsWhileTheCopyTakesInItsWalIsNotBlamedOnTheBackup)
+{
+    const QString scelto = scrivania + QStringLiteral("/wal.backup");
+    const qint64 limite = backupWalCheCresce(scelto, m_tmp.path() + QStringLiteral("/origine.sdb"));
     const QByteArray bytesDati = (appoggioSQLite::chiudi(), improntaFile(appoggioSQLite::dbfile()));
     ASSERT_TRUE(appoggioSQLite::connettidb());
 
-    // Room for each file copied, none for the file grown by the "-wal".
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit prima {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
-    rlimit limite = prima;
-    limite.rlim_cur = rlim_t((std::max(file, wal) + intero) / 2);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const CopiaArchivio::EsitoRipristino r = CopiaArchivio::ripristina(scelto);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &prima), 0);
+    // The file-size limit of this process fakes the full disk.
+    SpazioDisco::preparaProcesso();
+    const CopiaArchivio::EsitoRipristino r = conLimite(limite, [&] { return CopiaArchivio::ripristina(scelto); });
 
     EXPECT_FALSE(r.riuscito);
     EXPECT_EQ(r.verdetto, CopiaArchivio::Verdetto::Valido); // not refused as a bad file
-    EXPECT_TRUE(r.errore.startsWith(QStringLiteral("copia non riuscita ("))) << r.errore.toStdString();
+    EXPECT_EQ(r.errore, QStringLiteral("copia non riuscita (spazio su disco esaurito)"));
     EXPECT_TRUE(r.precedenteRimesso);
     EXPECT_EQ(copieDiRipristino(), QStringList());
     EXPECT_EQ(cognome(1), QStringLiteral("Rossi"));
@@ -372,6 +422,108 @@ TEST_F(CopiaArchivioProva, ADiskThatFillsWhileTheCopyTakesInItsWalIsNotBlamedOnT
     const CopiaArchivio::EsitoRipristino r2 = CopiaArchivio::ripristina(scelto);
     ASSERT_TRUE(r2.riuscito) << r2.errore.toStdString();
     EXPECT_EQ(valoreSql(QStringLiteral("select count(*) from intestazioni")).toInt(), 250);
+}
+
+// The child's part: starts as the program does, with SIGXFSZ as it came (at
+// its default), opens the data file and runs BRIVON_CASO under the file-size
+// limit BRIVON_LIMITE; writes what the program says of it.
+TEST(ProcessoFiglio, LimiteDimensioneFile)
+{
+    if (qgetenv("BRIVON_PROCESSO_FIGLIO") != "LimiteDimensioneFile")
+        GTEST_SKIP() << "solo come processo figlio";
+    SpazioDisco::preparaProcesso();
+    const QByteArray caso = qgetenv("BRIVON_CASO");
+    const FileArchivio::Esito e = FileArchivio::avvia();
+    ASSERT_EQ(e.stato, caso == "rimetti" ? FileArchivio::Esito::DatiMancanti : FileArchivio::Esito::Aperto)
+        << e.messaggio.toStdString();
+    const QString detto = scriveOltreIlLimite(caso, qEnvironmentVariable("BRIVON_LIMITE").toLongLong(),
+                                              qEnvironmentVariable("BRIVON_SCELTO"), qEnvironmentVariable("BRIVON_SCRIVANIA"));
+    std::printf("detto: %s\n", detto.toUtf8().constData());
+    std::fflush(stdout);
+    FileArchivio::termina();
+}
+
+// A write past the file-size limit (`ulimit -f`) never ends the program: in
+// a process whose SIGXFSZ is at its default, the restore, the backup,
+// "Rimetti i dati" and a store each fail as on a full disk, say so, and
+// change nothing.
+TEST_F(CopiaArchivioProva, AWritePastTheFileSizeLimitIsAFullDiskAndTheProgramGoesOn)
+{
+    const QString dati = appoggioSQLite::dbfile();
+    const QString conservato = CopiaArchivio::prefissoFileSpostato() + QStringLiteral("20200101-000000000");
+    const QString wal = scrivania + QStringLiteral("/wal.backup");
+    const struct {
+        const char* caso;
+        std::function<std::pair<QString, qint64>()> prepara; // the file chosen, the limit
+        const char* detto;
+    } casi[] = {
+        {"ripristino",
+         [&] { return std::pair{wal, backupWalCheCresce(wal, m_tmp.path() + QStringLiteral("/origine.sdb"))}; },
+         "copia non riuscita (spazio su disco esaurito)"},
+        {"backup", [&] { return std::pair{QString(), qint64(4096)}; }, "spazio su disco esaurito"},
+        {"archiviazione",
+         [&] {
+             appoggioSQLite::chiudi();
+             return std::pair{QString(), QFileInfo(dati).size()};
+         },
+         "spazio su disco esaurito"},
+        {"rimetti",
+         [&] {
+             appoggioSQLite::chiudi();
+             EXPECT_TRUE(QFile::rename(dati, conservato));
+             return std::pair{conservato, qint64(4096)};
+         },
+         ": spazio su disco esaurito. Il file resta dov'è."},
+        // The disk, not the kept file, failed its "-wal" folded in: the kept
+        // file is not called damaged.
+        {"rimetti",
+         [&] {
+             const QString wal = CopiaArchivio::prefissoFileSpostato() + QStringLiteral("20210101-000000000");
+             return std::pair{wal, backupWalCheCresce(wal, m_tmp.path() + QStringLiteral("/origine-conservato.sdb"))};
+         },
+         ": spazio su disco esaurito. Il file resta dov'è."},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const auto [scelto, limite] = c.prepara();
+        appoggioSQLite::chiudi();
+        const QByteArray bytesDati = improntaFile(QFileInfo::exists(dati) ? dati : conservato);
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BRIVON_PROCESSO_FIGLIO"), QStringLiteral("LimiteDimensioneFile"));
+        env.insert(QStringLiteral("BRIVON_CASO"), QString::fromLatin1(c.caso));
+        env.insert(QStringLiteral("BRIVON_LIMITE"), QString::number(limite));
+        env.insert(QStringLiteral("BRIVON_SCELTO"), scelto);
+        env.insert(QStringLiteral("BRIVON_SCRIVANIA"), scrivania);
+        p.setProcessEnvironment(env);
+        // Whatever this process does with the signal, the child starts with
+        // it at its default, as a program started from a shell does.
+        p.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_DFL); });
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ProcessoFiglio.LimiteDimensioneFile")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << uscita.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << uscita.toStdString();
+        const qsizetype detto = uscita.indexOf(QStringLiteral("detto: "));
+        EXPECT_TRUE(detto >= 0
+                    && uscita.mid(detto, uscita.indexOf(QLatin1Char('\n'), detto) - detto).contains(QString::fromUtf8(c.detto)))
+            << uscita.toStdString();
+
+        // Nothing changed: the data (or the kept file) as it was, nothing
+        // left on the desktop or beside the data file.
+        EXPECT_EQ(improntaFile(QFileInfo::exists(dati) ? dati : conservato), bytesDati);
+        EXPECT_EQ(copieDiRipristino(), QStringList());
+        for (const QString& n : QDir(scrivania).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(n.startsWith(QStringLiteral("wal.backup"))) << n.toStdString();
+        if (QFileInfo::exists(dati)) {
+            ASSERT_TRUE(appoggioSQLite::connettidb());
+            EXPECT_EQ(valoreSql(QStringLiteral("select group_concat(cognome) from intestazioni")).toString(),
+                      QStringLiteral("Rossi"));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dati)); // "Rimetti i dati" put nothing in place
 }
 
 // With no data file at the data path (the start's "Non ora" beside kept

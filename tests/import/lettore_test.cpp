@@ -73,19 +73,26 @@ TEST(LettoreImportazione, FileCheNonSonoTestoVengonoRifiutati)
 {
     struct Caso {
         QByteArray byte;
-        bool rifiutato;
+        const char* motivo; // part of the refusal; nullptr: read
     };
     const Caso casi[] = {
-        {QByteArray("%PDF-1.4\n1 0 obj"), true},
-        {QByteArray("\x89PNG\r\n\x1a\nxxxx"), true},
-        {QByteArray("RSSMRA\0\tRossi", 13), true},
-        {QByteArray("RSSMRA\tRossi\t\x88\xE0\n"), false},
-        {QByteArray(), false},
+        {QByteArray("%PDF-1.4\n1 0 obj"), "è un documento PDF"},
+        {QByteArray("\x89PNG\r\n\x1a\nxxxx"), "è un'immagine PNG"},
+        // A real PNG: its header chunk's length comes right after the
+        // signature, with NUL bytes in it.
+        {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89", 33),
+         "è un'immagine PNG"},
+        {QByteArray("RSSMRA\0\tRossi", 13), "contiene caratteri nulli"},
+        {QByteArray("RSSMRA\tRossi\t\x88\xE0\n"), nullptr},
+        {QByteArray(), nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.byte.left(8).toHex().toStdString());
         const QString motivo = LettoreImportazione::motivoRifiuto(c.byte);
-        EXPECT_EQ(!motivo.isEmpty(), c.rifiutato) << motivo.toStdString();
+        if (c.motivo)
+            EXPECT_TRUE(motivo.contains(QString::fromUtf8(c.motivo))) << motivo.toStdString();
+        else
+            EXPECT_TRUE(motivo.isEmpty()) << motivo.toStdString();
     }
 
     QTemporaryDir dir;

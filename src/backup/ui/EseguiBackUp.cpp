@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "app/Interazione.h"
+#include "app/NomeBreve.h"
 #include "app/ui/Istanza.h"
 #include "backup/CopiaArchivio.h"
 #include "backup/ui/TastoInvio.h"
@@ -67,7 +68,7 @@ void EseguiBackUp::PushButton2_Action()
     if (esito == CopiaArchivio::EsitoBackup::Esiste) {
         const int scelta = ui.domanda(
             QStringLiteral("Sulla scrivania c'è già un file di nome \"%1\". Sostituirlo con la nuova copia dei dati?")
-                .arg(nome),
+                .arg(nomeBreve(nome)),
             QStringLiteral("Il file esistente andrà perso."), {QStringLiteral("Sostituisci"), QStringLiteral("Annulla")},
             1, 1, this);
         if (!io)
@@ -79,7 +80,7 @@ void EseguiBackUp::PushButton2_Action()
     if (esito != CopiaArchivio::EsitoBackup::Eseguito) {
         ui.beep();
         ui.messaggio(esito == CopiaArchivio::EsitoBackup::Esiste
-                         ? QStringLiteral("Sulla scrivania c'è già un file di nome \"%1\": copia non eseguita.").arg(nome)
+                         ? QStringLiteral("Sulla scrivania c'è già un file di nome \"%1\": copia non eseguita.").arg(nomeBreve(nome))
                          : QStringLiteral("Copia di sicurezza non eseguita: ") + errore,
                      this);
         return;

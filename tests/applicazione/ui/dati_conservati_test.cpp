@@ -137,7 +137,10 @@ struct SecondoNome {
     bool collegamento;
     const char* quando;
 };
-using Passo = std::variant<Avvio, Scrivi, Ripristino, PerditaImpostazioni, SpostaCartella, SecondoNome>;
+// A zero-byte file at the data path (a copy or a disk that failed).
+struct ZeroByte {
+};
+using Passo = std::variant<Avvio, Scrivi, Ripristino, PerditaImpostazioni, SpostaCartella, SecondoNome, ZeroByte>;
 
 struct Conservato {
     const char* quando; // the moment in the kept file's name
@@ -321,14 +324,18 @@ void DatiConservati::sequenza(const Caso& c)
             seam->domande.clear();
             seam->messaggi.clear();
             seam->risposte.assign(a->risposte.begin(), a->risposte.end());
+            const bool cera = QFileInfo::exists(file());
+            const QByteArray bytePrima = improntaFile(file());
             App::istanza()->Event_Open();
             QApplication::setQuitOnLastWindowClosed(false);
             ASSERT_EQ(size_t(seam->domande.size()), a->pulsanti.size()) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
             for (size_t i = 0; i < a->pulsanti.size(); ++i)
                 EXPECT_EQ(seam->domande.at(qsizetype(i)).pulsanti, a->pulsanti.at(i)) << i;
             if (QByteArrayView(a->dati) == "-") {
+                // Nothing opened, and the data path as the start found it.
                 EXPECT_FALSE(appoggioSQLite::disponibile());
-                EXPECT_FALSE(QFileInfo::exists(file()));
+                EXPECT_EQ(QFileInfo::exists(file()), cera);
+                EXPECT_EQ(improntaFile(file()), bytePrima);
             } else {
                 ASSERT_TRUE(appoggioSQLite::disponibile());
                 EXPECT_EQ(righe(file()).join(QLatin1Char(',')), QString::fromLatin1(a->dati));
@@ -413,6 +420,9 @@ void DatiConservati::sequenza(const Caso& c)
                 ASSERT_EQ(::link(QFile::encodeName(file()).constData(), QFile::encodeName(nome).constData()), 0);
             else
                 ASSERT_TRUE(QFile::copy(file(), nome));
+        } else if (std::holds_alternative<ZeroByte>(p)) {
+            FileArchivio::termina();
+            ASSERT_TRUE(scriviFile(file(), {}));
         }
         controlla(tolti);
     }
@@ -519,6 +529,14 @@ TEST_F(DatiConservati, NessunaSequenzaPerdeIDatiOCambiaUnFileConservato)
          {},
          {Avvio{{}, {}, ""}, Scrivi{"Zeta"}, Ripristino{"Gamma", NonRimesso},
           PerditaImpostazioni{Perdita::Cancellate}, Avvio{{}, {}, "Gamma"}, Ripristino{"Delta"}}},
+        // A zero-byte data file beside kept files is met as a missing one.
+        {"archivio a zero byte, rimessi", {alfa, beta},
+         {ZeroByte{}, Avvio{{0}, {TrePulsanti}, "Beta"}, Ripristino{"Gamma"}, Avvio{{}, {}, "Gamma"}}},
+        {"archivio a zero byte, archivio vuoto", {alfa},
+         {ZeroByte{}, Avvio{{1}, {TrePulsanti}, ""}, Scrivi{"Zeta"}, Avvio{{}, {}, "Zeta"}, Ripristino{"Gamma"}}},
+        {"archivio a zero byte, non ora", {alfa},
+         {ZeroByte{}, Avvio{{2}, {TrePulsanti}, "-"}, Avvio{{2}, {TrePulsanti}, "-"}, Avvio{{0}, {TrePulsanti}, "Alfa"},
+          Ripristino{"Gamma"}}},
         {"una voce delle impostazioni di una versione precedente ne nomina uno",
          {alfa, beta},
          {Avvio{{1}, {TrePulsanti}, ""}, Avvio{{}, {}, ""}, Ripristino{"Gamma"}, Ripristino{"Delta"}},

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -112,7 +114,9 @@ TEST_F(BackupRipristinoFinestre, AFailedBackupSaysSoInItalianFirstThenGivesTheRe
         std::function<void()> guasta;
         std::function<void()> ripara;
         QString motivo; // the engine's or the system's own text, after the sentence
+        QString nome = QStringLiteral("copia.backup");
     };
+    const auto niente = [] {};
     const Caso casi[] = {
         // another program holds the data file: SQLite's own words after ours
         { "archivio bloccato",
@@ -144,11 +148,16 @@ TEST_F(BackupRipristinoFinestre, AFailedBackupSaysSoInItalianFirstThenGivesTheRe
                 QDir().mkpath(scrivania);
             },
             QStringLiteral("impossibile creare la cartella") },
+        // a name the file system refuses for its length: shortened in the
+        // middle, so that the reason shows after it
+        { "nome troppo lungo", niente, niente,
+            QStringLiteral("\" (") + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + QLatin1Char(')'),
+            QString(300, QLatin1Char('N')) + QStringLiteral(".backup") },
     };
     QPointer<EseguiBackUp> w = EseguiBackUp::istanza();
     w->show();
-    w->findChild<QLineEdit*>(QStringLiteral("NomeFileBackUp"))->setText(QStringLiteral("copia.backup"));
     for (const Caso& c : casi) {
+        w->findChild<QLineEdit*>(QStringLiteral("NomeFileBackUp"))->setText(c.nome);
         seam->messaggi.clear();
         seam->beeps = 0;
         c.guasta();
@@ -158,9 +167,12 @@ TEST_F(BackupRipristinoFinestre, AFailedBackupSaysSoInItalianFirstThenGivesTheRe
         EXPECT_TRUE(seam->messaggi.first().startsWith(QStringLiteral("Copia di sicurezza non eseguita: ")))
             << seam->messaggi.first().toStdString();
         EXPECT_TRUE(seam->messaggi.first().contains(c.motivo)) << seam->messaggi.first().toStdString();
+        // No word so long that the message box cannot wrap the text.
+        for (const QString& parola : seam->messaggi.first().split(QLatin1Char(' ')))
+            EXPECT_LE(parola.size(), 64) << parola.toStdString();
         EXPECT_EQ(seam->beeps, 1) << c.cosa;
         ASSERT_TRUE(w && w->isVisible()) << c.cosa;
-        EXPECT_FALSE(QFile::exists(QDir(scrivania).filePath(QStringLiteral("copia.backup")))) << c.cosa;
+        EXPECT_FALSE(QFile::exists(QDir(scrivania).filePath(c.nome))) << c.cosa;
     }
     // nothing of a failed copy is left on the desktop
     EXPECT_TRUE(QDir(scrivania).entryList(QDir::Files | QDir::Hidden).isEmpty());

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/Immagini.h"
+#include "app/NomeBreve.h"
 #include "app/Interazione.h"
 #include "app/stampa/DisegnoQt.h"
 #include "app/stampa/ServizioStampa.h"
@@ -38,7 +39,7 @@ QString testoFileNonScritto(const QFileDevice& f, const QString& nome)
     // A short write leaves no error on the file: most often the disk is full.
     const QString motivo = f.error() == QFileDevice::NoError ? QStringLiteral("scrittura incompleta, disco pieno?")
                                                              : f.errorString();
-    return QStringLiteral("Impossibile scrivere il file ") + QDir::toNativeSeparators(nome) + QStringLiteral(" (")
+    return QStringLiteral("Impossibile scrivere il file ") + nomeBreve(QDir::toNativeSeparators(nome)) + QStringLiteral(" (")
         + motivo + QStringLiteral("): stampa annullata, il file non è stato creato.");
 }
 
