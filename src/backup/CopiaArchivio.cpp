@@ -341,7 +341,7 @@ QString datiIrraggiungibili()
     const QFileInfo fi(appoggioSQLite::dbfile());
     if (!fi.isSymLink() || fi.exists())
         return {};
-    return QStringLiteral("Il file dei dati è un collegamento a ") + QDir::toNativeSeparators(fi.symLinkTarget())
+    return QStringLiteral("Il file dei dati è un collegamento a ") + nomeBreve(QDir::toNativeSeparators(fi.symLinkTarget()))
         + QStringLiteral(", che non si raggiunge: collegare il disco, o togliere il collegamento, poi ripetere il "
                          "ripristino.");
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FileArchivio.h"
+#include "app/NomeBreve.h"
 #include "app/Schema.h"
 #include "app/appoggioSQLite.h"
 #include "app/ui/FinestreModulo.h"
@@ -566,7 +567,7 @@ TEST_F(BackupRipristinoFinestre, ARestoreThatFailsSaysWhatItLeft)
         + QStringLiteral("20200101-000000000");
     const auto nomi = [&] { return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
     using P = CopiaArchivio::Passo;
-    const QString irraggiungibile = QStringLiteral("Il file dei dati è un collegamento a ") + disco
+    const QString irraggiungibile = QStringLiteral("Il file dei dati è un collegamento a ") + nomeBreve(disco)
         + QStringLiteral(", che non si raggiunge: collegare il disco, o togliere il collegamento, poi ripetere il "
                          "ripristino.");
     const struct {
