@@ -294,6 +294,46 @@ TEST_F(ServizioDiStampa, OgniAzioneDiStampaDiceCosaHaFattoIlServizio)
         EXPECT_EQ(lavori(segni.at(i)), righe[i].lavori) << nome(righe[i].server) << " / " << nome(righe[i].azione);
 }
 
+// While the server is asked the windows stay live, so "Stampa" can be pressed
+// again: that second print beeps and goes no further, and the first one is
+// told once. Two checks at once would send the job twice to a server that
+// answers.
+TEST_F(CartellaDatiProva, UnaSecondaStampaChiestaDuranteLaVerificaNonParte)
+{
+    ASSERT_TRUE(LibCups::funzioni());
+    const QByteArray serverPrima = qgetenv("CUPS_SERVER");
+    QTcpServer muto; // accepts the connection (the kernel does) and never answers
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+    usaServer(QStringLiteral("127.0.0.1:") + QString::number(muto.serverPort()));
+
+    VerificaServizioStampa::Esito seconda = VerificaServizioStampa::Esito::Risponde;
+    int beepsDurante = -1;
+    // Fires inside the first check's own loop.
+    QTimer::singleShot(0, &muto, [&] {
+        seconda = VerificaServizioStampa::verifica(nullptr, VerificaServizioStampa::stampaAnnullata());
+        beepsDurante = seam->beeps;
+    });
+    const VerificaServizioStampa::Esito esito =
+        VerificaServizioStampa::verifica(nullptr, VerificaServizioStampa::stampaAnnullata());
+
+    EXPECT_EQ(seconda, VerificaServizioStampa::Esito::Interrotto);
+    EXPECT_EQ(beepsDurante, 1);
+    EXPECT_EQ(esito, VerificaServizioStampa::Esito::NonRisponde);
+    ASSERT_EQ(seam->messaggi.size(), 1) << seam->messaggi.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(seam->messaggi.first().startsWith(QStringLiteral("Il servizio di stampa non risponde")));
+
+    // Once it has ended, a check runs again.
+    seam->messaggi.clear();
+    muto.close();
+    EXPECT_EQ(VerificaServizioStampa::verifica(nullptr, VerificaServizioStampa::stampaAnnullata()),
+              VerificaServizioStampa::Esito::Risponde); // a closed port answers at once
+    EXPECT_TRUE(seam->messaggi.isEmpty());
+    EXPECT_EQ(seam->beeps, 1);
+
+    qputenv("CUPS_SERVER", serverPrima);
+    LibCups::funzioni()->cupsSetServer(nullptr);
+}
+
 namespace
 {
 

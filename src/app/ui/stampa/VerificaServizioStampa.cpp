@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -46,6 +47,16 @@ QString formatoNonImpostato()
 
 Esito verifica(QWidget* padre, const QString& conseguenza)
 {
+    // The windows stay live while the server is asked: a second print asked
+    // meanwhile (a second press of "Stampa") beeps and goes no further, so
+    // that no job is sent twice.
+    static bool inCorso = false;
+    if (inCorso) {
+        Interazione::corrente().beep();
+        return Esito::Interrotto;
+    }
+    inCorso = true;
+    const auto fine = qScopeGuard([] { inCorso = false; });
     const QPointer<QWidget> finestra(padre);
     const auto risposta = std::make_shared<Risposta>();
     const QDeadlineTimer limite(LimiteMs);

@@ -20,7 +20,8 @@ enum class Esito {
 };
 
 // Asks, and shows over `padre` when no answer came in time "Il servizio di
-// stampa non risponde (<server>): " followed by `conseguenza`.
+// stampa non risponde (<server>): " followed by `conseguenza`. One check at a
+// time: asked again while one runs, it beeps and returns Interrotto at once.
 Esito verifica(QWidget* padre, const QString& conseguenza);
 
 // The usual consequences.
