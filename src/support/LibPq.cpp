@@ -1,6 +1,5 @@
 #include "support/LibPq.h"
 
-#include <dlfcn.h>
 #include <map>
 #include <mutex>
 
@@ -16,28 +15,19 @@ using LibreriaDinamica::cerca;
 
 const Funzioni* carica(const char* file)
 {
-    void* l = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!l)
-        return nullptr;
-    Funzioni f;
-    const bool tutte = cerca(l, "PQconnectStartParams", f.connectStartParams)
-        && cerca(l, "PQconnectPoll", f.connectPoll) && cerca(l, "PQstatus", f.status)
-        && cerca(l, "PQerrorMessage", f.errorMessage) && cerca(l, "PQsocket", f.socket)
-        && cerca(l, "PQsetnonblocking", f.setnonblocking) && cerca(l, "PQfinish", f.finish)
-        && cerca(l, "PQsendQueryParams", f.sendQueryParams) && cerca(l, "PQflush", f.flush)
-        && cerca(l, "PQconsumeInput", f.consumeInput) && cerca(l, "PQisBusy", f.isBusy)
-        && cerca(l, "PQgetResult", f.getResult) && cerca(l, "PQresultStatus", f.resultStatus)
-        && cerca(l, "PQntuples", f.ntuples) && cerca(l, "PQnfields", f.nfields)
-        && cerca(l, "PQgetisnull", f.getisnull) && cerca(l, "PQgetvalue", f.getvalue)
-        && cerca(l, "PQgetlength", f.getlength) && cerca(l, "PQcmdTuples", f.cmdTuples)
-        && cerca(l, "PQresultErrorField", f.resultErrorField)
-        && cerca(l, "PQresultErrorMessage", f.resultErrorMessage) && cerca(l, "PQclear", f.clear);
-    if (!tutte) {
-        ::dlclose(l);
-        return nullptr;
-    }
-    // Once loaded the library stays for the whole run, and so do its functions.
-    return new Funzioni(f);
+    return LibreriaDinamica::carica<Funzioni>(file, [](void* l, Funzioni& f) {
+        return cerca(l, "PQconnectStartParams", f.connectStartParams) && cerca(l, "PQconnectPoll", f.connectPoll)
+            && cerca(l, "PQstatus", f.status) && cerca(l, "PQerrorMessage", f.errorMessage)
+            && cerca(l, "PQsocket", f.socket) && cerca(l, "PQsetnonblocking", f.setnonblocking)
+            && cerca(l, "PQfinish", f.finish) && cerca(l, "PQsendQueryParams", f.sendQueryParams)
+            && cerca(l, "PQflush", f.flush) && cerca(l, "PQconsumeInput", f.consumeInput)
+            && cerca(l, "PQisBusy", f.isBusy) && cerca(l, "PQgetResult", f.getResult)
+            && cerca(l, "PQresultStatus", f.resultStatus) && cerca(l, "PQntuples", f.ntuples)
+            && cerca(l, "PQnfields", f.nfields) && cerca(l, "PQgetisnull", f.getisnull)
+            && cerca(l, "PQgetvalue", f.getvalue) && cerca(l, "PQgetlength", f.getlength)
+            && cerca(l, "PQcmdTuples", f.cmdTuples) && cerca(l, "PQresultErrorField", f.resultErrorField)
+            && cerca(l, "PQresultErrorMessage", f.resultErrorMessage) && cerca(l, "PQclear", f.clear);
+    });
 }
 
 std::mutex g_provaMutex;

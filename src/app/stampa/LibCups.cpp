@@ -1,6 +1,5 @@
 #include "app/stampa/LibCups.h"
 
-#include <dlfcn.h>
 
 #include "app/LibreriaDinamica.h"
 
@@ -14,22 +13,14 @@ using LibreriaDinamica::cerca;
 
 const Funzioni* carica(const char* file)
 {
-    void* l = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!l)
-        return nullptr;
-    Funzioni f;
-    const bool tutte = cerca(l, "cupsServer", f.cupsServer) && cerca(l, "ippPort", f.ippPort)
-        && cerca(l, "cupsEncryption", f.cupsEncryption) && cerca(l, "httpConnect2", f.httpConnect2)
-        && cerca(l, "httpSetTimeout", f.httpSetTimeout) && cerca(l, "httpClose", f.httpClose)
-        && cerca(l, "cupsGetDests2", f.cupsGetDests2) && cerca(l, "cupsFreeDests", f.cupsFreeDests)
-        && cerca(l, "cupsLastError", f.cupsLastError) && cerca(l, "cupsLastErrorString", f.cupsLastErrorString)
-        && cerca(l, "cupsSetServer", f.cupsSetServer);
-    if (!tutte) {
-        ::dlclose(l);
-        return nullptr;
-    }
-    // Once loaded the library stays for the whole run, and so do its functions.
-    return new Funzioni(f);
+    return LibreriaDinamica::carica<Funzioni>(file, [](void* l, Funzioni& f) {
+        return cerca(l, "cupsServer", f.cupsServer) && cerca(l, "ippPort", f.ippPort)
+            && cerca(l, "cupsEncryption", f.cupsEncryption) && cerca(l, "httpConnect2", f.httpConnect2)
+            && cerca(l, "httpSetTimeout", f.httpSetTimeout) && cerca(l, "httpClose", f.httpClose)
+            && cerca(l, "cupsGetDests2", f.cupsGetDests2) && cerca(l, "cupsFreeDests", f.cupsFreeDests)
+            && cerca(l, "cupsLastError", f.cupsLastError) && cerca(l, "cupsLastErrorString", f.cupsLastErrorString)
+            && cerca(l, "cupsSetServer", f.cupsSetServer);
+    });
 }
 
 } // namespace
